@@ -1,0 +1,27 @@
+// The built-in option vocabulary: names, defaults and ranges.
+#pragma once
+
+#include "options/option_index.h"
+
+namespace tolvar {
+
+struct FlagDefault {
+  int index;
+  const char* name;
+  int value;
+};
+
+struct ParmDefault {
+  int index;
+  const char* name;
+  int value;
+  int min;
+  int max;
+};
+
+extern const FlagDefault kFlagDefaults[];
+extern const int kFlagDefaultCount;
+extern const ParmDefault kParmDefaults[];
+extern const int kParmDefaultCount;
+
+}  // namespace tolvar

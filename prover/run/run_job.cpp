@@ -1,0 +1,103 @@
+#include "run/run_job.h"
+
+#include <cstdio>
+
+#include "io/writer.h"
+#include "options/options.h"
+#include "run/exit.h"
+#include "run/job.h"
+#include "run/report.h"
+#include "run/search.h"
+#include "run/stats.h"
+#include "run/timing.h"
+#include "terms/clauses.h"
+#include "terms/terms.h"
+
+namespace tolvar {
+
+int set_exit_code(int code) {
+  job().run.exit_code = code;
+  return code;
+}
+
+bool job_over() { return job().run.exit_code != 0; }
+
+void abnormal_end(const char* msg) {
+  std::FILE* fp = out();
+  print_report(fp, 3);
+  std::fprintf(fp, "\n********** ABNORMAL END **********\n\n");
+  std::fprintf(fp, "********** %s\n", msg);
+  std::fflush(fp);
+  set_exit_code(EXIT_ABNORMAL_END);
+}
+
+void print_banner(const char* job_path, const char* report_path) {
+  std::FILE* fp = out();
+  std::fprintf(fp, "----- Tolvar 3.0.4, August 1995 -----\n");
+  std::fprintf(fp, "The job was started by %s on %s, %s", "WinUser", "Windows32",
+               date_text().c_str());
+  std::fprintf(fp, "Input file was \"%s\", Output file was \"%s\".\n\n", job_path, report_path);
+}
+
+void initialize_run() {
+  Job& j = job();
+  stat(START_WALL_SECONDS) = static_cast<long>(calendar_seconds());
+  j.run.start_ms = monotonic_ms();
+  reset_clocks();
+  init_options();
+  init_attributes();
+  j.run.sink = std::fopen("/dev/null", "w");
+  init_builtin_symbols();
+  initialize_subsystems();
+}
+
+void free_all_mem() {
+  Job& j = job();
+  TermsState& ts = j.terms;
+  const bool indexed = stat(INPUT_ERRORS) == 0;
+  release_lists(indexed);
+  delete_marked();
+  free_symbol_table();
+  (void)ts;
+}
+
+int run_job(const char* job_path, const char* report_path) {
+  std::FILE* in = std::fopen(job_path, "r");
+  if (!in) return EXIT_CANNOT_OPEN_INPUT;
+  std::FILE* fp = std::fopen(report_path, "w");
+  if (!fp) {
+    std::fclose(in);
+    return EXIT_CANNOT_OPEN_OUTPUT;
+  }
+  int result = 0;
+  int code = 0;
+  {
+    JobScope scope;
+    Job& j = scope.get();
+    j.run.in = in;
+    j.run.out = fp;
+    j.run.exit_code = 0;
+    bool unwound = false;
+    try {
+      result = search(job_path, report_path);
+    } catch (const JobEnded&) {
+      // tp_alloc has recorded the code and written its report.
+      unwound = true;
+    }
+    // After an unwinding end the records may be half-linked; the blocks
+    // go back to the system with the job either way.
+    if (!unwound && flag(FREE_ALL_MEM)) {
+      try {
+        free_all_mem();
+      } catch (const JobEnded&) {
+      }
+    }
+    code = j.run.exit_code;
+    if (j.run.sink) std::fclose(j.run.sink);
+  }
+  std::fclose(in);
+  std::fclose(fp);
+  return code != 0 ? code : result;
+}
+
+}  // namespace tolvar

@@ -1,0 +1,56 @@
+// Record sizes and row formats of the memory report.  The size of a pool
+// whose record type is not built yet shows as 0.
+#include "terms/pools.h"
+#include "terms/types.h"
+
+namespace tolvar {
+
+int pool_record_size(PoolId id) {
+  switch (id) {
+    case POOL_SYM_ENT: return sizeof(sym_ent);
+    case POOL_TERM: return sizeof(term);
+    case POOL_REL: return sizeof(rel);
+    case POOL_TERM_PTR: return sizeof(term_ptr);
+    case POOL_LITERAL: return sizeof(literal);
+    case POOL_CLAUSE: return sizeof(clause);
+    case POOL_LIST: return sizeof(list);
+    case POOL_CLAUSE_PTR: return sizeof(clause_ptr);
+    case POOL_INT_PTR: return sizeof(int_ptr);
+    case POOL_CL_ATTRIBUTE: return sizeof(cl_attribute);
+    default: return 0;
+  }
+}
+
+const char* pool_report_format(PoolId id) {
+  static const char* const formats[POOL_COUNT] = {
+      "sym_ent (%4d)      %11ld%11ld%11ld%11ld%9.1f K\n",
+      "term (%4d)         %11ld%11ld%11ld%11ld%9.1f K\n",
+      "rel (%4d)          %11ld%11ld%11ld%11ld%9.1f K\n",
+      "term_ptr (%4d)     %11ld%11ld%11ld%11ld%9.1f K\n",
+      "formula_ptr_2 (%4d)%11ld%11ld%11ld%11ld%9.1f K\n",
+      "fpa_head (%4d)     %11ld%11ld%11ld%11ld%9.1f K\n",
+      "fpa_tree (%4d)     %11ld%11ld%11ld%11ld%9.1f K\n",
+      "context (%4d)      %11ld%11ld%11ld%11ld%9.1f K\n",
+      "trail (%4d)        %11ld%11ld%11ld%11ld%9.1f K\n",
+      "imd_tree (%4d)     %11ld%11ld%11ld%11ld%9.1f K\n",
+      "imd_pos (%4d)      %11ld%11ld%11ld%11ld%9.1f K\n",
+      "is_tree (%4d)      %11ld%11ld%11ld%11ld%9.1f K\n",
+      "is_pos (%4d)       %11ld%11ld%11ld%11ld%9.1f K\n",
+      "fsub_pos (%4d)     %11ld%11ld%11ld%11ld%9.1f K\n",
+      "literal (%4d)      %11ld%11ld%11ld%11ld%9.1f K\n",
+      "clause (%4d)       %11ld%11ld%11ld%11ld%9.1f K\n",
+      "list (%4d)         %11ld%11ld%11ld%11ld%9.1f K\n",
+      "clash_nd (%4d)     %11ld%11ld%11ld%11ld%9.1f K\n",
+      "clause_ptr (%4d)   %11ld%11ld%11ld%11ld%9.1f K\n",
+      "int_ptr (%4d)      %11ld%11ld%11ld%11ld%9.1f K\n",
+      "link_node (%4d)    %11ld%11ld%11ld%11ld%9.1f K\n",
+      "ans_lit_node(%4d)  %11ld%11ld%11ld%11ld%9.1f K\n",
+      "formula_box(%4d)   %11ld%11ld%11ld%11ld%9.1f K\n",
+      "formula(%4d)       %11ld%11ld%11ld%11ld%9.1f K\n",
+      "formula_ptr(%4d)   %11ld%11ld%11ld%11ld%9.1f K\n",
+      "cl_attribute(%4d)  %11ld%11ld%11ld%11ld%9.1f K\n",
+  };
+  return formats[id];
+}
+
+}  // namespace tolvar

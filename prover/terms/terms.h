@@ -1,0 +1,69 @@
+// Symbols, terms and the shared-term store.
+#pragma once
+
+#include "terms/types.h"
+
+namespace tolvar {
+
+// Record pools of this subsystem.
+sym_ent* get_sym_ent();
+void free_sym_ent(sym_ent* s);
+term* get_term();
+void free_term(term* t);
+rel* get_rel();
+void free_rel(rel* r);
+term_ptr* get_term_ptr();
+void free_term_ptr(term_ptr* p);
+
+// Symbols.
+int new_sym_num();
+sym_ent* insert_symbol(const char* name, int arity);
+int symbol_number(const char* name, int arity);
+sym_ent* symbol_entry(int sym_num);
+const char* symbol_name(int sym_num);
+int symbol_arity(int sym_num);
+int symbol_eval_code(int sym_num);
+int name_in_use(const char* name);
+int is_symbol(const term* t, const char* name, int arity);
+void mark_as_skolem(int sym_num);
+int is_skolem(int sym_num);
+int is_skolem_name(int sym_num);
+int contains_skolem_name(const term* t);
+void auto_lex_order();
+void free_symbol_table();
+void init_builtin_symbols();
+int is_variable_name(const char* name);
+int is_equality_symbol(int sym_num);
+
+// Terms.
+int assign_variable_numbers(term* t);
+term* copy_term(const term* t);
+void zap_term(term* t);
+void clear_var_names(term* t);
+int max_var_number(const term* t);
+int identical_up_to_vars(const term* t1, const term* t2);
+int subterm_occurs(const term* t1, const term* t2);
+int subterm_count(const term* t1, const term* t2);
+int symbol_occurs(int sym_num, const term* t);
+int is_proper_list(const term* t);
+void set_up_links(term* t);
+int term_identical(const term* t1, const term* t2);
+// Number of arguments of a COMPLEX term.
+int arg_count(const term* t);
+// The i-th argument (from 0), or null.
+term* arg(const term* t, int i);
+
+// Builders used by the reader and the rules: a fresh unshared NAME, or a
+// COMPLEX with `n` argument links whose args are filled in by the caller.
+term* make_name_term(int sym_num);
+term* make_complex_term(int sym_num, int n);
+
+// Shared store.
+term* integrate_term(term* t);
+void disintegrate_term(term* t);
+void bd_kludge_insert(term* t);
+void bd_kludge_delete(term* t);
+term_ptr* instances_in_store(term* demod_atom);
+term_ptr* instances_in_index(term* demod_atom);
+
+}  // namespace tolvar

@@ -1,0 +1,46 @@
+// Symbols, the shared-term store, clauses and lists of the running job.
+#pragma once
+
+#include "terms/types.h"
+
+namespace tolvar {
+
+inline constexpr int MAX_ATTRIBUTES = 50;
+inline constexpr int INT_ATTR = 1;
+inline constexpr int STRING_ATTR = 2;  // a symbol print name
+inline constexpr int TERM_ATTR = 3;
+
+struct AttributeSlot {
+  const char* name = "";
+  int type = 0;
+};
+
+struct TermsState {
+  // Symbol table.
+  sym_ent* sym_tab[SYM_TAB_SIZE] = {};
+  int sym_counter = 0;
+  bool dollar_present = false;
+  int cons_sym = 0, nil_sym = 0, ignore_sym = 0, chr_sym = 0, dots_sym = 0;
+
+  // Shared-term store and the back-demodulation candidates kept outside
+  // the index.
+  term_ptr* term_store[TERM_STORE_SIZE] = {};
+  term_ptr* bd_kludge_list = nullptr;
+
+  // Clause numbering, the clause table and pending deletions.
+  int clause_counter = 0;
+  clause_ptr* clause_tab[CLAUSE_TAB_SIZE] = {};
+  clause* pending_deletion = nullptr;
+
+  // The six clause lists.
+  list* usable = nullptr;
+  list* sos = nullptr;
+  list* demodulators = nullptr;
+  list* passive = nullptr;
+  list* hot = nullptr;
+  list* hints = nullptr;
+
+  AttributeSlot attributes[MAX_ATTRIBUTES];
+};
+
+}  // namespace tolvar

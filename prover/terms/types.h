@@ -1,0 +1,147 @@
+// The records that every part of the prover builds on: symbols, terms,
+// argument links, literals, clauses and the small list cells.  They are
+// plain structs handed out by the per-type pools (pools.h); a record fresh
+// from its pool has every field 0 or null.
+#pragma once
+
+#include <cstdint>
+
+namespace tolvar {
+
+inline constexpr int MAX_VARS = 64;
+inline constexpr int MAX_NAME = 255;
+inline constexpr int MAX_BUF = 10000;
+inline constexpr int MAX_LITS = 100;
+inline constexpr int MAX_AL_TERM_DEPTH = 500;
+inline constexpr int MAX_FS_TERM_DEPTH = 300;
+
+inline constexpr int SYM_TAB_SIZE = 50;
+inline constexpr int TERM_STORE_SIZE = 2000;
+inline constexpr int CLAUSE_TAB_SIZE = 1000;
+
+// Term kinds.
+inline constexpr int NAME = 1;
+inline constexpr int VARIABLE = 2;
+inline constexpr int COMPLEX = 3;
+
+// Atom kinds, kept in an atom's varnum.
+inline constexpr int NORM_ATOM = 1;
+inline constexpr int POS_EQ = 2;
+inline constexpr int NEG_EQ = 3;
+inline constexpr int ANSWER = 4;
+inline constexpr int LEX_DEP_DEMOD = 5;
+inline constexpr int EVALUABLE = 6;
+inline constexpr int CONDITIONAL_DEMOD = 7;
+
+// Outcomes of the orderings.
+inline constexpr int LESS_THAN = 1;
+inline constexpr int GREATER_THAN = 2;
+inline constexpr int SAME_AS = 3;
+inline constexpr int NOT_COMPARABLE = 4;
+
+struct sym_ent;
+struct term;
+struct rel;
+struct term_ptr;
+struct literal;
+struct clause;
+struct list;
+struct clause_ptr;
+struct int_ptr;
+struct cl_attribute;
+
+struct sym_ent {
+  sym_ent* next;
+  int sym_num;
+  int arity;
+  int lex_val;
+  int eval_code;
+  int skolem;
+  int special_unary;
+  int lrpo_status;
+  char name[MAX_NAME + 1];
+  int special_op;
+  int op_type;
+  int op_prec;
+};
+
+struct term {
+  rel* first_arg;
+  // Meaning depends on where the term stands: the literal of an atom, the
+  // head of the occurrence chain of a shared term, or the own link of an
+  // unshared equality side.  Kept untyped as the three uses differ.
+  void* container;
+  int fpa_id;
+  std::uint16_t sym_num;
+  std::uint16_t varnum;
+  std::uint8_t type;
+  std::uint8_t bits;
+};
+
+struct rel {
+  term* arg;
+  term* parent;
+  rel* next_arg;
+  rel* next_occ;
+  std::uint8_t path;
+  std::uint8_t clashable;
+};
+
+struct term_ptr {
+  term* t;  // the spec's field `term`; renamed because `term` is the type
+  term_ptr* next;
+};
+
+struct literal {
+  clause* cont_cl;
+  literal* next_lit;
+  term* atom;
+  std::int8_t sign;
+  std::int8_t target;
+};
+
+// The value of an attribute: an integer or a symbol print name.
+struct cl_attribute {
+  int name;
+  union {
+    int i;
+    const char* s;
+  } value;
+  cl_attribute* next;
+};
+
+struct int_ptr {
+  int_ptr* next;
+  int i;
+};
+
+struct clause {
+  int_ptr* parents;
+  list* container;
+  clause* prev_cl;
+  clause* next_cl;
+  literal* first_lit;
+  int id;
+  int pick_weight;
+  cl_attribute* attributes;
+  std::uint8_t type;
+  std::uint8_t heat_level;
+};
+
+struct list {
+  clause* first_cl;
+  clause* last_cl;
+};
+
+struct clause_ptr {
+  clause* cl;
+  clause_ptr* next;
+};
+
+// Accessors for the untyped container field.
+inline literal* atom_literal(const term* t) { return static_cast<literal*>(t->container); }
+inline rel* occurrences(const term* t) { return static_cast<rel*>(t->container); }
+
+inline bool is_atom(const term* t) { return t->type != VARIABLE && t->varnum != 0; }
+
+}  // namespace tolvar

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite twice: in an optimised build
+# (build/) and in an AddressSanitizer + UndefinedBehaviorSanitizer build
+# (build-asan/) that stops at the first error, with leak checking on.
+# Warnings are errors in both.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+
+"$root/scripts/setup.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DTOLVAR_WERROR=ON
+"$root/scripts/setup.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTOLVAR_WERROR=ON \
+  -DTOLVAR_SANITIZE=ON -DTOLVAR_BENCH=OFF
+
+export QT_QPA_PLATFORM=offscreen
+echo "== optimised build"
+(cd "$root/build" && ctest --output-on-failure -j "$jobs")
+echo "== sanitizer build"
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+(cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")

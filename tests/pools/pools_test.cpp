@@ -1,0 +1,107 @@
+// The allocator and the record pools: rounding, the block boundary, reuse,
+// the memory limit and running out of system memory.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "run/exit.h"
+#include "support/job_fixture.h"
+#include "terms/pools.h"
+#include "terms/terms.h"
+
+namespace tolvar::testing {
+namespace {
+
+class PoolsTest : public JobTest {};
+
+TEST_F(PoolsTest, RequestsRoundUpToFourBytes) {
+  EXPECT_EQ(tp_round(3), 4);
+  EXPECT_EQ(tp_round(4), 4);
+  EXPECT_EQ(tp_round(5), 8);
+  EXPECT_EQ(tp_round(32700), 32700);
+}
+
+TEST_F(PoolsTest, FullBlockRequestTakesAFreshBlock) {
+  int before = pool_state().mallocs;
+  void* p = tp_alloc(32700);
+  EXPECT_NE(p, nullptr);
+  EXPECT_EQ(pool_state().mallocs, before + 1);
+  // The block is full: the next request needs another one.
+  tp_alloc(4);
+  EXPECT_EQ(pool_state().mallocs, before + 2);
+}
+
+TEST_F(PoolsTest, OversizedRequestEndsTheJobAbnormally) {
+  EXPECT_THROW(tp_alloc(32701), JobEnded);
+  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_NE(report().find("********** tp_alloc, request too big: 32701\n"), std::string::npos)
+      << report();
+}
+
+TEST_F(PoolsTest, FreedRecordIsReusedWithoutNewMemory) {
+  term* t = get_term();
+  PoolCounters& pc = pool_state().pools[POOL_TERM];
+  long avail = pc.avail;
+  free_term(t);
+  EXPECT_EQ(pc.avail, avail + 1);
+  char* next = pool_state().next;
+  term* u = get_term();
+  EXPECT_EQ(u, t);
+  EXPECT_EQ(pc.avail, avail);
+  EXPECT_EQ(pool_state().next, next);
+  EXPECT_EQ(pc.gets - pc.frees, 1);
+  // A reused record is as clean as a new one.
+  EXPECT_EQ(u->first_arg, nullptr);
+  EXPECT_EQ(u->sym_num, 0);
+}
+
+struct MaxMemCase {
+  int max_mem;
+  int blocks_allowed;
+};
+
+class MaxMemTest : public JobTest, public ::testing::WithParamInterface<MaxMemCase> {};
+
+TEST_P(MaxMemTest, LimitCountsWholeBlocks) {
+  parm(MAX_MEM) = GetParam().max_mem;
+  // Fresh job state but no block yet: start from an empty allocator.
+  release_all_blocks(pool_state());
+  int served = 0;
+  try {
+    for (int i = 0; i < 4; i++) {
+      tp_alloc(32700);
+      served++;
+    }
+  } catch (const JobEnded& e) {
+    EXPECT_EQ(e.code, EXIT_MAX_MEM);
+  }
+  EXPECT_EQ(served, GetParam().blocks_allowed);
+  EXPECT_EQ(job().run.exit_code, EXIT_MAX_MEM);
+  std::string r = report();
+  EXPECT_NE(r.find("\nSearch stopped in tp_alloc by max_mem option.\n"
+                   "    (free_all_mem cleared).\n"),
+            std::string::npos)
+      << r;
+  EXPECT_EQ(flag(FREE_ALL_MEM), 0);
+}
+
+// 31 K holds one block of 32700 bytes (31.9 K, 31 as an integer); 30 K none.
+INSTANTIATE_TEST_SUITE_P(Limits, MaxMemTest,
+                         ::testing::Values(MaxMemCase{31, 1}, MaxMemCase{30, 0},
+                                           MaxMemCase{62, 1}, MaxMemCase{63, 2}));
+
+TEST_F(PoolsTest, SystemOutOfMemoryEndsWith110) {
+  release_all_blocks(pool_state());
+  set_system_alloc([](std::size_t) -> void* { return nullptr; });
+  EXPECT_THROW(tp_alloc(16), JobEnded);
+  set_system_alloc(nullptr);
+  EXPECT_EQ(job().run.exit_code, EXIT_OUT_OF_MEMORY);
+  std::string r = report();
+  const std::string tail = "\nABEND, malloc returns NULL (out of memory).\n";
+  ASSERT_GE(r.size(), tail.size());
+  EXPECT_EQ(r.substr(r.size() - tail.size()), tail);
+}
+
+}  // namespace
+}  // namespace tolvar::testing
