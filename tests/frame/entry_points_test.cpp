@@ -60,11 +60,15 @@ TEST(EntryPoints, TwoCallsGiveTheSameReportAndCode) {
              "set(binary_res).\n"
              "list(usable).\n-p(x) | q(x).\nend_of_list.\n"
              "list(sos).\np(a).\n-q(a).\nend_of_list.\n");
-  JobRun first = run_job_file(job);
-  JobRun second = run_job_file(job);
-  EXPECT_EQ(first.code, second.code);
-  EXPECT_EQ(first.report, second.report);
+  std::string rep = dir + "/report.out";
+  int first_code = RunTOLVAR(job.c_str(), rep.c_str());
+  std::string first = read_file(rep);
+  int second_code = RunTOLVAR(job.c_str(), rep.c_str());
+  EXPECT_EQ(first_code, second_code);
+  EXPECT_EQ(first, read_file(rep));
+  EXPECT_NE(first.find("given clause #1"), std::string::npos) << first;
   unlink(job.c_str());
+  unlink(rep.c_str());
   rmdir(dir.c_str());
 }
 
