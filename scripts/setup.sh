@@ -13,7 +13,7 @@ build=${1:?usage: setup.sh BUILD_DIR [cmake args...]}
 shift
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev xvfb xauth)
+          qt6-base-dev xvfb xauth fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do

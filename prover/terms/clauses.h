@@ -40,6 +40,10 @@ void cl_integrate(clause* cl);
 void cl_insert_hot(clause* cl);
 void cl_del_int(clause* cl);
 void cl_del_unshared(clause* cl);
+// Releases a clause entered with cl_insert_hot: its terms are unshared but
+// linked to their parents, so cl_del_int (which expects shared arguments)
+// does not apply.  Removes the table entry too.
+void cl_del_hot(clause* cl);
 void mark_for_deletion(clause* cl);
 void delete_marked();
 clause* copy_clause(const clause* cl);

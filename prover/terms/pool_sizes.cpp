@@ -1,7 +1,11 @@
 // Record sizes and row formats of the memory report.  The size of a pool
 // whose record type is not built yet shows as 0.
+#include "formulas/formulas.h"
 #include "terms/pools.h"
 #include "terms/types.h"
+#include "index/fpa.h"
+#include "index/fsub_tree.h"
+#include "unify/unify.h"
 
 namespace tolvar {
 
@@ -11,12 +15,21 @@ int pool_record_size(PoolId id) {
     case POOL_TERM: return sizeof(term);
     case POOL_REL: return sizeof(rel);
     case POOL_TERM_PTR: return sizeof(term_ptr);
+    case POOL_FPA_HEAD: return sizeof(fpa_head);
+    case POOL_FPA_TREE: return sizeof(fpa_tree);
+    case POOL_CONTEXT: return sizeof(context);
+    case POOL_TRAIL: return sizeof(trail);
+    case POOL_IS_TREE: return sizeof(is_tree);
+    case POOL_IS_POS: return sizeof(is_pos);
+    case POOL_FSUB_POS: return sizeof(fsub_pos);
     case POOL_LITERAL: return sizeof(literal);
     case POOL_CLAUSE: return sizeof(clause);
     case POOL_LIST: return sizeof(list);
     case POOL_CLAUSE_PTR: return sizeof(clause_ptr);
     case POOL_INT_PTR: return sizeof(int_ptr);
     case POOL_CL_ATTRIBUTE: return sizeof(cl_attribute);
+    case POOL_FORMULA: return sizeof(formula);
+    case POOL_FORMULA_PTR: return sizeof(formula_ptr);
     default: return 0;
   }
 }

@@ -26,6 +26,12 @@ struct TermsState {
   // the index.
   term_ptr* term_store[TERM_STORE_SIZE] = {};
   term_ptr* bd_kludge_list = nullptr;
+  int store_serial = 0;  // last store_id handed out
+
+  // Abnormal ends recorded by this subsystem; lets a sequence of steps
+  // notice a failure of the step it just ran even when the job already had
+  // an exit code (as during the release at the end of a job).
+  int abends = 0;
 
   // Clause numbering, the clause table and pending deletions.
   int clause_counter = 0;

@@ -76,6 +76,10 @@ struct term {
   std::uint16_t varnum;
   std::uint8_t type;
   std::uint8_t bits;
+  // Identity of a shared term for the store's hash: a serial number given
+  // when the term enters the store, so that bucket order does not depend on
+  // where the allocator placed the record.  0 for unshared terms.
+  int store_id;
 };
 
 struct rel {

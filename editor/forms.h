@@ -1,0 +1,190 @@
+// TolvarEd's five forms and the program object that creates them.  The
+// menu handlers carry the names of the editor's design; the decisions they
+// make go through the Dialogs interface, so the tests drive them headless.
+#pragma once
+
+#include <QDialog>
+#include <QMainWindow>
+#include <memory>
+
+#include "dialogs.h"
+#include "model.h"
+
+class QAction;
+class QCloseEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QShowEvent;
+
+namespace tolvar::editor {
+
+// The two library calls, bound at load time; the tests may replace them.
+struct Prover {
+  int (*run)(const char* job, const char* report);
+  int (*version)();
+};
+Prover library_prover();
+
+class Editor;
+
+// Main window: the job text and the main menu.
+class Tvstup : public QMainWindow {
+ public:
+  explicit Tvstup(Editor& editor);
+
+  // Menu handlers.
+  void pust_tolvar();          // "&TOLVAR !": run the prover
+  void Nov1Click();            // New
+  void Otevt1Click();          // Open
+  void UlozitClick();          // Save
+  void Uloitjako1Click();      // Save As
+  void Konec1Click();          // close the main window
+  void V1Click();              // show the report
+  void N4Click();              // the prover's version box
+  void Infooeditoru1Click();   // about the editor
+  void N6Click();              // help window
+  void Pismo1Click();          // font of the three memos
+  void Pracovnadres1Click();   // working-directory form
+  void Vsledky1Click();        // viewer-choice form
+  // Whether the window may close (asks about unsaved changes).
+  bool zavirame();
+
+  bool modified() const;
+
+  QPlainTextEdit* vstup_soubor;
+  QMenu* Soubor1;
+  QAction* Nov1;
+  QAction* Otevt1;
+  QAction* Uloit1;
+  QAction* Uloitjako1;
+  QAction* Konec1;
+  QAction* TOLVAR1;
+  QMenu* Zobraz1;
+  QAction* V1;
+  QAction* N4;
+  QAction* Infooeditoru1;
+  QAction* N6;
+  QMenu* Nastaven1;
+  QAction* Pismo1;
+  QAction* Pracovnadres1;
+  QAction* Vsledky1;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Asks about unsaved changes; true when the caller may go on (the text
+  // was not modified, the user said No, or Yes and the save succeeded).
+  bool settle_changes();
+  bool save_to(const QString& path);
+
+  Editor& editor_;
+};
+
+// Read-only report viewer.
+class Tvystup : public QMainWindow {
+ public:
+  explicit Tvystup(Editor& editor);
+  void Uloit1Click();  // save the report
+  void Konec1Click();  // close the viewer
+
+  QPlainTextEdit* vystup_soubor;
+  QMenu* Soubor1;
+  QAction* Uloit1;
+  QAction* Konec1;
+
+ private:
+  Editor& editor_;
+};
+
+// Help window.
+class Tnapoveda : public QMainWindow {
+ public:
+  Tnapoveda();
+  QPlainTextEdit* Memo1;
+};
+
+// Viewer choice.
+class TFNastav1 : public QDialog {
+ public:
+  explicit TFNastav1(Editor& editor);
+  void zaciname();     // on creation
+  void aktivace();     // on each activation
+  void budizClick();   // OK
+  void stornoClick();  // Storno
+
+  QGroupBox* group;
+  QRadioButton* interni;
+  QRadioButton* notepad;
+  QPushButton* budiz;
+  QPushButton* storno;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  Editor& editor_;
+};
+
+// Working directory.
+class TFNastav2 : public QDialog {
+ public:
+  explicit TFNastav2(Editor& editor);
+  void zaciname();
+  void aktivace();
+  void budizClick();
+  void stornoClick();
+
+  QLabel* label;
+  QLineEdit* cesta;
+  QPushButton* budiz;
+  QPushButton* storno;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  Editor& editor_;
+};
+
+// The program: its state, the dialogs, the prover and the five forms,
+// created in the order vstup, vystup, napoveda, FNastav1, FNastav2.  While
+// it exists, the library's message boxes are shown through its dialogs.
+class Editor {
+ public:
+  explicit Editor(Dialogs& dialogs, Prover prover = library_prover());
+  ~Editor();
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  EditorState state;
+  Dialogs& dialogs;
+  Prover prover;
+
+  Tvstup* vstup() const { return vstup_.get(); }
+  Tvystup* vystup() const { return vystup_.get(); }
+  Tnapoveda* napoveda() const { return napoveda_.get(); }
+  TFNastav1* FNastav1() const { return fnastav1_.get(); }
+  TFNastav2* FNastav2() const { return fnastav2_.get(); }
+
+ private:
+  std::unique_ptr<Tvstup> vstup_;
+  std::unique_ptr<Tvystup> vystup_;
+  std::unique_ptr<Tnapoveda> napoveda_;
+  std::unique_ptr<TFNastav1> fnastav1_;
+  std::unique_ptr<TFNastav2> fnastav2_;
+};
+
+// Fonts of the forms: the designed families where the system has them,
+// otherwise the system's fixed-pitch font for the memos and its general
+// font for the forms, at the designed pixel sizes.
+QFont memo_font();
+QFont form_font();
+QFont dialog_font();
+
+}  // namespace tolvar::editor

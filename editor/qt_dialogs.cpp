@@ -1,0 +1,85 @@
+#include "qt_dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace tolvar::editor {
+
+QString box_text(const QString& text) {
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return shown;
+}
+
+namespace {
+
+QString run_file_dialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, spec.title);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+  dialog.setNameFilters(qt_name_filters(spec.filter));
+  dialog.setDefaultSuffix(spec.default_suffix);
+  dialog.selectFile(QString());
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+}  // namespace
+
+void QtDialogs::message(QWidget* parent, const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Information, caption, box_text(text), QMessageBox::Ok, parent);
+  if (!parent) box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+Answer QtDialogs::question(QWidget* parent, const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Question, caption, box_text(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+  }
+}
+
+QString QtDialogs::open_file_name(QWidget* parent, const FileDialogSpec& spec) {
+  return run_file_dialog(parent, spec, QFileDialog::AcceptOpen);
+}
+
+QString QtDialogs::save_file_name(QWidget* parent, const FileDialogSpec& spec) {
+  return run_file_dialog(parent, spec, QFileDialog::AcceptSave);
+}
+
+std::optional<QFont> QtDialogs::choose_font(QWidget* parent, const QFont& initial) {
+  bool ok = false;
+  QFont font = QFontDialog::getFont(&ok, initial, parent);
+  if (!ok) return std::nullopt;
+  return font;
+}
+
+int QtDialogs::exec(QDialog& dialog) { return dialog.exec(); }
+
+bool QtDialogs::start_detached(const QString& program, const QStringList& arguments) {
+  return QProcess::startDetached(program, arguments);
+}
+
+void QtDialogs::set_busy(bool busy) {
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The prover blocks the event loop next: let the cursor reach the
+    // screen first.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+}  // namespace tolvar::editor

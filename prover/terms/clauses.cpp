@@ -1,0 +1,421 @@
+// Clause records, atom kinds, clause numbering and the clause table, and
+// the operations that share a clause's terms and release them again.
+#include <cstdio>
+#include <cstring>
+
+#include "io/writer.h"
+#include "options/option_index.h"
+#include "terms/clauses.h"
+#include "terms/pools.h"
+#include "terms/terms.h"
+#include "terms/terms_internal.h"
+
+namespace tolvar {
+
+literal* get_literal() { return pool_get<literal>(POOL_LITERAL); }
+void free_literal(literal* l) { pool_free(POOL_LITERAL, l); }
+clause* get_clause() { return pool_get<clause>(POOL_CLAUSE); }
+void free_clause(clause* c) { pool_free(POOL_CLAUSE, c); }
+list* get_list() { return pool_get<list>(POOL_LIST); }
+void free_list(list* l) { pool_free(POOL_LIST, l); }
+clause_ptr* get_clause_ptr() { return pool_get<clause_ptr>(POOL_CLAUSE_PTR); }
+void free_clause_ptr(clause_ptr* p) { pool_free(POOL_CLAUSE_PTR, p); }
+int_ptr* get_int_ptr() { return pool_get<int_ptr>(POOL_INT_PTR); }
+void free_int_ptr(int_ptr* p) { pool_free(POOL_INT_PTR, p); }
+
+void classify_atom(literal* l) {
+  term* a = l ? l->atom : nullptr;
+  if (!a || a->type == VARIABLE) return;
+  const char* name = symbol_name(a->sym_num);
+  int kind;
+  if (std::strncmp(name, "$ANS", 4) == 0 || std::strncmp(name, "$Ans", 4) == 0 ||
+      std::strncmp(name, "$ans", 4) == 0) {
+    kind = ANSWER;
+  } else if (is_equality_symbol(a->sym_num)) {
+    kind = l->sign ? POS_EQ : NEG_EQ;
+  } else if (symbol_eval_code(a->sym_num) > 0) {
+    kind = EVALUABLE;
+  } else if (a->type == COMPLEX && std::strcmp(name, "->") == 0 && arg_count(a) == 2 &&
+             arg(a, 1)->type != VARIABLE && is_equality_symbol(arg(a, 1)->sym_num)) {
+    kind = CONDITIONAL_DEMOD;
+  } else {
+    kind = NORM_ATOM;
+  }
+  a->varnum = static_cast<std::uint16_t>(kind);
+}
+
+// ---------------------------------------------------------------------------
+// Numbering and the clause table.
+
+void reset_clause_numbering() { job().terms.clause_counter = 0; }
+
+int next_clause_number() { return job().terms.clause_counter + 1; }
+
+void assign_clause_id(clause* cl) {
+  TermsState& ts = job().terms;
+  cl->id = ++ts.clause_counter;
+  EndWatch w;
+  cl_insert_tab(cl);
+  if (w.ended()) return;
+  if (cl->id == parm(DEBUG_FIRST) - 1 && !flag(VERY_VERBOSE)) {
+    flag(VERY_VERBOSE) = 1;
+    std::fprintf(out(), "\n\n***** Turn Debugging Mode ON *****\n\n");
+  }
+  if (cl->id == parm(DEBUG_LAST) + 1 && flag(VERY_VERBOSE)) {
+    flag(VERY_VERBOSE) = 0;
+    std::fprintf(out(), "\n\n***** Turn Debugging Mode OFF *****\n\n");
+  }
+}
+
+namespace {
+
+// The bucket of an id; negative ids (never given out) still land in range.
+clause_ptr** tab_bucket(int id) {
+  int b = id % CLAUSE_TAB_SIZE;
+  return &job().terms.clause_tab[b < 0 ? -b : b];
+}
+
+// The place of the first cell whose id is not smaller than `id`.
+clause_ptr** tab_walk(int id) {
+  clause_ptr** p = tab_bucket(id);
+  while (*p && (*p)->cl->id < id) p = &(*p)->next;
+  return p;
+}
+
+}  // namespace
+
+void cl_insert_tab(clause* cl) {
+  clause_ptr** p = tab_walk(cl->id);
+  if (*p && (*p)->cl->id == cl->id) {
+    print_clause(out(), cl);
+    terms_abend("cl_insert_tab, clause already there.");
+    return;
+  }
+  clause_ptr* cell = get_clause_ptr();
+  cell->cl = cl;
+  cell->next = *p;
+  *p = cell;
+}
+
+void cl_delete_tab(clause* cl) {
+  clause_ptr** p = tab_walk(cl->id);
+  if (!*p || (*p)->cl->id != cl->id) {
+    print_clause(out(), cl);
+    terms_abend("cl_delete_tab, clause not found.");
+    return;
+  }
+  clause_ptr* cell = *p;
+  *p = cell->next;
+  free_clause_ptr(cell);
+}
+
+clause* clause_by_id(int id) {
+  clause_ptr* p = *tab_walk(id);
+  return p && p->cl->id == id ? p->cl : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Integration and deletion.
+
+namespace {
+
+bool has_unshared_sides(const term* a) {
+  return a->varnum == POS_EQ || a->varnum == LEX_DEP_DEMOD || a->varnum == CONDITIONAL_DEMOD;
+}
+
+// Shares the arguments of t: each argument is replaced by its shared term
+// and t's link joins that term's occurrence chain.
+bool integrate_args(term* t) {
+  if (t->type != COMPLEX) return true;
+  for (rel* r = t->first_arg; r; r = r->next_arg) {
+    EndWatch w;
+    term* s = integrate_term(r->arg);
+    if (w.ended()) return false;
+    r->arg = s;
+    r->parent = t;
+    r->next_occ = occurrences(s);
+    s->container = r;
+  }
+  return true;
+}
+
+// Takes t's argument links off the shared arguments' chains, releasing
+// arguments nobody holds any more, and releases the links.  Returns false
+// after an abnormal end.
+bool release_shared_args(term* t, const clause* cl, const char* msg) {
+  while (rel* r = t->first_arg) {
+    term* a = r->arg;
+    rel** q = a ? reinterpret_cast<rel**>(&a->container) : nullptr;
+    while (q && *q && *q != r) q = &(*q)->next_occ;
+    if (!q || !*q) {
+      print_clause(out(), cl);
+      terms_abend(msg);
+      return false;
+    }
+    *q = r->next_occ;
+    t->first_arg = r->next_arg;
+    free_rel(r);
+    if (!a->container) {
+      EndWatch w;
+      disintegrate_term(a);
+      if (w.ended()) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void cl_integrate(clause* cl) {
+  if (cl->id != 0) {
+    std::fprintf(out(), "WARNING, cl_integrate gets clause with ID: ");
+    print_clause(out(), cl);
+    return;
+  }
+  EndWatch w;
+  assign_clause_id(cl);
+  if (w.ended()) return;
+  for (literal* l = cl->first_lit; l; l = l->next_lit) {
+    term* a = l->atom;
+    if (has_unshared_sides(a)) {
+      for (rel* side = a->first_arg; side; side = side->next_arg) {
+        term* s = side->arg;
+        if (flag(BACK_DEMOD)) {
+          bd_kludge_insert(s);
+          if (w.ended()) return;
+        }
+        if (!integrate_args(s)) return;
+        side->parent = a;
+        s->container = side;
+      }
+    } else if (!integrate_args(a)) {
+      return;
+    }
+  }
+}
+
+void cl_insert_hot(clause* cl) {
+  EndWatch w;
+  assign_clause_id(cl);
+  if (w.ended()) return;
+  for (literal* l = cl->first_lit; l; l = l->next_lit) {
+    set_up_links(l->atom);
+    l->atom->container = l;
+  }
+}
+
+namespace {
+
+void free_parents(clause* cl) {
+  while (int_ptr* p = cl->parents) {
+    cl->parents = p->next;
+    free_int_ptr(p);
+  }
+}
+
+void free_attributes(clause* cl) {
+  while (cl_attribute* a = cl->attributes) {
+    cl->attributes = a->next;
+    free_cl_attribute(a);
+  }
+}
+
+}  // namespace
+
+void cl_del_int(clause* cl) {
+  EndWatch w;
+  // A clause missing from the table is reported while it is still whole.
+  if (!clause_by_id(cl->id)) {
+    cl_delete_tab(cl);
+    return;
+  }
+  while (literal* l = cl->first_lit) {
+    term* a = l->atom;
+    if (has_unshared_sides(a)) {
+      while (rel* side = a->first_arg) {
+        term* s = side->arg;
+        if (flag(BACK_DEMOD)) {
+          bd_kludge_delete(s);
+          if (w.ended()) return;
+        }
+        if (!release_shared_args(s, cl, "cl_del_int, bad equality clause.")) return;
+        a->first_arg = side->next_arg;
+        free_term(s);
+        free_rel(side);
+      }
+    } else if (a->type == COMPLEX) {
+      if (!release_shared_args(a, cl, "cl_del_int, bad clause.")) return;
+    }
+    free_term(a);
+    cl->first_lit = l->next_lit;
+    free_literal(l);
+  }
+  free_parents(cl);
+  cl_delete_tab(cl);
+  if (w.ended()) return;
+  free_attributes(cl);
+  free_clause(cl);
+}
+
+void cl_del_unshared(clause* cl) {
+  while (literal* l = cl->first_lit) {
+    cl->first_lit = l->next_lit;
+    if (l->atom) {
+      l->atom->container = nullptr;
+      zap_term(l->atom);
+    }
+    free_literal(l);
+  }
+  free_parents(cl);
+  free_attributes(cl);
+  free_clause(cl);
+}
+
+namespace {
+// Undoes set_up_links so that zap_term can release the term.
+void clear_links(term* t) {
+  for (rel* r = t->first_arg; r; r = r->next_arg) {
+    r->arg->container = nullptr;
+    clear_links(r->arg);
+  }
+}
+}  // namespace
+
+void cl_del_hot(clause* cl) {
+  if (!clause_by_id(cl->id)) {
+    cl_delete_tab(cl);  // reports the clause and ends the job
+    return;
+  }
+  cl_delete_tab(cl);
+  for (literal* l = cl->first_lit; l; l = l->next_lit) {
+    if (l->atom) clear_links(l->atom);
+  }
+  cl_del_unshared(cl);
+}
+
+void mark_for_deletion(clause* cl) {
+  TermsState& ts = job().terms;
+  cl->next_cl = ts.pending_deletion;
+  ts.pending_deletion = cl;
+}
+
+void delete_marked() {
+  TermsState& ts = job().terms;
+  while (clause* cl = ts.pending_deletion) {
+    ts.pending_deletion = cl->next_cl;
+    cl->next_cl = nullptr;
+    EndWatch w;
+    cl_del_int(cl);
+    if (w.ended()) return;
+  }
+}
+
+clause* copy_clause(const clause* cl) {
+  clause* c = get_clause();
+  c->type = cl->type;
+  literal** tail = &c->first_lit;
+  for (const literal* l = cl->first_lit; l; l = l->next_lit) {
+    literal* n = get_literal();
+    n->cont_cl = c;
+    n->sign = l->sign;
+    n->target = l->target;
+    n->atom = copy_term(l->atom);
+    clear_var_names(n->atom);
+    n->atom->container = n;
+    *tail = n;
+    tail = &n->next_lit;
+  }
+  return c;
+}
+
+// ---------------------------------------------------------------------------
+// Conversions between a clause and the term that denotes it.
+
+namespace {
+
+// Appends the literals of t ("|" trees split left to right) to *tail.
+void split_literals(const term* t, clause* c, literal**& tail) {
+  if (is_symbol(t, "|", 2)) {
+    split_literals(t->first_arg->arg, c, tail);
+    split_literals(t->first_arg->next_arg->arg, c, tail);
+    return;
+  }
+  literal* l = get_literal();
+  l->cont_cl = c;
+  if (is_symbol(t, "-", 1)) {
+    l->sign = 0;
+    l->atom = copy_term(t->first_arg->arg);
+  } else {
+    l->sign = 1;
+    l->atom = copy_term(t);
+  }
+  *tail = l;
+  tail = &l->next_lit;
+}
+
+int symbol_for(const char* name, int arity) {
+  int s = find_symbol(name, arity);
+  return s ? s : symbol_number(name, arity);
+}
+
+}  // namespace
+
+clause* term_to_clause(term* t) {
+  clause* c = get_clause();
+  if (is_symbol(t, "#", 2)) {
+    EndWatch w;
+    cl_attribute* attrs = term_to_attributes(t->first_arg->next_arg->arg);
+    if (!attrs || w.ended()) {
+      free_clause(c);
+      return nullptr;
+    }
+    c->attributes = attrs;
+    t = t->first_arg->arg;
+  }
+  literal** tail = &c->first_lit;
+  split_literals(t, c, tail);
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    if (l->atom->type == VARIABLE) {
+      std::FILE* fp = out();
+      std::fprintf(fp, "\nERROR, clause contains variable literal:\n");
+      print_term(fp, t);
+      std::fprintf(fp, ".\n\n");
+      cl_del_unshared(c);
+      return nullptr;
+    }
+  }
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    l->cont_cl = c;
+    l->atom->container = l;
+    classify_atom(l);
+  }
+  return c;
+}
+
+term* clause_to_term(const clause* cl) {
+  if (!cl->first_lit) return make_name_term(symbol_for("$F", 0));
+  // Built from the last literal backwards: L1 | (L2 | (L3 ...)).
+  int n = num_all_literals(cl);
+  term* result = nullptr;
+  for (int i = n - 1; i >= 0; i--) {
+    const literal* l = cl->first_lit;
+    for (int k = 0; k < i; k++) l = l->next_lit;
+    term* lt = copy_term(l->atom);
+    if (!l->sign) {
+      term* neg = make_complex_term(symbol_for("-", 1), 1);
+      neg->first_arg->arg = lt;
+      lt = neg;
+    }
+    if (result) {
+      term* bar = make_complex_term(symbol_for("|", 2), 2);
+      bar->first_arg->arg = lt;
+      bar->first_arg->next_arg->arg = result;
+      result = bar;
+    } else {
+      result = lt;
+    }
+  }
+  return result;
+}
+
+}  // namespace tolvar

@@ -1,0 +1,197 @@
+// The store of shared terms: identical subterms of all kept clauses are one
+// object whose `container` chains every argument link that holds it.
+#include <cstdio>
+
+#include "io/writer.h"
+#include "options/option_index.h"
+#include "terms/index_hooks.h"
+#include "terms/pools.h"
+#include "terms/terms.h"
+#include "terms/terms_internal.h"
+
+namespace tolvar {
+
+namespace {
+
+// The bucket of a term whose arguments are already shared.  The identity of
+// an argument is its store_id, so equal shared arguments hash equally and
+// the bucket order is the same in every run of the same job.
+int hash_term(const term* t) {
+  int h;
+  switch (t->type) {
+    case NAME:
+      h = t->sym_num;
+      break;
+    case VARIABLE:
+      h = t->sym_num + t->varnum + 25;
+      break;
+    default:
+      h = t->sym_num;
+      for (rel* r = t->first_arg; r; r = r->next_arg) h = (h >> 1) ^ r->arg->store_id;
+      break;
+  }
+  int b = h % TERM_STORE_SIZE;
+  return b < 0 ? -b : b;
+}
+
+bool shallow_identical(const term* a, const term* b) {
+  if (a->type != b->type) return false;
+  switch (a->type) {
+    case NAME:
+      return a->sym_num == b->sym_num;
+    case VARIABLE:
+      return a->varnum == b->varnum && a->sym_num == b->sym_num;
+    default: {
+      if (a->sym_num != b->sym_num) return false;
+      rel* r1 = a->first_arg;
+      rel* r2 = b->first_arg;
+      for (; r1 && r2; r1 = r1->next_arg, r2 = r2->next_arg) {
+        if (r1->arg != r2->arg) return false;
+      }
+      return r1 == nullptr && r2 == nullptr;
+    }
+  }
+}
+
+void write_term_period(const term* t) {
+  print_term(out(), t);
+  std::fprintf(out(), ".\n");
+}
+
+bool back_demod_indexed() { return flag(BACK_DEMOD) && flag(INDEX_FOR_BACK_DEMOD); }
+
+}  // namespace
+
+term* integrate_term(term* t) {
+  if (t->type == COMPLEX) {
+    for (rel* r = t->first_arg; r; r = r->next_arg) {
+      EndWatch w;
+      r->arg = integrate_term(r->arg);
+      if (w.ended()) return t;
+    }
+  }
+  TermsState& ts = job().terms;
+  term_ptr** bucket = &ts.term_store[hash_term(t)];
+  term_ptr** tail = bucket;
+  term* found = nullptr;
+  for (term_ptr* p = *bucket; p; p = p->next) {
+    tail = &p->next;
+    if (shallow_identical(p->t, t)) {
+      found = p->t;
+      break;
+    }
+  }
+  if (found == t) {
+    write_term_period(t);
+    terms_abend("integrate_term, already integrated.");
+    return t;
+  }
+  if (found) {
+    rel* r = t->first_arg;
+    while (r) {
+      rel* next = r->next_arg;
+      free_rel(r);
+      r = next;
+    }
+    free_term(t);
+    return found;
+  }
+  for (rel* r = t->first_arg; r; r = r->next_arg) {
+    r->parent = t;
+    r->next_occ = occurrences(r->arg);
+    r->arg->container = r;
+  }
+  ts.store_serial = ts.store_serial == 0x7fffffff ? 1 : ts.store_serial + 1;
+  t->store_id = ts.store_serial;
+  while (*tail) tail = &(*tail)->next;
+  term_ptr* cell = get_term_ptr();
+  cell->t = t;
+  *tail = cell;
+  if (back_demod_indexed()) back_demod_index_insert(t);
+  return t;
+}
+
+namespace {
+// The place in a's occurrence chain that points to r, or null.
+rel** find_occurrence(term* a, rel* r) {
+  rel** q = reinterpret_cast<rel**>(&a->container);
+  while (*q && *q != r) q = &(*q)->next_occ;
+  return *q ? q : nullptr;
+}
+}  // namespace
+
+void disintegrate_term(term* t) {
+  if (t->container) {
+    std::fprintf(out(), "WARNING, disintegrate_term, contained term: ");
+    write_term_period(t);
+    return;
+  }
+  TermsState& ts = job().terms;
+  term_ptr** p = &ts.term_store[hash_term(t)];
+  while (*p && (*p)->t != t) p = &(*p)->next;
+  if (!*p) {
+    terms_abend("disintegrate_term, cannot find term.");
+    return;
+  }
+  // Every argument link must be on its argument's chain; checked before
+  // anything is unlinked so that a failure leaves t whole for the message.
+  for (rel* r = t->first_arg; r; r = r->next_arg) {
+    if (!find_occurrence(r->arg, r)) {
+      write_term_period(t);
+      terms_abend("disintegrate_term, bad containment.");
+      return;
+    }
+  }
+  term_ptr* cell = *p;
+  *p = cell->next;
+  free_term_ptr(cell);
+  if (back_demod_indexed()) {
+    EndWatch w;
+    back_demod_index_delete(t);
+    if (w.ended()) return;
+  }
+  while (rel* r = t->first_arg) {
+    term* a = r->arg;
+    rel** q = find_occurrence(a, r);
+    *q = r->next_occ;
+    t->first_arg = r->next_arg;
+    free_rel(r);
+    if (!a->container) {
+      EndWatch w;
+      disintegrate_term(a);
+      if (w.ended()) return;
+    }
+  }
+  free_term(t);
+}
+
+void bd_kludge_insert(term* t) {
+  if (flag(INDEX_FOR_BACK_DEMOD)) {
+    back_demod_index_insert(t);
+    return;
+  }
+  term_ptr* cell = get_term_ptr();
+  cell->t = t;
+  TermsState& ts = job().terms;
+  cell->next = ts.bd_kludge_list;
+  ts.bd_kludge_list = cell;
+}
+
+void bd_kludge_delete(term* t) {
+  if (flag(INDEX_FOR_BACK_DEMOD)) {
+    back_demod_index_delete(t);
+    return;
+  }
+  term_ptr** p = &job().terms.bd_kludge_list;
+  while (*p && (*p)->t != t) p = &(*p)->next;
+  if (!*p) {
+    std::fprintf(out(), "WARNING, bd_kludge_delete, term not found: ");
+    write_term_period(t);
+    return;
+  }
+  term_ptr* cell = *p;
+  *p = cell->next;
+  free_term_ptr(cell);
+}
+
+}  // namespace tolvar
