@@ -1,10 +1,27 @@
-// The index subsystem's part of the job state.
+// The index subsystem's part of the job state: the seven FPA indexes, the
+// two subsumption-tree roots, the fpa_id counters and the recycled path
+// copies of the FPA heads.
 #pragma once
 
 namespace tolvar {
 
+struct fpa_index;
+struct is_tree;
+
+// Words of the longest stored path (440-byte buffer plus the end word).
+inline constexpr int FPA_PATH_WORDS = 440 / 4 + 2;
+
 struct IndexState {
-  int unused_ = 0;
+  fpa_index* fpa[7] = {};  // by FpaIndexName (index/fpa.h)
+  is_tree* is_pos_lits = nullptr;
+  is_tree* is_neg_lits = nullptr;
+  // Last fpa_id given to an atom / to any other term.
+  int atom_fpa_id = 0;
+  int term_fpa_id = 0;
+  // Free path copies by length in words, chained through their first word.
+  int* free_paths[FPA_PATH_WORDS + 1] = {};
+  // Abnormal ends recorded by this subsystem (see index_internal.h).
+  int abends = 0;
 };
 
 }  // namespace tolvar

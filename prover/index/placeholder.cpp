@@ -1,10 +1,10 @@
-// Temporary stand-ins until the FPA index lands.  Delete each function here
-// when its real implementation is added.
-#include "terms/index_hooks.h"
+// Temporary stand-in for an operation other subsystems define.  It is weak
+// so that the real definition replaces it as soon as it lands; delete it
+// here when it does.
+#include "index/order_hooks.h"
 
 namespace tolvar {
 
-void back_demod_index_insert(term* t) {}
-void back_demod_index_delete(term* t) {}
+__attribute__((weak)) bool lrpo_greater(const term* s, const term* t) { return false; }
 
 }  // namespace tolvar

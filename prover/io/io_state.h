@@ -1,10 +1,17 @@
 // The io subsystem's part of the job state.
 #pragma once
 
+#include <vector>
+
 namespace tolvar {
 
 struct IoState {
-  int unused_ = 0;
+  // Nesting of parse_term calls right now (parentheses, braces, lists and
+  // argument lists), bounded so that deep input cannot exhaust the stack.
+  int read_depth = 0;
+  // Symbols declared as operators in this job, so that the reader finds
+  // the operator readings of a name without scanning the symbol table.
+  std::vector<int> op_syms;
 };
 
 }  // namespace tolvar

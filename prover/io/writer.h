@@ -3,10 +3,20 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "terms/types.h"
 
 namespace tolvar {
+
+// Token classes: what was written last, to decide where a space is needed.
+inline constexpr int CLS_OPEN = 1;    // an opening parenthesis
+inline constexpr int CLS_PUNCT = 2;   // punctuation or a separating space
+inline constexpr int CLS_NAME = 6;    // a name of name characters, or quoted
+inline constexpr int CLS_SYMBOL = 7;  // a name of symbol characters
+
+// Widths of 10000 characters or more count as unlimited.
+inline constexpr int MAX_TERM_WIDTH = 10000;
 
 void write_term(std::FILE* fp, const term* t, int limit, int cls);
 void print_term(std::FILE* fp, const term* t);
@@ -21,5 +31,12 @@ void print_clause_list(std::FILE* fp, const list* l);
 void print_sequent(std::FILE* fp, const clause* cl);
 void print_term_list(std::FILE* fp, const term_ptr* tl);
 void print_attributes(std::FILE* fp, const cl_attribute* a);
+
+// What print_term writes, as a string.
+std::string term_string(const term* t);
+// The number of characters print_term writes, at most MAX_TERM_WIDTH.
+int term_width(const term* t);
+// The word of a history code (-1 .. -19), or null for any other value.
+const char* history_code_name(int code);
 
 }  // namespace tolvar

@@ -4,7 +4,8 @@
 namespace tolvar {
 
 struct UnifyState {
-  int unused_ = 0;
+  // The serial_multiplier of the next context record created in this job.
+  int next_serial = 0;
 };
 
 }  // namespace tolvar

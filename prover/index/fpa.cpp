@@ -1,0 +1,485 @@
+#include "index/fpa.h"
+
+#include <cstring>
+
+#include "index/index_internal.h"
+#include "index/index_state.h"
+#include "io/writer.h"
+#include "run/exit.h"
+#include "run/job.h"
+#include "terms/pools.h"
+#include "terms/terms.h"
+
+namespace tolvar {
+
+static_assert(sizeof(IndexState::fpa) / sizeof(fpa_index*) == FPA_INDEX_COUNT);
+
+fpa_head* get_fpa_head() { return pool_get<fpa_head>(POOL_FPA_HEAD); }
+void free_fpa_head(fpa_head* h) { pool_free(POOL_FPA_HEAD, h); }
+fpa_tree* get_fpa_tree() { return pool_get<fpa_tree>(POOL_FPA_TREE); }
+void free_fpa_tree(fpa_tree* t) { pool_free(POOL_FPA_TREE, t); }
+
+fpa_index* fpa_idx(int which) {
+  if (which < 0 || which >= FPA_INDEX_COUNT) return nullptr;
+  return job().index.fpa[which];
+}
+
+fpa_index* alloc_fpa_index() {
+  auto* idx = static_cast<fpa_index*>(tp_alloc(static_cast<int>(sizeof(fpa_index))));
+  for (fpa_head*& b : idx->table) b = nullptr;
+  idx->id = 0;
+  return idx;
+}
+
+namespace {
+
+// The deepest bound that keeps every path inside the 440-byte buffer
+// (2 bytes per level, the last symbol byte and the word padding).
+constexpr int MAX_BOUND = (MAX_PATH - 9) / 2;
+
+int clamp_bound(int bound) { return bound < 0 ? 0 : (bound > MAX_BOUND ? MAX_BOUND : bound); }
+
+// A path being built: symbol byte, argument position, symbol byte, ...
+struct PathBuf {
+  unsigned char b[MAX_PATH];
+  int len = 0;
+  void push(int byte) { b[len++] = static_cast<unsigned char>(byte & 0xff); }
+  void pop() { len--; }
+};
+
+unsigned char symbol_byte(const term* t) {
+  return t->type == VARIABLE ? 0 : static_cast<unsigned char>(t->sym_num & 0xff);
+}
+
+// The stored form: little-endian words of the zero-padded bytes, ending at
+// the first zero word (which is written too).  Returns the number of words
+// before that zero word.
+int stored_path(const PathBuf& p, int* w) {
+  const int nwords = (p.len + 3) / 4;
+  int k = 0;
+  for (; k < nwords; k++) {
+    std::uint32_t word = 0;
+    for (int j = 0; j < 4; j++) {
+      const int i = 4 * k + j;
+      if (i < p.len) word |= static_cast<std::uint32_t>(p.b[i]) << (8 * j);
+    }
+    if (word == 0) break;
+    w[k] = static_cast<int>(word);
+  }
+  w[k] = 0;
+  return k;
+}
+
+int bucket_of(const int* w) {
+  std::uint32_t sum = 0;
+  for (; *w; w++) sum += static_cast<std::uint32_t>(*w);
+  return static_cast<int>(sum % FPA_SIZE);
+}
+
+// <0, 0, >0 comparing two stored paths word by word as signed integers.
+int compare_paths(const int* a, const int* b) {
+  for (;; a++, b++) {
+    if (*a != *b) return *a < *b ? -1 : 1;
+    if (*a == 0) return 0;
+  }
+}
+
+int* alloc_path_copy(const int* w, int k) {
+  IndexState& is = job().index;
+  const int words = k + 1;
+  int* copy = is.free_paths[words];
+  if (copy) {
+    std::memcpy(&is.free_paths[words], copy, sizeof(int*));
+  } else {
+    // Room for the free-list link even in a one-word path.
+    const int bytes = static_cast<int>(words * sizeof(int) < sizeof(int*) ? sizeof(int*) : words * sizeof(int));
+    copy = static_cast<int*>(tp_alloc(bytes));
+  }
+  std::memcpy(copy, w, words * sizeof(int));
+  return copy;
+}
+
+void free_path_copy(int* path) {
+  int k = 0;
+  while (path[k]) k++;
+  IndexState& is = job().index;
+  const int words = k + 1;
+  std::memcpy(path, &is.free_paths[words], sizeof(int*));
+  is.free_paths[words] = path;
+}
+
+fpa_head* find_head(const fpa_index* idx, const int* w) {
+  for (fpa_head* h = idx->table[bucket_of(w)]; h; h = h->next) {
+    const int c = compare_paths(h->path, w);
+    if (c == 0) return h;
+    if (c > 0) return nullptr;
+  }
+  return nullptr;
+}
+
+void file_term(term* t, const PathBuf& p, fpa_index* idx) {
+  int w[MAX_PATH / 4 + 2];
+  const int k = stored_path(p, w);
+  fpa_head** hp = &idx->table[bucket_of(w)];
+  int c = 1;
+  while (*hp && (c = compare_paths((*hp)->path, w)) < 0) hp = &(*hp)->next;
+  if (!*hp || c != 0) {
+    fpa_head* h = get_fpa_head();
+    h->path = alloc_path_copy(w, k);
+    h->terms = get_term_ptr();
+    h->terms->t = t;
+    h->next = *hp;
+    *hp = h;
+    return;
+  }
+  term_ptr** cp = &(*hp)->terms;
+  while (*cp && (*cp)->t->fpa_id > t->fpa_id) cp = &(*cp)->next;
+  if (*cp && (*cp)->t == t) {
+    stat(FPA_OVERLOADS)++;
+    return;
+  }
+  term_ptr* cell = get_term_ptr();
+  cell->t = t;
+  cell->next = *cp;
+  *cp = cell;
+}
+
+void remove_term(term* t, const PathBuf& p, fpa_index* idx) {
+  int w[MAX_PATH / 4 + 2];
+  stored_path(p, w);
+  fpa_head** hp = &idx->table[bucket_of(w)];
+  int c = 1;
+  while (*hp && (c = compare_paths((*hp)->path, w)) < 0) hp = &(*hp)->next;
+  if (!*hp || c != 0) {
+    stat(FPA_UNDERLOADS)++;
+    return;
+  }
+  fpa_head* h = *hp;
+  term_ptr** cp = &h->terms;
+  while (*cp && (*cp)->t->fpa_id > t->fpa_id) cp = &(*cp)->next;
+  if (!*cp || (*cp)->t != t) {
+    stat(FPA_UNDERLOADS)++;
+    return;
+  }
+  term_ptr* cell = *cp;
+  *cp = cell->next;
+  free_term_ptr(cell);
+  if (!h->terms) {
+    *hp = h->next;
+    free_path_copy(h->path);
+    free_fpa_head(h);
+  }
+}
+
+void walk_paths(term* whole, term* t, int b, PathBuf& p, fpa_index* idx, bool insert) {
+  p.push(symbol_byte(t));
+  if (insert)
+    file_term(whole, p, idx);
+  else
+    remove_term(whole, p, idx);
+  if (t->type == COMPLEX && b > 0) {
+    int i = 1;
+    for (rel* r = t->first_arg; r; r = r->next_arg, i++) {
+      p.push(i);
+      walk_paths(whole, r->arg, b - 1, p, idx, insert);
+      p.pop();
+    }
+  }
+  p.pop();
+}
+
+fpa_tree* make_node(int type, fpa_tree* left, fpa_tree* right) {
+  fpa_tree* n = get_fpa_tree();
+  n->type = type;
+  n->left = left;
+  n->right = right;
+  return n;
+}
+
+fpa_tree* leaf_for(const fpa_index* idx, const PathBuf& p) {
+  int w[MAX_PATH / 4 + 2];
+  stored_path(p, w);
+  fpa_head* h = find_head(idx, w);
+  if (!h) return nullptr;
+  fpa_tree* n = get_fpa_tree();
+  n->type = FPA_LEAF;
+  n->terms = h->terms;
+  n->path = h->path;
+  return n;
+}
+
+// Joins two optional subtrees under a union node.
+fpa_tree* join_or(fpa_tree* a, fpa_tree* b) {
+  if (a && b) return make_node(FPA_OR, a, b);
+  return a ? a : b;
+}
+
+}  // namespace
+
+void fpa_insert(term* t, int bound, fpa_index* index) {
+  if (!t || !index) return;
+  if (t->fpa_id == 0) {
+    IndexState& is = job().index;
+    t->fpa_id = is_atom(t) ? ++is.atom_fpa_id : ++is.term_fpa_id;
+  }
+  PathBuf p;
+  walk_paths(t, t, clamp_bound(bound), p, index, true);
+}
+
+void fpa_delete(term* t, int bound, fpa_index* index) {
+  if (!t || !index) return;
+  PathBuf p;
+  walk_paths(t, t, clamp_bound(bound), p, index, false);
+}
+
+namespace {
+
+fpa_tree* build_tree_local(term* t, int type, PathBuf& p, int b, const fpa_index* idx,
+                           bool& failed) {
+  if (failed) return nullptr;
+  if (t->type == VARIABLE) {
+    if (type == MORE_GEN) {
+      p.push(0);
+      fpa_tree* leaf = leaf_for(idx, p);
+      p.pop();
+      return leaf;
+    }
+    index_abend("build_tree_local, var and not more general.");
+    failed = true;
+    return nullptr;
+  }
+  p.push(symbol_byte(t));
+  bool all_vars = true;
+  for (rel* r = t->first_arg; r; r = r->next_arg)
+    if (r->arg->type != VARIABLE) all_vars = false;
+  fpa_tree* node = nullptr;
+  if (t->type == NAME || b == 0 || (type != MORE_GEN && all_vars)) {
+    node = leaf_for(idx, p);
+  } else {
+    int i = 1;
+    for (rel* r = t->first_arg; r; r = r->next_arg, i++) {
+      if (r->arg->type == VARIABLE && type != MORE_GEN) continue;
+      p.push(i);
+      fpa_tree* sub = build_tree_local(r->arg, type, p, b - 1, idx, failed);
+      p.pop();
+      if (!sub) {
+        zap_fpa_tree(node);
+        node = nullptr;
+        break;
+      }
+      node = node ? make_node(FPA_AND, node, sub) : sub;
+    }
+  }
+  p.pop();
+  fpa_tree* var = nullptr;
+  if (type != INSTANCE) {
+    p.push(0);
+    var = leaf_for(idx, p);
+    p.pop();
+  }
+  return join_or(node, var);
+}
+
+}  // namespace
+
+fpa_tree* build_tree(term* query, int type, int bound, fpa_index* index) {
+  if (!query || !index) return nullptr;
+  PathBuf p;
+  bool failed = false;
+  fpa_tree* t = build_tree_local(query, type, p, clamp_bound(bound), index, failed);
+  if (failed) {
+    zap_fpa_tree(t);
+    return nullptr;
+  }
+  return t;
+}
+
+fpa_tree* build_for_all(fpa_index* index) {
+  if (!index) return nullptr;
+  // The leaves are joined by union nodes into a balanced tree (the yield
+  // of a union does not depend on its shape), so that neither next_term's
+  // recursion nor its cost per answer grows linearly with the number of
+  // heads.  Earlier heads stay on the left.
+  fpa_tree* stack[64];
+  int rank[64];
+  int sp = 0;
+  for (fpa_head* b : index->table) {
+    for (fpa_head* h = b; h; h = h->next) {
+      fpa_tree* t = get_fpa_tree();
+      t->type = FPA_LEAF;
+      t->terms = h->terms;
+      t->path = h->path;
+      int r = 0;
+      while (sp > 0 && rank[sp - 1] == r) {
+        t = make_node(FPA_OR, stack[--sp], t);
+        r++;
+      }
+      stack[sp] = t;
+      rank[sp] = r;
+      sp++;
+    }
+  }
+  if (sp == 0) return nullptr;
+  fpa_tree* t = stack[--sp];
+  while (sp > 0) t = make_node(FPA_OR, stack[--sp], t);
+  return t;
+}
+
+namespace {
+
+// A term saved by a union node, unless a caller's limit has since passed
+// it by (it can then never be asked for again).
+term* take_saved(term*& saved, int max_id) {
+  term* t = saved;
+  saved = nullptr;
+  if (t && max_id != 0 && t->fpa_id > max_id) return nullptr;
+  return t;
+}
+
+term* next_from(fpa_tree*& side, int max_id) {
+  if (!side) return nullptr;
+  term* t = next_term(side, max_id);
+  if (!t) side = nullptr;  // exhausted: it has freed itself
+  return t;
+}
+
+}  // namespace
+
+term* next_term(fpa_tree* n, int max_id) {
+  if (!n) return nullptr;
+  switch (n->type) {
+    case FPA_LEAF: {
+      term_ptr* tp = n->terms;
+      if (max_id != 0)
+        while (tp && tp->t->fpa_id > max_id) tp = tp->next;
+      if (!tp) {
+        free_fpa_tree(n);
+        return nullptr;
+      }
+      n->terms = tp->next;
+      return tp->t;
+    }
+    case FPA_AND: {
+      term* x = next_from(n->left, max_id);
+      term* y = x ? next_from(n->right, x->fpa_id) : nullptr;
+      while (x && y && x != y) {
+        if (y->fpa_id < x->fpa_id)
+          x = next_from(n->left, y->fpa_id);
+        else
+          y = next_from(n->right, x->fpa_id);
+      }
+      if (x && y) return x;
+      zap_fpa_tree(n);
+      return nullptr;
+    }
+    case FPA_OR: {
+      term* x = take_saved(n->left_term, max_id);
+      if (!x) x = next_from(n->left, max_id);
+      term* y = take_saved(n->right_term, max_id);
+      if (!y) y = next_from(n->right, max_id);
+      if (x && y) {
+        if (x == y) return x;
+        if (y->fpa_id >= x->fpa_id) {
+          n->left_term = x;
+          return y;
+        }
+        n->right_term = y;
+        return x;
+      }
+      if (x || y) return x ? x : y;
+      free_fpa_tree(n);
+      return nullptr;
+    }
+    default:
+      free_fpa_tree(n);
+      return nullptr;
+  }
+}
+
+void zap_fpa_tree(fpa_tree* tree) {
+  if (!tree) return;
+  zap_fpa_tree(tree->left);
+  zap_fpa_tree(tree->right);
+  free_fpa_tree(tree);
+}
+
+namespace {
+
+// A path holds only the low byte of a symbol number: shown by the name of
+// the lowest-numbered symbol with that byte, or the byte when none has it.
+void print_symbol_byte(std::FILE* fp, int byte) {
+  const sym_ent* best = nullptr;
+  for (const sym_ent* chain : job().terms.sym_tab)
+    for (const sym_ent* e = chain; e; e = e->next)
+      if ((e->sym_num & 0xff) == byte && (!best || e->sym_num < best->sym_num)) best = e;
+  if (best)
+    std::fprintf(fp, "%s", best->name);
+  else
+    std::fprintf(fp, "%d", byte);
+}
+
+}  // namespace
+
+void print_path(std::FILE* fp, const int* path) {
+  // Back to bytes; trailing zero bytes after an argument position are the
+  // variable that ends the path.
+  unsigned char bytes[MAX_PATH + 8];
+  int n = 0;
+  for (const int* w = path; *w && n + 4 <= MAX_PATH + 4; w++)
+    for (int j = 0; j < 4; j++)
+      bytes[n++] = static_cast<unsigned char>((static_cast<std::uint32_t>(*w) >> (8 * j)) & 0xff);
+  int last = n - 1;
+  while (last >= 0 && bytes[last] == 0) last--;
+  const int len = last < 0 ? 1 : (last % 2 == 0 ? last + 1 : last + 2);
+  std::fprintf(fp, "(");
+  for (int i = 0; i < len; i++) {
+    if (i > 0) std::fprintf(fp, ",");
+    const int v = i < n ? bytes[i] : 0;
+    if (i % 2 == 1)
+      std::fprintf(fp, "%d", v);
+    else if (v == 0)
+      std::fprintf(fp, "*");  // a variable
+    else
+      print_symbol_byte(fp, v);
+  }
+  std::fprintf(fp, ")");
+}
+
+void print_fpa_index(std::FILE* fp, const fpa_index* index) {
+  std::fprintf(fp, "\nfpa index %d\n", index->id);
+  for (int i = 0; i < FPA_SIZE; i++) {
+    if (!index->table[i]) continue;
+    std::fprintf(fp, "bucket %d\n", i);
+    for (const fpa_head* h = index->table[i]; h; h = h->next) {
+      print_path(fp, h->path);
+      for (const term_ptr* tp = h->terms; tp; tp = tp->next) {
+        std::fprintf(fp, " ");
+        print_term(fp, tp->t);
+      }
+      std::fprintf(fp, "\n");
+    }
+  }
+}
+
+namespace {
+
+void print_tree_level(std::FILE* fp, const fpa_tree* t, int level) {
+  if (!t) return;
+  for (int i = 0; i < level; i++) std::fprintf(fp, "  ");
+  if (t->type == FPA_AND) {
+    std::fprintf(fp, "and\n");
+  } else if (t->type == FPA_OR) {
+    std::fprintf(fp, "or\n");
+  } else {
+    if (t->path) print_path(fp, t->path);
+    std::fprintf(fp, "\n");
+  }
+  print_tree_level(fp, t->left, level + 1);
+  print_tree_level(fp, t->right, level + 1);
+}
+
+}  // namespace
+
+void print_fpa_tree(std::FILE* fp, const fpa_tree* tree) { print_tree_level(fp, tree, 0); }
+
+}  // namespace tolvar

@@ -1,0 +1,116 @@
+// The FPA path index.  A term is filed under each of its paths (a position
+// in the term and the symbol found there) down to a depth bound; a query is
+// answered by intersecting and uniting the term lists of its paths, which
+// gives a superset of the indexed terms that may unify with the query, may
+// be instances of it or may be generalizations of it.  Callers always do
+// the real unification or matching afterwards.
+//
+// Every retrieval yields its candidates newest first (decreasing fpa_id)
+// and each candidate once; the inference rules rely on that order.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "terms/types.h"
+
+namespace tolvar {
+
+inline constexpr int FPA_SIZE = 500;
+// Bytes of the buffer a path is built in.
+inline constexpr int MAX_PATH = 440;
+
+// Query types of build_tree.
+inline constexpr int UNIFY = 1;     // candidates that may unify
+inline constexpr int INSTANCE = 2;  // candidates that may be instances
+inline constexpr int MORE_GEN = 3;  // candidates that may be generalizations
+
+// Node types of a retrieval tree.
+inline constexpr int FPA_AND = 1;
+inline constexpr int FPA_OR = 2;
+inline constexpr int FPA_LEAF = 3;
+
+// One distinct path present in an index.
+struct fpa_head {
+  term_ptr* terms;  // strictly decreasing fpa_id
+  fpa_head* next;   // next head of the bucket, ascending path order
+  int* path;        // private copy of the stored path, ends with a 0 word
+};
+
+struct fpa_index {
+  fpa_head* table[FPA_SIZE];
+  int id;  // shown by print_fpa_index
+};
+
+// A node of a retrieval tree built for one query.  The tree reads the
+// heads' term lists in place and owns only its nodes.
+struct fpa_tree {
+  term_ptr* terms;  // leaf: the part of the head's list not yet read
+  fpa_tree* left;   // operands; null once found exhausted
+  fpa_tree* right;
+  term* left_term;  // union: taken from that side, not yet returned
+  term* right_term;
+  int type;         // FPA_AND, FPA_OR or FPA_LEAF
+  const int* path;  // leaf: the head's path, for the diagnostic print
+};
+
+// The seven indexes, in the order they are created at the start of a job.
+enum FpaIndexName : int {
+  FPA_KEPT_POS_LITS = 0,
+  FPA_KEPT_NEG_LITS,
+  FPA_POS_LITS,
+  FPA_NEG_LITS,
+  FPA_INTO_TERMS,
+  FPA_FROM_TERMS,
+  FPA_BACK_DEMOD_TERMS,
+  FPA_INDEX_COUNT
+};
+
+// The running job's index of that name (IndexState::fpa).
+fpa_index* fpa_idx(int which);
+
+fpa_head* get_fpa_head();
+void free_fpa_head(fpa_head* h);
+fpa_tree* get_fpa_tree();
+void free_fpa_tree(fpa_tree* t);
+
+// An index with FPA_SIZE empty buckets.
+fpa_index* alloc_fpa_index();
+
+// Files / removes `t` under its paths down to depth `bound` (deletion must
+// use the bound of the insertion).  Duplicates and misses are counted in
+// fpa_overloads / fpa_underloads.
+void fpa_insert(term* t, int bound, fpa_index* index);
+void fpa_delete(term* t, int bound, fpa_index* index);
+
+// The retrieval tree for `query`, or null when there is no candidate.  A
+// type UNIFY or INSTANCE query whose top is a variable ends the job
+// abnormally (check job_over()) and returns null.
+fpa_tree* build_tree(term* query, int type, int bound, fpa_index* index);
+// Yields every term of the index once.
+fpa_tree* build_for_all(fpa_index* index);
+// Next candidate (newest first), or null; a tree that returned null has
+// freed itself.  max_id 0 = no limit, else only fpa_id <= max_id.
+term* next_term(fpa_tree* tree, int max_id);
+// Frees a tree abandoned before exhaustion.
+void zap_fpa_tree(fpa_tree* tree);
+
+// Kept-literal indexes plus the subsumption trees.
+void index_kept_clause(clause* c);
+void unindex_kept_clause(clause* c);
+// Usable-literal indexes plus the paramodulation term indexes.
+void index_usable_clause(clause* c);
+void unindex_usable_clause(clause* c);
+
+// The two subsumption-tree roots and the seven empty indexes, in the order
+// of the job frame; and their release at the end of the job (after every
+// clause has been unindexed).
+void init_indexes();
+void release_indexes();
+
+// Diagnostics.
+void print_fpa_index(std::FILE* fp, const fpa_index* index);
+void print_fpa_tree(std::FILE* fp, const fpa_tree* tree);
+void print_path(std::FILE* fp, const int* path);
+
+}  // namespace tolvar

@@ -1,0 +1,312 @@
+#include "index/fsub_tree.h"
+
+#include "index/index_internal.h"
+#include "index/index_state.h"
+#include "io/writer.h"
+#include "run/exit.h"
+#include "run/job.h"
+#include "terms/pools.h"
+#include "terms/terms.h"
+#include "unify/unify.h"
+
+namespace tolvar {
+
+is_tree* get_is_tree() { return pool_get<is_tree>(POOL_IS_TREE); }
+void free_is_tree(is_tree* t) { pool_free(POOL_IS_TREE, t); }
+is_pos* get_is_pos() { return pool_get<is_pos>(POOL_IS_POS); }
+void free_is_pos(is_pos* p) { pool_free(POOL_IS_POS, p); }
+fsub_pos* get_fsub_pos() { return pool_get<fsub_pos>(POOL_FSUB_POS); }
+void free_fsub_pos(fsub_pos* p) { pool_free(POOL_FSUB_POS, p); }
+
+is_tree* is_pos_lits() { return job().index.is_pos_lits; }
+is_tree* is_neg_lits() { return job().index.is_neg_lits; }
+
+namespace {
+
+inline bool is_ignore(const term* t) {
+  return t->type == COMPLEX && t->sym_num == job().terms.ignore_sym;
+}
+
+// The child of n for the position t, or null.  With `create` a missing
+// child is made at its sorted place: variable children first in ascending
+// number, then symbol children in ascending symbol number.
+is_tree* child_for(is_tree* n, const term* t, bool create) {
+  if (n->end) return nullptr;  // an end node has atoms, never children
+  is_tree** cp = &n->kids;
+  if (t->type == VARIABLE) {
+    while (*cp && (*cp)->type == VARIABLE && (*cp)->label < t->varnum) cp = &(*cp)->next;
+    if (*cp && (*cp)->type == VARIABLE && (*cp)->label == t->varnum) return *cp;
+  } else {
+    while (*cp && (*cp)->type == VARIABLE) cp = &(*cp)->next;
+    while (*cp && (*cp)->label < t->sym_num) cp = &(*cp)->next;
+    if (*cp && (*cp)->label == t->sym_num) return *cp;
+  }
+  if (!create) return nullptr;
+  is_tree* c = get_is_tree();
+  c->type = t->type;
+  c->label = t->type == VARIABLE ? t->varnum : t->sym_num;
+  c->next = *cp;
+  *cp = c;
+  return c;
+}
+
+// Walks the preorder path of t from n: the node reached after t's last
+// position.  `branch` follows the deepest node of the walk (root included)
+// that keeps other children, and `branch_kid` its child on the path: the
+// part of the path below branch_kid is used by this path alone.
+struct Walk {
+  is_tree* branch = nullptr;
+  is_tree* branch_kid = nullptr;
+};
+
+is_tree* walk_path(is_tree* n, const term* t, bool create, Walk* w) {
+  is_tree* c = child_for(n, t, create);
+  if (!c) return nullptr;
+  if (w && (n->type == 0 || n->kids != c || c->next)) {
+    w->branch = n;
+    w->branch_kid = c;
+  }
+  if (t->type == COMPLEX && !is_ignore(t)) {
+    for (rel* r = t->first_arg; r && c; r = r->next_arg) c = walk_path(c, r->arg, create, w);
+  }
+  return c;
+}
+
+void free_chain(is_tree* n) {
+  // Every node of a chain below the branch point has exactly one child.
+  while (n) {
+    is_tree* kid = n->kids;
+    free_is_tree(n);
+    n = kid;
+  }
+}
+
+}  // namespace
+
+void is_insert(term* atom, is_tree* root) {
+  if (!atom || !root) return;
+  is_tree* end = walk_path(root, atom, true, nullptr);
+  // A path that ends at an inner node (or runs through an end node) can
+  // only come from a symbol used with two arities; such an atom is not
+  // filed rather than mixing atoms with children.
+  if (!end || (!end->end && end->kids)) return;
+  end->end = 1;
+  term_ptr* cell = get_term_ptr();
+  cell->t = atom;
+  cell->next = end->terms;
+  end->terms = cell;
+}
+
+void is_delete(term* atom, is_tree* root) {
+  if (!atom || !root) return;
+  Walk w;
+  is_tree* end = walk_path(root, atom, false, &w);
+  if (!end || !end->end) {
+    print_term(out(), atom);
+    std::fprintf(out(), "\n");
+    index_abend("is_delete, can't find end.");
+    return;
+  }
+  term_ptr** cp = &end->terms;
+  while (*cp && (*cp)->t != atom) cp = &(*cp)->next;
+  if (!*cp) {
+    print_term(out(), atom);
+    std::fprintf(out(), "\n");
+    index_abend("is_delete, can't find term.");
+    return;
+  }
+  term_ptr* cell = *cp;
+  *cp = cell->next;
+  free_term_ptr(cell);
+  if (end->terms) return;
+  // The end node is empty: remove it and every node above it that served
+  // only this path, up to the branch point (the root always stays).
+  is_tree** kp = &w.branch->kids;
+  while (*kp != w.branch_kid) kp = &(*kp)->next;
+  *kp = w.branch_kid->next;
+  // The end node's field holds atoms, not children: cut it off first.
+  end->terms = nullptr;
+  free_chain(w.branch_kid);
+}
+
+namespace {
+
+void free_positions(is_pos* p) {
+  while (p) {
+    is_pos* next = p->next;
+    free_is_pos(p);
+    p = next;
+  }
+}
+
+}  // namespace
+
+term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos) {
+  rel* stack[MAX_FS_TERM_DEPTH];
+  int top = -1;
+  is_pos* pos;
+  term* q;
+  is_tree* cand;
+  is_tree* node = nullptr;
+
+  if (query) {
+    pos = nullptr;
+    q = query;
+    cand = root ? root->kids : nullptr;
+  } else {
+    pos = *ppos;
+    goto backtrack;
+  }
+
+  for (;;) {
+    // Variable children first: one that matches q becomes a choice point.
+    {
+      bool matched = false;
+      for (; cand && cand->type == VARIABLE; cand = cand->next) {
+        const int v = cand->label;
+        if (v >= MAX_VARS) continue;
+        int reset;
+        if (subst->terms[v]) {
+          if (!term_identical(subst->terms[v], q)) continue;
+          reset = 0;
+        } else {
+          subst->terms[v] = q;
+          subst->contexts[v] = nullptr;
+          reset = 1;
+        }
+        is_pos* cp = get_is_pos();
+        cp->next = pos;
+        cp->node = cand;
+        for (int i = 0; i <= top; i++) cp->stack[i] = stack[i];
+        cp->depth = top;
+        cp->reset = reset;
+        pos = cp;
+        node = cand;
+        matched = true;
+        break;
+      }
+      if (!matched) {
+        if (q->type == VARIABLE) goto backtrack;
+        while (cand && cand->label < q->sym_num) cand = cand->next;
+        if (!cand || cand->label != q->sym_num) goto backtrack;
+        node = cand;
+        if (q->type == COMPLEX && !is_ignore(q)) {
+          if (top + 1 >= MAX_FS_TERM_DEPTH) {
+            for (is_pos* p = pos; p; p = p->next) subst->terms[p->node->label] = nullptr;
+            free_positions(pos);
+            *ppos = nullptr;
+            index_abend("is_retrieve, increase MAX_FS_TERM_DEPTH.");
+            return nullptr;
+          }
+          stack[++top] = q->first_arg;
+        }
+      }
+    }
+    // Advance to the next pending argument.
+    while (top >= 0 && !stack[top]) top--;
+    if (top < 0) {
+      if (!node->end) goto backtrack;
+      *ppos = pos;
+      return node->terms;
+    }
+    q = stack[top]->arg;
+    stack[top] = stack[top]->next_arg;
+    cand = node->kids;
+    continue;
+
+  backtrack:
+    if (!pos) {
+      *ppos = nullptr;
+      return nullptr;
+    }
+    {
+      is_pos* cp = pos;
+      pos = cp->next;
+      for (int i = 0; i <= cp->depth; i++) stack[i] = cp->stack[i];
+      top = cp->depth;
+      const int v = cp->node->label;
+      q = subst->terms[v];
+      if (cp->reset) subst->terms[v] = nullptr;
+      cand = cp->node->next;
+      free_is_pos(cp);
+    }
+  }
+}
+
+term* fsub_retrieve(term* query, context* subst, is_tree* root, fsub_pos** ppos) {
+  fsub_pos* fp;
+  term_ptr* tp;
+  if (query) {
+    fp = get_fsub_pos();
+    fp->pos = nullptr;
+    tp = is_retrieve(query, subst, root, &fp->pos);
+  } else {
+    fp = *ppos;
+    if (!fp) return nullptr;
+    tp = fp->terms ? fp->terms->next : nullptr;
+    if (!tp) tp = is_retrieve(nullptr, subst, root, &fp->pos);
+  }
+  fp->terms = tp;
+  if (!tp) {
+    free_fsub_pos(fp);
+    *ppos = nullptr;
+    return nullptr;
+  }
+  *ppos = fp;
+  return tp->t;
+}
+
+void cancel_fsub_pos(fsub_pos* pos, context* subst) {
+  if (!pos) return;
+  if (pos->pos) {
+    for (int v = 0; v < MAX_VARS; v++) subst->terms[v] = nullptr;
+    free_positions(pos->pos);
+  }
+  free_fsub_pos(pos);
+}
+
+void zap_is_tree(is_tree* root) {
+  if (!root) return;
+  // Iterative, so that long paths need no deep recursion: the children of
+  // a freed inner node are spliced in front of the work list.
+  is_tree* todo = root->kids;
+  root->kids = nullptr;
+  while (todo) {
+    is_tree* n = todo;
+    todo = n->next;
+    if (n->end) {
+      while (term_ptr* cell = n->terms) {
+        n->terms = cell->next;
+        free_term_ptr(cell);
+      }
+    } else if (n->kids) {
+      is_tree* last = n->kids;
+      while (last->next) last = last->next;
+      last->next = todo;
+      todo = n->kids;
+    }
+    free_is_tree(n);
+  }
+}
+
+void print_is_tree(std::FILE* fp, const is_tree* t, int level) {
+  if (!t) return;
+  for (int i = 0; i < level; i++) std::fprintf(fp, "  ");
+  if (t->type == 0)
+    std::fprintf(fp, "root\n");
+  else if (t->type == VARIABLE)
+    std::fprintf(fp, "v%d\n", t->label);
+  else
+    std::fprintf(fp, "%s\n", symbol_name(t->label));
+  if (t->end) {
+    for (const term_ptr* tp = t->terms; tp; tp = tp->next) {
+      for (int i = 0; i <= level; i++) std::fprintf(fp, "  ");
+      print_term(fp, tp->t);
+      std::fprintf(fp, "\n");
+    }
+    return;
+  }
+  for (const is_tree* k = t->kids; k; k = k->next) print_is_tree(fp, k, level + 1);
+}
+
+}  // namespace tolvar

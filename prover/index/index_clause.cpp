@@ -1,0 +1,232 @@
+// Putting clauses into the indexes and taking them out again, and the
+// indexes' life in the job.
+#include "index/fpa.h"
+#include "index/fsub_tree.h"
+#include "index/index_internal.h"
+#include "index/index_state.h"
+#include "run/job.h"
+#include "terms/index_hooks.h"
+#include "terms/terms.h"
+#include "run/stats.h"
+
+namespace tolvar {
+
+namespace {
+
+inline bool answer_lit(const literal* l) { return l->atom->varnum == ANSWER; }
+
+// Exactly one literal that is not an answer literal.
+bool is_unit(const clause* c) {
+  int n = 0;
+  for (const literal* l = c->first_lit; l; l = l->next_lit)
+    if (!answer_lit(l)) n++;
+  return n == 1;
+}
+
+bool uses_trees(const clause* c) {
+  return (flag(FOR_SUB) && !flag(FOR_SUB_FPA)) || (flag(UNIT_DELETION) && is_unit(c));
+}
+
+inline bool is_eq_kind(const term* atom) {
+  return atom->varnum == POS_EQ || atom->varnum == NEG_EQ;
+}
+
+// The sides of an equality atom (either may be missing in a malformed
+// atom).
+inline rel* left_link(const term* atom) { return atom->first_arg; }
+inline rel* right_link(const term* atom) {
+  return atom->first_arg ? atom->first_arg->next_arg : nullptr;
+}
+
+// Whether another link of the occurrence chain of link->arg is marked.
+bool other_link_marked(const rel* link) {
+  const term* s = link->arg;
+  // Only a shared term's container heads an occurrence chain; an
+  // unshared equality side's container is its own link.
+  if (is_atom(s)) return false;
+  for (const rel* r = occurrences(s); r; r = r->next_occ)
+    if (r != link && r->clashable) return true;
+  return false;
+}
+
+bool skip_args_of(const term* s) {
+  if (s->type != COMPLEX) return true;
+  if (flag(PARA_SKIP_SKOLEM)) {
+    const sym_ent* e = symbol_entry(s->sym_num);
+    if (e && e->skolem) return true;
+  }
+  return false;
+}
+
+void mark_into(rel* link) {
+  term* s = link->arg;
+  if (s->type == VARIABLE && !flag(PARA_INTO_VARS)) return;
+  const bool already = other_link_marked(link);
+  link->clashable = 1;
+  if (already) return;
+  if (flag(PARA_FROM)) fpa_insert(s, parm(FPA_TERMS), fpa_idx(FPA_INTO_TERMS));
+  if (skip_args_of(s)) return;
+  for (rel* r = s->first_arg; r; r = r->next_arg) {
+    mark_into(r);
+    if (flag(PARA_ONES_RULE)) break;
+  }
+}
+
+void unmark_into(rel* link) {
+  // A link left unmarked by mark_into had nothing done below it.
+  if (!link->clashable) return;
+  link->clashable = 0;
+  if (other_link_marked(link)) return;
+  term* s = link->arg;
+  if (flag(PARA_FROM)) fpa_delete(s, parm(FPA_TERMS), fpa_idx(FPA_INTO_TERMS));
+  if (skip_args_of(s)) return;
+  for (rel* r = s->first_arg; r; r = r->next_arg) {
+    unmark_into(r);
+    if (flag(PARA_ONES_RULE)) break;
+  }
+}
+
+bool from_side_indexed(const rel* side) {
+  return side && !(side->arg->type == VARIABLE && !flag(PARA_FROM_VARS));
+}
+
+// Into-positions and from-sides of one atom; `insert` false undoes it.
+void para_atom(term* atom, bool unit, bool insert) {
+  if (is_eq_kind(atom) && left_link(atom) && right_link(atom) &&
+      term_identical(left_link(atom)->arg, right_link(atom)->arg))
+    return;
+  if (!(flag(PARA_INTO_UNITS_ONLY) && !unit)) {
+    auto visit = [insert](rel* r) {
+      if (!r) return;
+      if (insert)
+        mark_into(r);
+      else
+        unmark_into(r);
+    };
+    if (is_eq_kind(atom)) {
+      if (flag(PARA_INTO_LEFT)) visit(left_link(atom));
+      if (flag(PARA_INTO_RIGHT)) visit(right_link(atom));
+    } else {
+      for (rel* r = atom->first_arg; r; r = r->next_arg) visit(r);
+    }
+  }
+  if (flag(PARA_INTO) && atom->varnum == POS_EQ && !(flag(PARA_FROM_UNITS_ONLY) && !unit)) {
+    fpa_index* from = fpa_idx(FPA_FROM_TERMS);
+    const rel* sides[2] = {flag(PARA_FROM_LEFT) ? left_link(atom) : nullptr,
+                           flag(PARA_FROM_RIGHT) ? right_link(atom) : nullptr};
+    for (const rel* side : sides) {
+      if (!from_side_indexed(side)) continue;
+      if (insert)
+        fpa_insert(side->arg, parm(FPA_TERMS), from);
+      else
+        fpa_delete(side->arg, parm(FPA_TERMS), from);
+    }
+  }
+}
+
+void usable_clause(clause* c, bool insert) {
+  const bool para = flag(PARA_FROM) || flag(PARA_INTO);
+  const bool unit = is_unit(c);
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    term* atom = l->atom;
+    if (atom->varnum != ANSWER && atom->varnum != EVALUABLE) {
+      fpa_index* idx = fpa_idx(l->sign ? FPA_POS_LITS : FPA_NEG_LITS);
+      if (insert)
+        fpa_insert(atom, parm(FPA_LITERALS), idx);
+      else
+        fpa_delete(atom, parm(FPA_LITERALS), idx);
+    }
+    if (para) para_atom(atom, unit, insert);
+    if (flag(HYPER_SYMMETRY_KLUDGE)) break;
+  }
+}
+
+}  // namespace
+
+void index_kept_clause(clause* c) {
+  if (!c) return;
+  const bool trees = uses_trees(c);
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    if (answer_lit(l)) continue;
+    if (l->sign) {
+      if (!flag(NO_FAPL)) fpa_insert(l->atom, parm(FPA_LITERALS), fpa_idx(FPA_KEPT_POS_LITS));
+    } else {
+      if (!flag(NO_FANL)) fpa_insert(l->atom, parm(FPA_LITERALS), fpa_idx(FPA_KEPT_NEG_LITS));
+    }
+    if (trees) is_insert(l->atom, l->sign ? is_pos_lits() : is_neg_lits());
+  }
+}
+
+void unindex_kept_clause(clause* c) {
+  if (!c) return;
+  const bool trees = uses_trees(c);
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    if (answer_lit(l)) continue;
+    if (l->sign) {
+      if (!flag(NO_FAPL)) fpa_delete(l->atom, parm(FPA_LITERALS), fpa_idx(FPA_KEPT_POS_LITS));
+    } else {
+      if (!flag(NO_FANL)) fpa_delete(l->atom, parm(FPA_LITERALS), fpa_idx(FPA_KEPT_NEG_LITS));
+    }
+    if (trees) {
+      IndexWatch w;
+      is_delete(l->atom, l->sign ? is_pos_lits() : is_neg_lits());
+      if (w.ended()) return;
+    }
+  }
+}
+
+void index_usable_clause(clause* c) {
+  if (c) usable_clause(c, true);
+}
+
+void unindex_usable_clause(clause* c) {
+  if (c) usable_clause(c, false);
+}
+
+void back_demod_index_insert(term* t) {
+  fpa_insert(t, parm(FPA_TERMS), fpa_idx(FPA_BACK_DEMOD_TERMS));
+}
+
+void back_demod_index_delete(term* t) {
+  CLOCK_START(CLOCK_UNINDEX);
+  fpa_delete(t, parm(FPA_TERMS), fpa_idx(FPA_BACK_DEMOD_TERMS));
+  CLOCK_STOP(CLOCK_UNINDEX);
+}
+
+void init_indexes() {
+  IndexState& is = job().index;
+  is.is_pos_lits = get_is_tree();
+  is.is_neg_lits = get_is_tree();
+  for (int i = 0; i < FPA_INDEX_COUNT; i++) {
+    is.fpa[i] = alloc_fpa_index();
+    is.fpa[i]->id = i;
+  }
+}
+
+void release_indexes() {
+  IndexState& is = job().index;
+  // Whatever is still filed (nothing, after every clause was unindexed,
+  // but an ended job may leave entries) goes back to the pools.
+  for (fpa_index*& idx : is.fpa) {
+    if (!idx) continue;
+    for (fpa_head*& b : idx->table) {
+      while (fpa_head* h = b) {
+        b = h->next;
+        while (term_ptr* cell = h->terms) {
+          h->terms = cell->next;
+          free_term_ptr(cell);
+        }
+        free_fpa_head(h);
+      }
+    }
+    idx = nullptr;  // the bucket array itself lives until the job's memory goes
+  }
+  for (is_tree** root : {&is.is_pos_lits, &is.is_neg_lits}) {
+    if (!*root) continue;
+    zap_is_tree(*root);
+    free_is_tree(*root);
+    *root = nullptr;
+  }
+}
+
+}  // namespace tolvar

@@ -1,0 +1,57 @@
+// Binary resolution.
+#include "infer/binary_res.h"
+
+#include "index/fpa.h"
+#include "options/option_index.h"
+#include "process/later_hooks.h"
+#include "process/resolvent.h"
+#include "run/exit.h"
+#include "run/hooks.h"
+#include "run/job.h"
+#include "run/stats.h"
+#include "terms/clauses.h"
+#include "terms/terms.h"
+#include "unify/unify.h"
+
+namespace tolvar {
+
+void binary_resolution(clause* given) {
+  CLOCK_START(CLOCK_BINARY_RES);
+  context* c1 = alloc_context();
+  context* c2 = alloc_context();
+  c1->multiplier = 0;
+  c2->multiplier = 1;  // keeps a second occurrence of the given clause apart
+  bool for_hot_list = hot_indexes_active();
+
+  for (literal* l = given->first_lit; l; l = l->next_lit) {
+    if (is_answer_literal(l)) continue;
+    fpa_index* index = fpa_idx(l->sign ? FPA_NEG_LITS : FPA_POS_LITS);
+    fpa_tree* tree = build_tree(l->atom, UNIFY, parm(FPA_LITERALS), index);
+    if (job_over()) break;
+    if (!tree) continue;
+    // Candidates come newest first; a tree that returned null is gone.
+    while (term* a = next_term(tree, 0)) {
+      trail* tr = nullptr;
+      if (!unify(l->atom, c1, a, c2, &tr)) continue;
+      clause* r = build_resolvent(l->atom, c1, a, c2);
+      undo_trail(tr);
+      stat(CLAUSES_GENERATED)++;
+      stat(BINARY_RES_GENERATED)++;
+      if (for_hot_list) r->heat_level = static_cast<std::uint8_t>(given->heat_level + 1);
+      CLOCK_STOP(CLOCK_BINARY_RES);
+      process_new_clause(r, 0, job().terms.sos);
+      if (job_over()) {
+        zap_fpa_tree(tree);
+        release_context(c1);
+        release_context(c2);
+        return;
+      }
+      CLOCK_START(CLOCK_BINARY_RES);
+    }
+  }
+  release_context(c1);
+  release_context(c2);
+  CLOCK_STOP(CLOCK_BINARY_RES);
+}
+
+}  // namespace tolvar

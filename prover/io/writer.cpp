@@ -1,0 +1,674 @@
+// The writer of terms and clauses.  Terms are written with the operators of
+// the job's operator table, with the fewest parentheses the precedences
+// allow and with a space only where two tokens would otherwise run
+// together, so that the reader reads every written term back.
+#include "io/writer.h"
+
+#include <cstring>
+#include <string>
+
+#include "io/chars.h"
+#include "io/reader.h"
+#include "options/option_index.h"
+#include "run/job.h"
+#include "terms/clauses.h"
+#include "terms/terms.h"
+
+namespace tolvar {
+
+namespace {
+
+constexpr const char* kHistoryNames[] = {
+    "binary",  "hyper",     "neg_hyper",  "ur",         "para_into", "para_from", "linked_ur",
+    "gL",      "factor",    "new_demod",  "back_demod", "demod",     "unit_del",  "eval",
+    "gL-id",   "factor_simp", "copy",     "flip",       "clausify",
+};
+
+bool is_quoted(const char* name) { return is_quote_char(static_cast<unsigned char>(name[0])); }
+
+// Quoted, or made of name characters only.
+bool is_alphanumeric(const char* name) {
+  if (is_quoted(name)) return true;
+  for (const char* p = name; *p; p++) {
+    if (!is_name_char(static_cast<unsigned char>(*p))) return false;
+  }
+  return true;
+}
+
+int name_class(const char* name) { return is_alphanumeric(name) ? CLS_NAME : CLS_SYMBOL; }
+
+// A symbol name whose text holds a bar, which would end a list element.
+bool has_bar(const char* name) { return !is_quoted(name) && std::strchr(name, '|') != nullptr; }
+
+int count_args(const term* t) {
+  int n = 0;
+  for (const rel* r = t->first_arg; r; r = r->next_arg) n++;
+  return n;
+}
+
+const term* arg_at(const term* t, int i) {
+  const rel* r = t->first_arg;
+  while (r && i-- > 0) r = r->next_arg;
+  return r ? r->arg : nullptr;
+}
+
+void append_int(std::string& o, long long v) { o += std::to_string(v); }
+
+void append_variable(std::string& o, const term* t) {
+  if (t->sym_num != 0) {
+    o += symbol_name(t->sym_num);
+    return;
+  }
+  const int n = t->varnum;
+  if (flag(PROLOG_STYLE_VARIABLES)) {
+    o += static_cast<char>('A' + n % 26);
+    if (n / 26 != 0) append_int(o, n / 26);
+  } else if (n < 6) {
+    o += "xyzuvw"[n];
+  } else {
+    o += 'v';
+    append_int(o, n);
+  }
+}
+
+int variable_class(const term* t) {
+  return t->sym_num != 0 ? name_class(symbol_name(t->sym_num)) : CLS_NAME;
+}
+
+// What a compound term is, for the writer.
+struct Shape {
+  const char* name = "";
+  int nargs = 0;
+  bool quantified = false;
+  bool list = false;
+  bool bird = false;
+  int bin_type = 0, un_type = 0, prec = 0;
+};
+
+Shape shape_of(const term* t) {
+  Shape s;
+  const sym_ent* e = symbol_entry(t->sym_num);
+  s.name = e ? e->name : "";
+  s.nargs = count_args(t);
+  if (std::strcmp(s.name, "$Quantified") == 0) {
+    s.quantified = true;
+  } else if (s.nargs == 2 && t->sym_num == job().terms.cons_sym) {
+    s.list = true;
+  } else if (s.nargs == 2 && flag(BIRD_PRINT) && std::strcmp(s.name, "a") == 0) {
+    s.bird = true;
+  } else if (e && e->special_op) {
+    if (s.nargs == 2 && e->op_type >= XFX && e->op_type <= YFX) {
+      s.bin_type = e->op_type;
+      s.prec = e->op_prec;
+    } else if (s.nargs == 1 && e->op_type >= FX && e->op_type <= YF) {
+      s.un_type = e->op_type;
+      s.prec = e->op_prec;
+    }
+  }
+  return s;
+}
+
+int left_limit(const Shape& s) { return s.bin_type == YFX ? s.prec : s.prec - 1; }
+int right_limit(const Shape& s) { return s.bin_type == XFY ? s.prec : s.prec - 1; }
+int operand_limit(const Shape& s) { return (s.un_type == FX || s.un_type == XF) ? s.prec - 1 : s.prec; }
+bool is_prefix(const Shape& s) { return s.un_type == FX || s.un_type == FY; }
+
+bool is_nil_name(const term* t) { return t->type == NAME && t->sym_num == job().terms.nil_sym; }
+
+// The class of the first thing write would write for t under limit m.
+int first_class(const term* t, int m) {
+  if (!t) return CLS_SYMBOL;
+  if (t->type == NAME) return is_nil_name(t) ? CLS_PUNCT : name_class(symbol_name(t->sym_num));
+  if (t->type == VARIABLE) return variable_class(t);
+  const Shape s = shape_of(t);
+  if (s.list) return CLS_PUNCT;
+  if (s.quantified) return m < 1000 ? CLS_OPEN : first_class(arg_at(t, 0), 0);
+  if (s.bin_type) return s.prec > m ? CLS_OPEN : first_class(arg_at(t, 0), left_limit(s));
+  if (s.un_type) {
+    if (s.prec > m) return CLS_OPEN;
+    return is_prefix(s) ? name_class(s.name) : first_class(arg_at(t, 0), operand_limit(s));
+  }
+  return name_class(s.name);
+}
+
+// Whether write puts t under limit m in parentheses as a whole.
+bool wrapped_whole(const term* t, int m) {
+  if (!t || t->type != COMPLEX) return false;
+  const Shape s = shape_of(t);
+  if (s.quantified) return m < 1000;
+  if (s.bin_type || s.un_type) return s.prec > m;
+  return false;
+}
+
+// Whether writing t under limit m puts a bar token at the level of the
+// text where t stands (outside any parentheses or brackets of its own).
+bool bar_at_level(const term* t, int m) {
+  if (!t) return false;
+  if (t->type == NAME) return !is_nil_name(t) && has_bar(symbol_name(t->sym_num));
+  if (t->type == VARIABLE) return t->sym_num != 0 && has_bar(symbol_name(t->sym_num));
+  const Shape s = shape_of(t);
+  if (s.list || s.bird) return false;
+  if (s.quantified) {
+    if (m < 1000) return false;
+    for (const rel* r = t->first_arg; r; r = r->next_arg) {
+      if (bar_at_level(r->arg, 0)) return true;
+    }
+    return false;
+  }
+  if (s.bin_type) {
+    if (s.prec > m) return false;
+    return has_bar(s.name) || bar_at_level(arg_at(t, 0), left_limit(s)) ||
+           bar_at_level(arg_at(t, 1), right_limit(s));
+  }
+  if (s.un_type) {
+    if (s.prec > m) return false;
+    return has_bar(s.name) || bar_at_level(arg_at(t, 0), operand_limit(s));
+  }
+  return has_bar(s.name);
+}
+
+class TermWriter {
+ public:
+  TermWriter(std::string& o, int cls) : o_(o), cls_(cls) {}
+
+  void write(const term* t, int m) {
+    if (!t) {
+      o_ += "<write_term gets NULL pointer>";
+      return;
+    }
+    if (t->type == NAME) {
+      if (is_nil_name(t)) {
+        o_ += "[]";
+        cls_ = CLS_PUNCT;
+      } else {
+        const char* name = symbol_name(t->sym_num);
+        o_ += name;
+        cls_ = name_class(name);
+      }
+      return;
+    }
+    if (t->type == VARIABLE) {
+      append_variable(o_, t);
+      cls_ = variable_class(t);
+      return;
+    }
+    const Shape s = shape_of(t);
+    if (s.quantified) {
+      write_quantified(t, m);
+    } else if (s.list) {
+      write_list(t);
+    } else if (s.bird) {
+      write_bird(t);
+      cls_ = class_of_last_char();
+    } else if (s.bin_type) {
+      write_binary(t, s, m);
+    } else if (s.un_type) {
+      write_unary(t, s, m);
+    } else {
+      o_ += s.name;
+      o_ += '(';
+      cls_ = CLS_OPEN;
+      bool first = true;
+      for (const rel* r = t->first_arg; r; r = r->next_arg) {
+        if (!first) {
+          o_ += ',';
+          cls_ = CLS_PUNCT;
+        }
+        first = false;
+        write(r->arg, 1000);
+      }
+      o_ += ')';
+      cls_ = CLS_PUNCT;
+    }
+  }
+
+ private:
+  void open_paren() {
+    o_ += '(';
+    cls_ = CLS_OPEN;
+  }
+  void close_paren() {
+    o_ += ')';
+    cls_ = CLS_PUNCT;
+  }
+
+  void write_quantified(const term* t, int m) {
+    if (m < 1000) open_paren();
+    bool first = true;
+    for (const rel* r = t->first_arg; r; r = r->next_arg) {
+      if (!first) {
+        o_ += ' ';
+        cls_ = CLS_PUNCT;
+      }
+      first = false;
+      write(r->arg, 0);
+    }
+    if (m < 1000) close_paren();
+  }
+
+  // An element or the tail of a list.  A bar at the element's own level
+  // would end the element when read, so such an element is parenthesised.
+  void write_list_item(const term* t) {
+    if (bar_at_level(t, 1000)) {
+      open_paren();
+      write(t, 1000);
+      close_paren();
+    } else {
+      write(t, 1000);
+    }
+  }
+
+  void write_list(const term* t) {
+    o_ += '[';
+    cls_ = CLS_PUNCT;
+    const term* l = t;
+    for (;;) {
+      write_list_item(arg_at(l, 0));
+      const term* rest = arg_at(l, 1);
+      if (rest && rest->type == COMPLEX && rest->sym_num == job().terms.cons_sym &&
+          count_args(rest) == 2) {
+        o_ += ',';
+        cls_ = CLS_PUNCT;
+        l = rest;
+        continue;
+      }
+      if (!(rest && is_nil_name(rest))) {
+        o_ += '|';
+        cls_ = CLS_PUNCT;
+        write_list_item(rest);
+      }
+      o_ += ']';
+      cls_ = CLS_PUNCT;
+      return;
+    }
+  }
+
+  void write_bird(const term* t) {
+    if (!t) {
+      o_ += "(nil)";
+      return;
+    }
+    if (t->type == NAME) {
+      o_ += symbol_name(t->sym_num);
+      return;
+    }
+    if (t->type == VARIABLE) {
+      append_variable(o_, t);
+      return;
+    }
+    const char* name = symbol_name(t->sym_num);
+    const int n = count_args(t);
+    if (n == 2 && std::strcmp(name, "a") == 0) {
+      write_bird(arg_at(t, 0));
+      const term* y = arg_at(t, 1);
+      if (y && y->type == COMPLEX && count_args(y) == 2 &&
+          std::strcmp(symbol_name(y->sym_num), "a") == 0) {
+        o_ += " (";
+        write_bird(y);
+        o_ += ')';
+      } else {
+        o_ += ' ';
+        write_bird(y);
+      }
+      return;
+    }
+    o_ += name;
+    o_ += '(';
+    bool first = true;
+    for (const rel* r = t->first_arg; r; r = r->next_arg) {
+      if (!first) o_ += ',';
+      first = false;
+      write_bird(r->arg);
+    }
+    o_ += ')';
+  }
+
+  int class_of_last_char() const {
+    if (o_.empty()) return CLS_PUNCT;
+    const int c = static_cast<unsigned char>(o_.back());
+    if (is_name_char(c) || is_quote_char(c)) return CLS_NAME;
+    if (is_symbol_char(c, 0)) return CLS_SYMBOL;
+    return CLS_PUNCT;
+  }
+
+  // Writes an operator name between its separators and sets the class.
+  void write_operator(const char* name, bool lead_space, bool trail_space) {
+    if (lead_space) o_ += ' ';
+    o_ += name;
+    if (trail_space) o_ += ' ';
+    cls_ = trail_space ? CLS_PUNCT : name_class(name);
+  }
+
+  void write_binary(const term* t, const Shape& s, int m) {
+    const int ll = left_limit(s);
+    const int rl = right_limit(s);
+    const term* right = arg_at(t, 1);
+    if (s.prec > m) open_paren();
+    write(arg_at(t, 0), ll);
+    bool lead, trail;
+    if (is_alphanumeric(s.name)) {
+      lead = trail = true;
+    } else {
+      lead = !(cls_ == CLS_PUNCT || cls_ == CLS_NAME);
+      const int fc = first_class(right, rl);
+      trail = !(fc == CLS_PUNCT || fc == CLS_NAME);
+    }
+    write_operator(s.name, lead, trail);
+    write(right, rl);
+    if (s.prec > m) close_paren();
+  }
+
+  void write_unary(const term* t, const Shape& s, int m) {
+    const int lim = operand_limit(s);
+    const term* operand = arg_at(t, 0);
+    if (s.prec > m) open_paren();
+    if (is_prefix(s)) {
+      bool lead, trail;
+      if (is_alphanumeric(s.name)) {
+        lead = trail = true;
+      } else {
+        lead = !(cls_ == CLS_OPEN || cls_ == CLS_PUNCT);
+        // An operand that starts with "(" may follow the name directly only
+        // when those parentheses hold the whole operand: the text then reads
+        // as the same term in functional notation.  Otherwise the name and
+        // the parenthesised start of the operand would be read as a term of
+        // their own.
+        const int fc = first_class(operand, lim);
+        trail = !(fc == CLS_PUNCT || fc == CLS_NAME ||
+                  (fc == CLS_OPEN && wrapped_whole(operand, lim)));
+      }
+      write_operator(s.name, lead, trail);
+      write(operand, lim);
+    } else {
+      write(operand, lim);
+      const bool lead =
+          is_alphanumeric(s.name) || !(cls_ == CLS_PUNCT || cls_ == CLS_NAME);
+      write_operator(s.name, lead, true);
+    }
+    if (s.prec > m) close_paren();
+  }
+
+  std::string& o_;
+  int cls_;
+};
+
+void append_display(std::string& o, const term* t) {
+  if (!t) {
+    o += "<display_term gets NULL pointer>";
+    return;
+  }
+  if (t->type == VARIABLE) {
+    append_variable(o, t);
+    return;
+  }
+  o += symbol_name(t->sym_num);
+  if (t->type != COMPLEX) return;
+  o += '(';
+  bool first = true;
+  for (const rel* r = t->first_arg; r; r = r->next_arg) {
+    if (!first) o += ',';
+    first = false;
+    append_display(o, r->arg);
+  }
+  o += ')';
+}
+
+void append_term(std::string& o, const term* t) {
+  if (flag(DISPLAY_TERMS)) {
+    append_display(o, t);
+  } else {
+    TermWriter w(o, CLS_PUNCT);
+    w.write(t, 1000);
+  }
+}
+
+int width_of(const term* t) {
+  std::string s;
+  append_term(s, t);
+  return s.size() >= static_cast<size_t>(MAX_TERM_WIDTH) ? MAX_TERM_WIDTH
+                                                          : static_cast<int>(s.size());
+}
+
+void append_pretty(std::string& o, const term* t, int level) {
+  int step = parm(PRETTY_PRINT_INDENT);
+  if (step < 0) step = 0;
+  const long long indent = static_cast<long long>(level) * step;
+  o.append(static_cast<size_t>(indent), ' ');
+  if (!t || t->type != COMPLEX || indent + width_of(t) < 80) {
+    append_term(o, t);
+    return;
+  }
+  o += symbol_name(t->sym_num);
+  o += "(\n";
+  for (const rel* r = t->first_arg; r; r = r->next_arg) {
+    append_pretty(o, r->arg, level + 1);
+    if (r->next_arg) o += ',';
+    o += '\n';
+  }
+  o.append(static_cast<size_t>(indent), ' ');
+  o += ')';
+}
+
+void append_sequent(std::string& o, const clause* cl) {
+  bool first = true;
+  for (const literal* l = cl->first_lit; l; l = l->next_lit) {
+    if (l->sign) continue;
+    if (!first) o += ", ";
+    first = false;
+    append_term(o, l->atom);
+  }
+  o += " -> ";
+  first = true;
+  for (const literal* l = cl->first_lit; l; l = l->next_lit) {
+    if (!l->sign) continue;
+    if (!first) o += ", ";
+    first = false;
+    append_term(o, l->atom);
+  }
+}
+
+void append_attributes(std::string& o, const cl_attribute* a) {
+  for (; a; a = a->next) {
+    const bool known = a->name >= 0 && a->name < MAX_ATTRIBUTES;
+    o += "   # ";
+    o += known ? job().terms.attributes[a->name].name : "";
+    o += '(';
+    if (known && job().terms.attributes[a->name].type == INT_ATTR) {
+      append_int(o, a->value.i);
+    } else if (a->value.s) {
+      o += a->value.s;
+    }
+    o += ')';
+  }
+}
+
+// The derivation history: rule words, parent numbers, and the positions
+// that follow a position marker written as ".n" after the entry before it.
+void append_history(std::string& o, const int_ptr* p) {
+  bool first = true;
+  long long positions = 0;
+  for (; p; p = p->next) {
+    const int v = p->i;
+    if (positions > 0) {
+      o += '.';
+      append_int(o, v);
+      positions--;
+      continue;
+    }
+    if (v <= -1000) {
+      positions = -static_cast<long long>(v) - 1000;
+      continue;
+    }
+    if (!first) o += ',';
+    first = false;
+    const char* word = history_code_name(v);
+    if (word) {
+      o += word;
+    } else {
+      append_int(o, v);
+    }
+  }
+}
+
+bool is_operator_symbol(int sym_num) {
+  const sym_ent* e = symbol_entry(sym_num);
+  return e && e->special_op;
+}
+
+void append_clause(std::string& o, const clause* cl) {
+  append_int(o, cl->id);
+  o += ' ';
+  if (cl->heat_level > 0) {
+    o += "(heat=";
+    append_int(o, cl->heat_level);
+    o += ") ";
+  }
+  o += '[';
+  append_history(o, cl->parents);
+  o += "] ";
+  if (flag(PRETTY_PRINT)) {
+    o += '\n';
+    if (!cl->first_lit) o += "$F";
+    for (const literal* l = cl->first_lit; l; l = l->next_lit) {
+      const bool paren = !l->sign && l->atom && l->atom->type == COMPLEX &&
+                         is_operator_symbol(l->atom->sym_num);
+      if (!l->sign) o += '-';
+      if (paren) o += '(';
+      append_pretty(o, l->atom, 0);
+      if (paren) o += ')';
+      if (l->next_lit) o += " |\n";
+    }
+  } else if (flag(OUTPUT_SEQUENT)) {
+    append_sequent(o, cl);
+  } else {
+    term* t = output_fixup(clause_to_term(cl));
+    append_term(o, t);
+    zap_term(t);
+  }
+  append_attributes(o, cl->attributes);
+  o += ".\n";
+}
+
+void put(std::FILE* fp, const std::string& s) { std::fwrite(s.data(), 1, s.size(), fp); }
+
+}  // namespace
+
+const char* history_code_name(int code) {
+  if (code <= -1 && code >= -19) return kHistoryNames[-code - 1];
+  return nullptr;
+}
+
+void write_term(std::FILE* fp, const term* t, int limit, int cls) {
+  std::string s;
+  TermWriter w(s, cls);
+  w.write(t, limit);
+  put(fp, s);
+}
+
+std::string term_string(const term* t) {
+  std::string s;
+  append_term(s, t);
+  return s;
+}
+
+int term_width(const term* t) { return width_of(t); }
+
+void print_term(std::FILE* fp, const term* t) { put(fp, term_string(t)); }
+
+void print_term_nl(std::FILE* fp, const term* t) {
+  std::string s = term_string(t);
+  s += '\n';
+  put(fp, s);
+  std::fflush(fp);
+}
+
+void print_term_period(std::FILE* fp, const term* t) {
+  std::string s = term_string(t);
+  s += ".\n";
+  put(fp, s);
+}
+
+void display_term(std::FILE* fp, const term* t) {
+  std::string s;
+  append_display(s, t);
+  put(fp, s);
+}
+
+void print_variable(std::FILE* fp, const term* t) {
+  std::string s;
+  append_variable(s, t);
+  put(fp, s);
+}
+
+void pretty_print_term(std::FILE* fp, const term* t, int level) {
+  std::string s;
+  append_pretty(s, t, level);
+  put(fp, s);
+}
+
+term* output_fixup(term* t) {
+  if (!t || t->type != COMPLEX) return t;
+  rel* only = t->first_arg;
+  if (only && !only->next_arg && std::strcmp(symbol_name(t->sym_num), "-") == 0) {
+    term* eq = only->arg;
+    if (eq && eq->type == COMPLEX && count_args(eq) == 2 &&
+        std::strcmp(symbol_name(eq->sym_num), "=") == 0) {
+      // -(x = y) becomes x != y.
+      t->sym_num = static_cast<std::uint16_t>(symbol_number("!=", 2));
+      t->first_arg = eq->first_arg;
+      for (rel* r = t->first_arg; r; r = r->next_arg) {
+        if (r->parent == eq) r->parent = t;
+      }
+      free_rel(only);
+      eq->first_arg = nullptr;
+      free_term(eq);
+    }
+  }
+  for (rel* r = t->first_arg; r; r = r->next_arg) r->arg = output_fixup(r->arg);
+  return t;
+}
+
+void print_clause(std::FILE* fp, const clause* cl) {
+  std::string s;
+  if (cl) {
+    append_clause(s, cl);
+  } else {
+    s = "<print_clause gets NULL pointer>\n";
+  }
+  put(fp, s);
+}
+
+void print_clause_list(std::FILE* fp, const list* l) {
+  if (!l) {
+    std::fputs("(list nil)\n", fp);
+    return;
+  }
+  std::string s;
+  for (const clause* c = l->first_cl; c; c = c->next_cl) append_clause(s, c);
+  s += "end_of_list.\n";
+  put(fp, s);
+}
+
+void print_sequent(std::FILE* fp, const clause* cl) {
+  std::string s;
+  append_sequent(s, cl);
+  put(fp, s);
+}
+
+void print_term_list(std::FILE* fp, const term_ptr* tl) {
+  std::string s;
+  for (; tl; tl = tl->next) {
+    append_term(s, tl->t);
+    s += ".\n";
+  }
+  s += "end_of_list.\n";
+  put(fp, s);
+}
+
+void print_attributes(std::FILE* fp, const cl_attribute* a) {
+  std::string s;
+  append_attributes(s, a);
+  put(fp, s);
+}
+
+}  // namespace tolvar

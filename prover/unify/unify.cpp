@@ -1,0 +1,244 @@
+#include "unify/unify.h"
+
+#include <cstdint>
+
+#include "io/writer.h"
+#include "run/job.h"
+#include "terms/pools.h"
+#include "terms/terms.h"
+
+namespace tolvar {
+
+context* get_context() { return pool_get<context>(POOL_CONTEXT); }
+void free_context(context* c) { pool_free(POOL_CONTEXT, c); }
+trail* get_trail() { return pool_get<trail>(POOL_TRAIL); }
+void free_trail(trail* t) { pool_free(POOL_TRAIL, t); }
+
+namespace {
+
+// A pointer as the 32-bit hexadecimal identity shown by the diagnostics.
+unsigned hex_id(const void* p) {
+  return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));
+}
+
+// Whether variable t can be looked up / bound in c.  Variables numbered
+// beyond the context's slots (terms built by apply with a multiplier) and
+// variables read without a context are fixed terms.
+inline bool has_slot(const term* t, const context* c) {
+  return t->type == VARIABLE && c != nullptr && t->varnum < MAX_VARS;
+}
+
+inline void deref(term*& t, context*& c) {
+  while (has_slot(t, c) && c->terms[t->varnum]) {
+    context* next = c->contexts[t->varnum];
+    t = c->terms[t->varnum];
+    c = next;
+  }
+}
+
+inline void bind(int v, context* c, term* t, context* tc, trail** tr) {
+  c->terms[v] = t;
+  c->contexts[v] = tc;
+  trail* rec = get_trail();
+  rec->context = c;
+  rec->varnum = v;
+  rec->next = *tr;
+  *tr = rec;
+}
+
+}  // namespace
+
+context* alloc_context() {
+  // A record taken back from the pool keeps the serial number it got when
+  // it was created; the pool clears the whole record, so read it first
+  // (releasing only overwrote the record's first word).
+  PoolCounters& pc = pool_state().pools[POOL_CONTEXT];
+  int serial = -1;
+  if (pc.free_list) serial = static_cast<context*>(pc.free_list)->serial_multiplier;
+  context* c = get_context();
+  if (serial < 0) serial = job().unify.next_serial++;
+  c->serial_multiplier = serial;
+  c->multiplier = -1;
+  return c;
+}
+
+void release_context(context* c) {
+  if (!c) return;
+  for (int v = 0; v < MAX_VARS; v++) {
+    if (c->terms[v]) {
+      std::fprintf(out(), "ERROR, context %x, var %d not null.\n", hex_id(c->contexts[v]), v);
+      print_term(out(), c->terms[v]);
+      std::fprintf(out(), "\n");
+      c->terms[v] = nullptr;
+    }
+  }
+  free_context(c);
+}
+
+int occurs_in(int vnum, context* vc, term* t, context* tc) {
+  deref(t, tc);
+  if (t->type == VARIABLE) return (t->varnum == vnum && tc == vc) ? 0 : 1;
+  if (t->type == COMPLEX) {
+    for (rel* r = t->first_arg; r; r = r->next_arg)
+      if (!occurs_in(vnum, vc, r->arg, tc)) return 0;
+  }
+  return 1;
+}
+
+int unify(term* t1, context* c1, term* t2, context* c2, trail** tr) {
+  deref(t1, c1);
+  deref(t2, c2);
+  const bool v1 = has_slot(t1, c1);
+  const bool v2 = has_slot(t2, c2);
+  if (v1) {
+    if (v2) {
+      if (t1->varnum == t2->varnum && c1 == c2) return 1;
+      bind(t1->varnum, c1, t2, c2, tr);
+      return 1;
+    }
+    if (!occurs_in(t1->varnum, c1, t2, c2)) return 0;
+    bind(t1->varnum, c1, t2, c2, tr);
+    return 1;
+  }
+  if (v2) {
+    if (!occurs_in(t2->varnum, c2, t1, c1)) return 0;
+    bind(t2->varnum, c2, t1, c1, tr);
+    return 1;
+  }
+  // Neither side can be bound.  A fixed variable only equals itself.
+  if (t1->type != t2->type) return 0;
+  if (t1->type == VARIABLE) return t1->varnum == t2->varnum ? 1 : 0;
+  if (t1->sym_num != t2->sym_num) return 0;
+  if (t1->type == NAME) return 1;
+  trail* saved = *tr;
+  rel* r1 = t1->first_arg;
+  rel* r2 = t2->first_arg;
+  for (; r1 && r2; r1 = r1->next_arg, r2 = r2->next_arg) {
+    if (!unify(r1->arg, c1, r2->arg, c2, tr)) {
+      *tr = undo_trail_to(*tr, saved);
+      return 0;
+    }
+  }
+  if (r1 || r2) {  // argument counts differ: not the same symbol after all
+    *tr = undo_trail_to(*tr, saved);
+    return 0;
+  }
+  return 1;
+}
+
+int match(term* t1, context* c1, term* t2, trail** tr) {
+  if (has_slot(t1, c1)) {
+    const int v = t1->varnum;
+    if (c1->terms[v]) return term_identical(c1->terms[v], t2);
+    bind(v, c1, t2, nullptr, tr);
+    return 1;
+  }
+  if (t1->type == VARIABLE) return term_identical(t1, t2);
+  if (t2->type != t1->type || t1->sym_num != t2->sym_num) return 0;
+  if (t1->type == NAME) return 1;
+  trail* saved = *tr;
+  rel* r1 = t1->first_arg;
+  rel* r2 = t2->first_arg;
+  for (; r1 && r2; r1 = r1->next_arg, r2 = r2->next_arg) {
+    if (!match(r1->arg, c1, r2->arg, tr)) {
+      *tr = undo_trail_to(*tr, saved);
+      return 0;
+    }
+  }
+  if (r1 || r2) {
+    *tr = undo_trail_to(*tr, saved);
+    return 0;
+  }
+  return 1;
+}
+
+term* apply(term* t, context* c) {
+  while (has_slot(t, c) && c->terms[t->varnum]) {
+    context* next = c->contexts[t->varnum];
+    t = c->terms[t->varnum];
+    c = next;
+  }
+  term* n = get_term();
+  n->type = t->type;
+  n->sym_num = t->sym_num;
+  if (t->type == VARIABLE) {
+    n->varnum = c ? static_cast<std::uint16_t>(c->multiplier * MAX_VARS + t->varnum) : t->varnum;
+  } else if (t->type == COMPLEX) {
+    rel** link = &n->first_arg;
+    for (rel* r = t->first_arg; r; r = r->next_arg) {
+      rel* nr = get_rel();
+      nr->arg = apply(r->arg, c);
+      *link = nr;
+      link = &nr->next_arg;
+    }
+  }
+  return n;
+}
+
+trail* undo_trail_to(trail* tr, trail* pos) {
+  while (tr && tr != pos) {
+    trail* next = tr->next;
+    tr->context->terms[tr->varnum] = nullptr;
+    free_trail(tr);
+    tr = next;
+  }
+  return pos;
+}
+
+void undo_trail(trail* tr) { undo_trail_to(tr, nullptr); }
+
+namespace {
+
+// Renumbers the variables of t through `map` (old number per new number,
+// -1 free); returns false when a variable found no slot.
+bool renumber_vars(term* t, int map[MAX_VARS]) {
+  if (t->type == VARIABLE) {
+    for (int i = 0; i < MAX_VARS; i++) {
+      if (map[i] == -1 || map[i] == t->varnum) {
+        map[i] = t->varnum;
+        t->varnum = static_cast<std::uint16_t>(i);
+        return true;
+      }
+    }
+    return false;
+  }
+  bool ok = true;
+  if (t->type == COMPLEX)
+    for (rel* r = t->first_arg; r; r = r->next_arg)
+      if (!renumber_vars(r->arg, map)) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+int renumber_clause_vars(clause* c) {
+  int map[MAX_VARS];
+  for (int& m : map) m = -1;
+  int ok = 1;
+  for (literal* l = c->first_lit; l; l = l->next_lit)
+    if (l->atom && !renumber_vars(l->atom, map)) ok = 0;
+  return ok;
+}
+
+void print_context(std::FILE* fp, const context* c) {
+  std::fprintf(fp, "Substitution in context %x, multiplier %d\n", hex_id(c), c->multiplier);
+  for (int v = 0; v < MAX_VARS; v++) {
+    if (!c->terms[v]) continue;
+    std::fprintf(fp, "v%d -> ", v);
+    print_term(fp, c->terms[v]);
+    std::fprintf(fp, " context %x", hex_id(c->contexts[v]));
+    std::fprintf(fp, " status %d\n", c->status[v]);
+  }
+}
+
+void p_context(const context* c) { print_context(out(), c); }
+
+void print_trail(std::FILE* fp, const trail* t) {
+  std::fprintf(fp, "Trail:");
+  for (; t; t = t->next) std::fprintf(fp, " <%d,%x>", t->varnum, hex_id(t->context));
+  std::fprintf(fp, ".\n");
+}
+
+void p_trail(const trail* t) { print_trail(out(), t); }
+
+}  // namespace tolvar

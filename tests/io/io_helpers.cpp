@@ -1,0 +1,94 @@
+#include "io/io_helpers.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "io/writer.h"
+#include "terms/terms.h"
+
+namespace tolvar::testing {
+
+namespace {
+
+term* build_at(const std::string& s, size_t& i) {
+  std::string name;
+  if (i < s.size() && (s[i] == '\'' || s[i] == '"')) {
+    const char q = s[i];
+    name += s[i++];
+    while (i < s.size() && s[i] != q) name += s[i++];
+    if (i < s.size()) name += s[i++];
+  } else {
+    while (i < s.size() && s[i] != '(' && s[i] != ')' && s[i] != ',') name += s[i++];
+  }
+  if (name.size() > 1 && name[0] == '?') {
+    term* v = get_term();
+    v->type = VARIABLE;
+    v->varnum = static_cast<std::uint16_t>(std::atoi(name.c_str() + 1));
+    return v;
+  }
+  if (i >= s.size() || s[i] != '(') return make_name_term(symbol_number(name.c_str(), 0));
+  i++;
+  std::vector<term*> args;
+  for (;;) {
+    args.push_back(build_at(s, i));
+    if (i < s.size() && s[i] == ',') {
+      i++;
+      continue;
+    }
+    if (i < s.size() && s[i] == ')') i++;
+    break;
+  }
+  term* t = make_complex_term(symbol_number(name.c_str(), static_cast<int>(args.size())),
+                              static_cast<int>(args.size()));
+  rel* r = t->first_arg;
+  for (term* a : args) {
+    r->arg = a;
+    r = r->next_arg;
+  }
+  return t;
+}
+
+}  // namespace
+
+term* build_term(const std::string& prefix) {
+  size_t i = 0;
+  return build_at(prefix, i);
+}
+
+std::FILE* text_stream(const std::string& text) {
+  std::FILE* fp = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), fp);
+  std::rewind(fp);
+  return fp;
+}
+
+std::string captured(const std::function<void(std::FILE*)>& fn) {
+  std::FILE* fp = std::tmpfile();
+  fn(fp);
+  std::fflush(fp);
+  long n = std::ftell(fp);
+  std::rewind(fp);
+  std::string s(static_cast<size_t>(n), '\0');
+  size_t got = std::fread(s.data(), 1, s.size(), fp);
+  s.resize(got);
+  std::fclose(fp);
+  return s;
+}
+
+std::string prefix_form(const term* t) {
+  return captured([&](std::FILE* fp) { display_term(fp, t); });
+}
+
+bool same_term(const term* a, const term* b) {
+  if (!a || !b) return a == b;
+  if (a->type != b->type || a->sym_num != b->sym_num) return false;
+  if (a->type == VARIABLE) return a->varnum == b->varnum;
+  const rel* x = a->first_arg;
+  const rel* y = b->first_arg;
+  for (; x && y; x = x->next_arg, y = y->next_arg) {
+    if (!same_term(x->arg, y->arg)) return false;
+  }
+  return !x && !y;
+}
+
+}  // namespace tolvar::testing

@@ -1,0 +1,166 @@
+// Property tests: whatever the writer writes, the reader reads back as the
+// same term; and no input, however malformed, crashes the reader or loses
+// records.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "io/io_helpers.h"
+#include "io/reader.h"
+#include "io/writer.h"
+#include "run/exit.h"
+#include "run/job.h"
+#include "support/job_fixture.h"
+#include "terms/pools.h"
+#include "terms/terms.h"
+
+namespace tolvar::testing {
+namespace {
+
+struct Op {
+  const char* name;
+  int type;
+  int prec;
+};
+
+// Declared on top of the default table: all seven types, several
+// precedences, symbol and alphanumeric names, and a name holding a bar.
+const Op kDeclared[] = {
+    {"<<", XFX, 650}, {"^^", XFY, 450}, {"**", YFX, 450}, {"~", FY, 900},   {"~~", FX, 300},
+    {"!", XF, 200},   {"@@", YF, 600},  {"neg", FY, 150}, {"fact", XF, 250}, {"is", XFX, 700},
+    {"rem", YFX, 400}, {"|-", XFY, 850}, {"??", YF, 950},  {"::", XFX, 100},
+};
+
+const char* const kBinary[] = {"#",  "->", "<->", "|",  "&",   "=",  "<",   ">",   "<=", ">=",
+                               "==", "=/=", "@<", "@>", "@<=", "@>=", "+",  "-",  "*",  "/",
+                               "mod", "<<", "^^", "**", "is",  "rem", "|-", "::"};
+const char* const kUnary[] = {"+", "-", "~", "~~", "!", "@@", "neg", "fact", "??"};
+const char* const kConstants[] = {"a", "b", "c", "x", "zz", "3", "'q x'", "'a.b'", "\"s\"", "$nil"};
+
+class Generator {
+ public:
+  explicit Generator(unsigned seed) : rng_(seed) {}
+
+  term* gen(int depth) {
+    const int choice = depth <= 0 ? 0 : pick(10);
+    switch (choice) {
+      case 0:
+      case 1:
+        return name(kConstants[pick(std::size(kConstants))]);
+      case 2:
+        return fn("f", {gen(depth - 1)});
+      case 3:
+        return fn(pick(2) ? "g" : "h", pick(2) ? std::vector<term*>{gen(depth - 1), gen(depth - 1)}
+                                                : std::vector<term*>{gen(depth - 1), gen(depth - 1),
+                                                                     gen(depth - 1)});
+      case 4:
+      case 5:
+        return fn(kBinary[pick(std::size(kBinary))], {gen(depth - 1), gen(depth - 1)});
+      case 6:
+      case 7: {
+        const char* op = kUnary[pick(std::size(kUnary))];
+        term* operand = gen(depth - 1);
+        // -(3) and +(3) read as the constants -3 and +3.
+        if ((std::string(op) == "-" || std::string(op) == "+") && operand->type == NAME &&
+            str_is_integer(symbol_name(operand->sym_num))) {
+          zap_term(operand);
+          operand = name("a");
+        }
+        return fn(op, {operand});
+      }
+      case 8:
+        return list(depth);
+      default: {
+        std::vector<term*> args{name(pick(2) ? "all" : "exists"), name("x")};
+        if (pick(2)) args.push_back(name("y"));
+        args.push_back(gen(depth - 1));
+        return fn("$Quantified", args);
+      }
+    }
+  }
+
+ private:
+  int pick(size_t n) { return static_cast<int>(rng_() % n); }
+
+  term* name(const char* n) { return make_name_term(symbol_number(n, 0)); }
+
+  term* fn(const char* n, const std::vector<term*>& args) {
+    term* t = make_complex_term(symbol_number(n, static_cast<int>(args.size())),
+                                static_cast<int>(args.size()));
+    rel* r = t->first_arg;
+    for (term* a : args) {
+      r->arg = a;
+      r = r->next_arg;
+    }
+    return t;
+  }
+
+  term* list(int depth) {
+    const int n = 1 + pick(3);
+    term* rest = pick(2) ? name("$nil") : gen(depth - 1);
+    for (int i = 0; i < n; i++) rest = fn("$cons", {gen(depth - 1), rest});
+    return rest;
+  }
+
+  std::mt19937 rng_;
+};
+
+using RoundTrip = JobTest;
+
+TEST_F(RoundTrip, WrittenTermsReadBackIdentical) {
+  for (const Op& op : kDeclared) ASSERT_EQ(define_operator(op.prec, op.type, op.name), 1);
+  Generator g(20240611u);
+  int failures = 0;
+  for (int i = 0; i < 1500 && failures < 5; i++) {
+    term* t = g.gen(1 + i % 5);
+    const std::string text = term_string(t);
+    std::FILE* in = text_stream(text + ".");
+    ReadResult r = read_next_term(in);
+    std::fclose(in);
+    if (r.status != 1 || !same_term(t, r.t)) {
+      failures++;
+      ADD_FAILURE() << "case " << i << ": wrote " << text << "\n  term " << prefix_form(t)
+                    << "\n  read " << prefix_form(r.t) << "\n  report " << report();
+    }
+    zap_term(t);
+    if (r.t) zap_term(r.t);
+  }
+  EXPECT_EQ(report(), "");
+}
+
+// Random text over the characters that matter to the reader: every read
+// ends, gives a term or an error, and gives back every record it took.
+TEST(ReaderRobustness, GarbageNeverCrashesOrLeaks) {
+  const std::string alphabet = "()[]{},.|%-+=*ab' \n\t\x01\xC3\xA9";
+  std::mt19937 rng(77u);
+  for (int c = 0; c < 300; c++) {
+    TestJob tj;
+    std::string text;
+    const int len = 1 + static_cast<int>(rng() % 120);
+    for (int i = 0; i < len; i++) {
+      const size_t k = rng() % (alphabet.size() + 1);
+      text += k == alphabet.size() ? '\0' : alphabet[k];
+    }
+    const PoolCounters before_terms = pool_state().pools[POOL_TERM];
+    const PoolCounters before_rels = pool_state().pools[POOL_REL];
+    std::FILE* in = text_stream(text);
+    int reads = 0;
+    for (;; reads++) {
+      ASSERT_LT(reads, len + 2) << "reading does not end";
+      ReadResult r = read_next_term(in);
+      if (r.t) zap_term(r.t);
+      if (job_over() || (r.status == 1 && !r.t)) break;
+    }
+    std::fclose(in);
+    const PoolCounters& t = pool_state().pools[POOL_TERM];
+    const PoolCounters& l = pool_state().pools[POOL_REL];
+    EXPECT_EQ(t.gets - before_terms.gets, t.frees - before_terms.frees) << "text: " << text;
+    EXPECT_EQ(l.gets - before_rels.gets, l.frees - before_rels.frees) << "text: " << text;
+    EXPECT_EQ(tj.get().io.read_depth, 0);
+  }
+}
+
+}  // namespace
+}  // namespace tolvar::testing

@@ -1,0 +1,595 @@
+// The proof checker: its own terms, unification, matching and clause
+// operations, applied to the clause texts of a report.
+#include "proofs/proof_checker.h"
+
+#include <cctype>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace tolvar::testing {
+namespace {
+
+struct Term {
+  std::string name;
+  bool var = false;
+  std::vector<Term> args;
+  bool operator==(const Term& o) const { return name == o.name && var == o.var && args == o.args; }
+};
+
+struct Lit {
+  bool sign = true;
+  Term atom;
+  bool operator==(const Lit& o) const { return sign == o.sign && atom == o.atom; }
+};
+
+using Clause = std::vector<Lit>;
+using Subst = std::map<std::string, Term>;
+
+bool is_answer(const Lit& l) {
+  const std::string& n = l.atom.name;
+  return n.rfind("$ANS", 0) == 0 || n.rfind("$Ans", 0) == 0 || n.rfind("$ans", 0) == 0;
+}
+
+// ---- Reading clause texts ----
+
+class Reader {
+ public:
+  explicit Reader(const std::string& s) : s_(s) {}
+  bool clause(Clause* out) {
+    skip();
+    if (s_.compare(p_, 2, "$F") == 0 && !name_char(at(p_ + 2))) {
+      p_ += 2;
+      return done();
+    }
+    for (;;) {
+      Lit l;
+      skip();
+      if (at(p_) == '-' && at(p_ + 1) != '>') {
+        l.sign = false;
+        p_++;
+      }
+      if (!term(&l.atom)) return false;
+      skip();
+      if (s_.compare(p_, 2, "!=") == 0 || at(p_) == '=') {
+        bool neq = at(p_) == '!';
+        p_ += neq ? 2 : 1;
+        Term rhs;
+        if (!term(&rhs)) return false;
+        Term eq{"=", false, {l.atom, rhs}};
+        l.atom = eq;
+        if (neq) l.sign = !l.sign;
+      }
+      out->push_back(l);
+      skip();
+      if (at(p_) != '|') break;
+      p_++;
+    }
+    return done();
+  }
+
+ private:
+  static bool name_char(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+  }
+  char at(size_t i) const { return i < s_.size() ? s_[i] : '\0'; }
+  void skip() {
+    while (std::isspace(static_cast<unsigned char>(at(p_)))) p_++;
+  }
+  bool done() {
+    skip();
+    return p_ == s_.size();
+  }
+  bool term(Term* t) {
+    skip();
+    if (at(p_) == '(') {
+      p_++;
+      if (!term(t)) return false;
+      skip();
+      return at(p_++) == ')';
+    }
+    size_t b = p_;
+    while (name_char(at(p_))) p_++;
+    if (p_ == b) return false;
+    t->name = s_.substr(b, p_ - b);
+    if (at(p_) == '(') {
+      p_++;
+      for (;;) {
+        Term a;
+        if (!term(&a)) return false;
+        skip();
+        // An equality inside a term argument.
+        if (at(p_) == '=') {
+          p_++;
+          Term rhs;
+          if (!term(&rhs)) return false;
+          a = Term{"=", false, {a, rhs}};
+          skip();
+        }
+        t->args.push_back(a);
+        char c = at(p_++);
+        if (c == ')') break;
+        if (c != ',') return false;
+      }
+    }
+    t->var = t->args.empty() && t->name[0] >= 'u' && t->name[0] <= 'z';
+    return true;
+  }
+
+  const std::string& s_;
+  size_t p_ = 0;
+};
+
+bool read_clause(const std::string& text, Clause* c) { return Reader(text).clause(c); }
+
+std::string show_term(const Term& t) {
+  std::string s = t.name;
+  if (!t.args.empty()) {
+    s += "(";
+    for (size_t i = 0; i < t.args.size(); i++) s += (i ? "," : "") + show_term(t.args[i]);
+    s += ")";
+  }
+  return s;
+}
+
+std::string show(const Clause& c) {
+  if (c.empty()) return "$F";
+  std::string s;
+  for (size_t i = 0; i < c.size(); i++) s += (i ? "|" : "") + std::string(c[i].sign ? "" : "-") + show_term(c[i].atom);
+  return s;
+}
+
+// ---- Substitutions ----
+
+Term rename(const Term& t, const std::string& tag) {
+  Term r = t;
+  if (t.var) r.name = tag + t.name;
+  for (Term& a : r.args) a = rename(a, tag);
+  return r;
+}
+
+Clause rename(const Clause& c, const std::string& tag) {
+  Clause r = c;
+  for (Lit& l : r) l.atom = rename(l.atom, tag);
+  return r;
+}
+
+Term substitute(const Term& t, const Subst& s) {
+  if (t.var) {
+    auto it = s.find(t.name);
+    return it == s.end() ? t : substitute(it->second, s);
+  }
+  Term r = t;
+  for (Term& a : r.args) a = substitute(a, s);
+  return r;
+}
+
+bool occurs(const std::string& v, const Term& t, const Subst& s) {
+  if (t.var) {
+    if (t.name == v) return true;
+    auto it = s.find(t.name);
+    return it != s.end() && occurs(v, it->second, s);
+  }
+  for (const Term& a : t.args)
+    if (occurs(v, a, s)) return true;
+  return false;
+}
+
+bool unify(const Term& a0, const Term& b0, Subst& s) {
+  Term a = a0.var && s.count(a0.name) ? substitute(a0, s) : a0;
+  Term b = b0.var && s.count(b0.name) ? substitute(b0, s) : b0;
+  if (a.var && b.var && a.name == b.name) return true;
+  if (a.var) {
+    if (occurs(a.name, b, s)) return false;
+    s[a.name] = b;
+    return true;
+  }
+  if (b.var) return unify(b, a, s);
+  if (a.name != b.name || a.args.size() != b.args.size()) return false;
+  for (size_t i = 0; i < a.args.size(); i++)
+    if (!unify(a.args[i], b.args[i], s)) return false;
+  return true;
+}
+
+// One-way: only the pattern's variables are bound; the instance is fixed.
+bool match(const Term& p, const Term& t, Subst& s) {
+  if (p.var) {
+    auto it = s.find(p.name);
+    if (it != s.end()) return it->second == t;
+    s[p.name] = t;
+    return true;
+  }
+  if (t.var || p.name != t.name || p.args.size() != t.args.size()) return false;
+  for (size_t i = 0; i < p.args.size(); i++)
+    if (!match(p.args[i], t.args[i], s)) return false;
+  return true;
+}
+
+// ---- Clause operations ----
+
+Clause merge_duplicates(const Clause& c) {
+  Clause r;
+  for (const Lit& l : c) {
+    bool dup = false;
+    for (const Lit& m : r) dup = dup || m == l;
+    if (!dup) r.push_back(l);
+  }
+  return r;
+}
+
+// 1 + the number of non-answer literals before literal i.
+int position(const Clause& c, size_t i) {
+  int n = 1;
+  for (size_t k = 0; k < i; k++)
+    if (!is_answer(c[k])) n++;
+  return n;
+}
+
+// Variant test: a bijection of literals and of variables.
+bool variant_terms(const Term& a, const Term& b, std::map<std::string, std::string>& ab,
+                   std::map<std::string, std::string>& ba) {
+  if (a.var != b.var) return false;
+  if (a.var) {
+    auto i = ab.find(a.name);
+    auto j = ba.find(b.name);
+    if (i == ab.end() && j == ba.end()) {
+      ab[a.name] = b.name;
+      ba[b.name] = a.name;
+      return true;
+    }
+    return i != ab.end() && j != ba.end() && i->second == b.name && j->second == a.name;
+  }
+  if (a.name != b.name || a.args.size() != b.args.size()) return false;
+  for (size_t k = 0; k < a.args.size(); k++)
+    if (!variant_terms(a.args[k], b.args[k], ab, ba)) return false;
+  return true;
+}
+
+bool variant_from(const Clause& a, const Clause& b, size_t i, std::vector<bool>& used,
+                  const std::map<std::string, std::string>& ab,
+                  const std::map<std::string, std::string>& ba) {
+  if (i == a.size()) return true;
+  for (size_t j = 0; j < b.size(); j++) {
+    if (used[j] || a[i].sign != b[j].sign) continue;
+    auto ab2 = ab;
+    auto ba2 = ba;
+    if (!variant_terms(a[i].atom, b[j].atom, ab2, ba2)) continue;
+    used[j] = true;
+    if (variant_from(a, b, i + 1, used, ab2, ba2)) return true;
+    used[j] = false;
+  }
+  return false;
+}
+
+bool variant(const Clause& a, const Clause& b) {
+  if (a.size() != b.size()) return false;
+  std::vector<bool> used(b.size(), false);
+  return variant_from(a, b, 0, used, {}, {});
+}
+
+// D subsumes T: some substitution maps every non-answer literal of D into T.
+bool subsumes_from(const Clause& d, size_t i, const Clause& t, const Subst& s) {
+  if (i == d.size()) return true;
+  if (is_answer(d[i])) return subsumes_from(d, i + 1, t, s);
+  for (const Lit& l : t) {
+    if (l.sign != d[i].sign) continue;
+    Subst s2 = s;
+    if (match(d[i].atom, l.atom, s2) && subsumes_from(d, i + 1, t, s2)) return true;
+  }
+  return false;
+}
+
+bool subsumes(const Clause& d, const Clause& t) { return subsumes_from(rename(d, "D:"), 0, t, {}); }
+
+// The literals of c except index `skip`, instantiated.
+Clause without(const Clause& c, size_t skip, const Subst& s) {
+  Clause r;
+  for (size_t k = 0; k < c.size(); k++)
+    if (k != skip) r.push_back(Lit{c[k].sign, substitute(c[k].atom, s)});
+  return r;
+}
+
+int answer_count(const Clause& c) {
+  int n = 0;
+  for (const Lit& l : c) n += is_answer(l);
+  return n;
+}
+
+const Lit* only_answer(const Clause& c) {
+  const Lit* found = nullptr;
+  for (const Lit& l : c)
+    if (is_answer(l)) found = &l;
+  return answer_count(c) == 1 && found->atom.args.size() == 1 ? found : nullptr;
+}
+
+std::vector<Clause> resolvents(const Clause& g0, int gpos, const Clause& p0, int ppos,
+                               bool synthesis) {
+  Clause g = rename(g0, "G:");
+  Clause p = rename(p0, "P:");
+  std::vector<Clause> out;
+  for (size_t i = 0; i < g.size(); i++) {
+    if (is_answer(g[i]) || (gpos && position(g, i) != gpos)) continue;
+    for (size_t j = 0; j < p.size(); j++) {
+      if (is_answer(p[j]) || g[i].sign == p[j].sign || (ppos && position(p, j) != ppos)) continue;
+      Subst s;
+      if (!unify(g[i].atom, p[j].atom, s)) continue;
+      Clause r = without(g, i, s);
+      Clause rest = without(p, j, s);
+      r.insert(r.end(), rest.begin(), rest.end());
+      if (synthesis && only_answer(g) && only_answer(p)) {
+        // The given side's answer comes first; the answer of the parent
+        // whose resolved literal is negative holds under the condition.
+        size_t a1 = r.size(), a2 = r.size();
+        for (size_t k = 0; k < r.size(); k++) {
+          if (!is_answer(r[k])) continue;
+          if (a1 == r.size()) a1 = k;
+          else if (a2 == r.size()) a2 = k;
+        }
+        Term cond = substitute(g[i].atom, s);
+        Term ag = r[a1].atom.args[0], ap = r[a2].atom.args[0];
+        Term neg = g[i].sign ? ap : ag, pos = g[i].sign ? ag : ap;
+        r[a2].atom.args[0] = Term{"if", false, {cond, neg, pos}};
+        r.erase(r.begin() + static_cast<long>(a1));
+      }
+      out.push_back(merge_duplicates(r));
+    }
+  }
+  return out;
+}
+
+std::vector<Clause> factors(const Clause& c, int p1, int p2) {
+  std::vector<Clause> out;
+  for (size_t i = 0; i < c.size(); i++) {
+    for (size_t j = i + 1; j < c.size(); j++) {
+      if (c[i].sign != c[j].sign) continue;
+      if (p1 && (position(c, i) != p1 || position(c, j) != p2)) continue;
+      Subst s;
+      if (unify(c[i].atom, c[j].atom, s)) out.push_back(merge_duplicates(without(c, j, s)));
+    }
+  }
+  return out;
+}
+
+std::vector<Clause> factor_simplified(const std::vector<Clause>& in) {
+  std::vector<Clause> out;
+  for (const Clause& c : in)
+    for (const Clause& f : factors(c, 0, 0))
+      if (subsumes(f, c)) out.push_back(f);
+  return out;
+}
+
+// Unit deletion with unit u: a literal of c whose complement u's literal
+// matches is removed, and u's answer literals, instantiated, are added.
+std::vector<Clause> unit_deleted(const std::vector<Clause>& in, const Clause& u0) {
+  Clause u = rename(u0, "U:");
+  const Lit* ul = nullptr;
+  for (const Lit& l : u)
+    if (!is_answer(l)) ul = &l;
+  std::vector<Clause> out;
+  if (!ul || u.size() - answer_count(u) != 1) return out;
+  for (const Clause& c : in) {
+    for (size_t i = 0; i < c.size(); i++) {
+      if (is_answer(c[i]) || c[i].sign == ul->sign) continue;
+      Subst s;
+      if (!match(ul->atom, c[i].atom, s)) continue;
+      Clause r = without(c, i, {});
+      for (const Lit& l : u)
+        if (is_answer(l)) r.push_back(Lit{l.sign, substitute(l.atom, s)});
+      out.push_back(merge_duplicates(r));
+    }
+  }
+  return out;
+}
+
+// ---- Reading proofs ----
+
+struct HistItem {
+  std::string word;  // empty for a number
+  int number = 0;
+  std::vector<int> positions;
+};
+
+std::vector<HistItem> read_history(const std::string& h) {
+  std::vector<HistItem> items;
+  std::stringstream ss(h);
+  std::string tok;
+  while (std::getline(ss, tok, ',')) {
+    HistItem it;
+    if (!tok.empty() && (std::isdigit(static_cast<unsigned char>(tok[0])) || tok[0] == '-') &&
+        tok.find_first_not_of("-0123456789.") == std::string::npos) {
+      std::stringstream ts(tok);
+      std::string part;
+      std::getline(ts, part, '.');
+      it.number = std::stoi(part);
+      while (std::getline(ts, part, '.')) it.positions.push_back(std::stoi(part));
+    } else {
+      it.word = tok;
+    }
+    items.push_back(it);
+  }
+  return items;
+}
+
+struct ProofLine {
+  int id;
+  std::string history;
+  Clause clause;
+};
+
+bool read_proof_line(const std::string& line, ProofLine* pl, std::string* why) {
+  size_t open = line.find(" [");
+  size_t close = line.find("] ");
+  if (open == std::string::npos || close == std::string::npos || line.back() != '.') {
+    *why = "unreadable line";
+    return false;
+  }
+  std::string num = line.substr(0, open);
+  // "copy,clause": a demodulator copy sharing the line of its clause.
+  if (num.find(',') != std::string::npos) num = num.substr(num.find(',') + 1);
+  pl->id = std::stoi(num);
+  pl->history = line.substr(open + 2, close - open - 2);
+  std::string body = line.substr(close + 2, line.size() - close - 3);
+  if (body.rfind("(heat=", 0) == 0) body = body.substr(body.find(") ") + 2);
+  if (!read_clause(body, &pl->clause)) {
+    *why = "unreadable clause";
+    return false;
+  }
+  return true;
+}
+
+// The clauses of the job's input lists.
+std::vector<Clause> input_clauses(const std::string& job) {
+  std::vector<Clause> out;
+  std::stringstream ss(job);
+  std::string line, pending;
+  bool in_list = false;
+  while (std::getline(ss, line)) {
+    size_t pct = line.find('%');
+    if (pct != std::string::npos) line = line.substr(0, pct);
+    if (line.find("list(") != std::string::npos && line.find("end_of_list") == std::string::npos &&
+        line.find("formula_list") == std::string::npos && line.find("weight_list") == std::string::npos) {
+      in_list = true;
+      continue;
+    }
+    if (!in_list) continue;
+    pending += line + " ";
+    size_t dot;
+    while ((dot = pending.find('.')) != std::string::npos) {
+      std::string text = pending.substr(0, dot);
+      pending = pending.substr(dot + 1);
+      if (text.find("end_of_list") != std::string::npos) {
+        in_list = false;
+        pending.clear();
+        break;
+      }
+      Clause c;
+      if (read_clause(text, &c)) out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// What the history of a derived clause says it can be.
+bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, bool synthesis,
+                    std::vector<Clause>* out, std::string* why) {
+  std::vector<HistItem> h = read_history(pl.history);
+  auto clause_of = [&](int id, Clause* c) {
+    auto it = known.find(id);
+    if (it == known.end()) {
+      *why = "parent " + std::to_string(id) + " not in the proof";
+      return false;
+    }
+    *c = it->second;
+    return true;
+  };
+  size_t i = 0;
+  std::vector<Clause> cands;
+  if (h.empty()) return false;
+  const std::string& rule = h[0].word;
+  if (rule == "binary") {
+    if (h.size() < 3 || !h[1].word.empty() || !h[2].word.empty()) {
+      *why = "bad binary history";
+      return false;
+    }
+    Clause g, p;
+    if (!clause_of(h[1].number, &g) || !clause_of(h[2].number, &p)) return false;
+    int gp = h[1].positions.empty() ? 0 : h[1].positions[0];
+    int pp = h[2].positions.empty() ? 0 : h[2].positions[0];
+    cands = resolvents(g, gp, p, pp, synthesis);
+    i = 3;
+  } else if (rule == "factor") {
+    Clause c;
+    if (h.size() < 2 || !clause_of(h[1].number, &c)) return false;
+    int p1 = 0, p2 = 0;
+    i = 2;
+    if (h.size() >= 4 && h[2].word.empty() && h[3].word.empty()) {
+      p1 = h[2].number;
+      p2 = h[3].number;
+      i = 4;
+    }
+    cands = factors(c, p1, p2);
+  } else if (rule == "copy") {
+    Clause c;
+    if (h.size() < 2 || !clause_of(h[1].number, &c)) return false;
+    cands = {c};
+    i = 2;
+  } else {
+    *why = "rule " + rule + " not checked";
+    return false;
+  }
+  while (i < h.size()) {
+    if (h[i].word == "factor_simp") {
+      cands = factor_simplified(cands);
+      i++;
+    } else if (h[i].word == "unit_del") {
+      i++;
+      while (i < h.size() && h[i].word.empty()) {
+        Clause u;
+        if (!clause_of(h[i].number, &u)) return false;
+        cands = unit_deleted(cands, u);
+        i++;
+      }
+    } else {
+      *why = "step " + (h[i].word.empty() ? std::to_string(h[i].number) : h[i].word) + " not checked";
+      return false;
+    }
+  }
+  *out = cands;
+  return true;
+}
+
+}  // namespace
+
+ProofCheck check_report_proofs(const std::string& job_text, const std::string& report) {
+  ProofCheck result;
+  const bool synthesis = job_text.find("set(prog_synthesis)") != std::string::npos;
+  const std::vector<Clause> inputs = input_clauses(job_text);
+  const std::string begin = "---------------- PROOF ----------------";
+  const std::string end = "------------ end of proof -------------";
+  size_t at = 0;
+  while ((at = report.find(begin, at)) != std::string::npos) {
+    size_t stop = report.find(end, at);
+    if (stop == std::string::npos) {
+      result.errors.push_back("proof block without end");
+      break;
+    }
+    result.proofs++;
+    std::stringstream ss(report.substr(at + begin.size(), stop - at - begin.size()));
+    at = stop;
+    std::map<int, Clause> known;
+    std::string line;
+    while (std::getline(ss, line)) {
+      if (line.empty()) continue;
+      ProofLine pl;
+      std::string why;
+      if (!read_proof_line(line, &pl, &why)) {
+        result.errors.push_back(why + ": " + line);
+        continue;
+      }
+      known[pl.id] = pl.clause;
+      Clause derived = merge_duplicates(pl.clause);
+      if (pl.history.empty()) {
+        bool found = false;
+        for (const Clause& c : inputs) found = found || variant(c, derived);
+        if (!found) result.errors.push_back("not an input clause: " + line);
+        continue;
+      }
+      result.steps++;
+      std::vector<Clause> cands;
+      if (!candidates_for(pl, known, synthesis, &cands, &why)) {
+        result.errors.push_back(why + ": " + line);
+        continue;
+      }
+      bool ok = false;
+      for (const Clause& c : cands) ok = ok || variant(c, derived);
+      if (!ok) {
+        std::string got;
+        for (const Clause& c : cands) got += " " + show(c);
+        result.errors.push_back("does not follow (candidates:" + got + "): " + line);
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace tolvar::testing
