@@ -23,11 +23,10 @@ void binary_resolution(clause* given) {
   c2->multiplier = 1;  // keeps a second occurrence of the given clause apart
   bool for_hot_list = hot_indexes_active();
 
-  for (literal* l = given->first_lit; l; l = l->next_lit) {
+  for (literal* l = given->first_lit; l && !job_over(); l = l->next_lit) {
     if (is_answer_literal(l)) continue;
     fpa_index* index = fpa_idx(l->sign ? FPA_NEG_LITS : FPA_POS_LITS);
     fpa_tree* tree = build_tree(l->atom, UNIFY, parm(FPA_LITERALS), index);
-    if (job_over()) break;
     if (!tree) continue;
     // Candidates come newest first; a tree that returned null is gone.
     while (term* a = next_term(tree, 0)) {
@@ -35,18 +34,20 @@ void binary_resolution(clause* given) {
       if (!unify(l->atom, c1, a, c2, &tr)) continue;
       clause* r = build_resolvent(l->atom, c1, a, c2);
       undo_trail(tr);
+      if (!r) {  // the job has ended
+        zap_fpa_tree(tree);
+        break;
+      }
       stat(CLAUSES_GENERATED)++;
       stat(BINARY_RES_GENERATED)++;
-      if (for_hot_list) r->heat_level = static_cast<std::uint8_t>(given->heat_level + 1);
+      if (for_hot_list && given->heat_level < 255) r->heat_level = given->heat_level + 1;
       CLOCK_STOP(CLOCK_BINARY_RES);
       process_new_clause(r, 0, job().terms.sos);
+      CLOCK_START(CLOCK_BINARY_RES);
       if (job_over()) {
         zap_fpa_tree(tree);
-        release_context(c1);
-        release_context(c2);
-        return;
+        break;
       }
-      CLOCK_START(CLOCK_BINARY_RES);
     }
   }
   release_context(c1);

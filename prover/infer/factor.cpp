@@ -12,12 +12,6 @@
 #include "terms/clauses.h"
 #include "unify/unify.h"
 
-
-// Weak while process/later_hooks_placeholder.cpp still holds a stand-in of
-// the same operation (the stand-in then wins the link and the build stays
-// whole); once that stand-in is deleted this is the only definition.
-#define TOLVAR_REPLACES_STAND_IN __attribute__((weak))
-
 namespace tolvar {
 
 namespace {
@@ -74,7 +68,7 @@ clause* next_factor(clause* c, literal** lit1, literal** lit2) {
   return f;
 }
 
-TOLVAR_REPLACES_STAND_IN void all_factors(clause* c, list* l) {
+void all_factors(clause* c, list* l) {
   literal* lit1 = nullptr;
   literal* lit2 = nullptr;
   while (clause* f = next_factor(c, &lit1, &lit2)) {
@@ -97,7 +91,7 @@ TOLVAR_REPLACES_STAND_IN void all_factors(clause* c, list* l) {
   }
 }
 
-TOLVAR_REPLACES_STAND_IN int factor_simplify(clause* c) {
+int factor_simplify(clause* c) {
   int count = 0;
   literal* lit1 = nullptr;
   literal* lit2 = nullptr;

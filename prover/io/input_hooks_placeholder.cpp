@@ -10,15 +10,9 @@ void input_model_finder_output() {}
 void input_auto_mode() {}
 int input_demodulator_ok(clause* cl) { return 1; }
 void input_index_demodulator(clause* cl) {}
-void input_index_passive(clause* cl) {}
 void input_init_hot_list() {}
 void input_prepare_hints() {}
-void input_process_clauses() {}
-void input_index_usable(clause* cl) {}
-void input_index_sos(clause* cl) {}
-int input_sos_pick_weight(clause* cl) { return 0; }
 int input_linked_tags(clause* cl) { return 0; }
 void input_print_hint_list(std::FILE* fp, const list* l) { print_clause_list(fp, l); }
-int input_weight_templates(int role, term_ptr* templates) { return 0; }
 
 }  // namespace tolvar

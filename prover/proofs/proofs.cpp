@@ -13,12 +13,6 @@
 #include "run/stats.h"
 #include "terms/clauses.h"
 
-
-// Weak while process/later_hooks_placeholder.cpp still holds a stand-in of
-// the same operation (the stand-in then wins the link and the build stays
-// whole); once that stand-in is deleted this is the only definition.
-#define TOLVAR_REPLACES_STAND_IN __attribute__((weak))
-
 namespace tolvar {
 
 namespace {
@@ -92,7 +86,8 @@ int collect(clause* cl, clause_ptr** clauses, int_ptr** levels, bool warn) {
 // Proof weight with each clause's weight computed once: the weight of a
 // clause is a function of the clause alone, so reusing it gives the same
 // sum as walking every path of the derivation tree, without the walk's
-// exponential cost.  `memo` runs parallel to `clauses`; -1 = not yet known.
+// exponential cost.  `memo` runs parallel to `clauses`; -1 = not yet known,
+// -2 = being computed.
 long long weight_memo(clause* cl, clause_ptr* clauses, int_ptr* memo) {
   clause_ptr* c = clauses;
   int_ptr* w = memo;
@@ -101,6 +96,10 @@ long long weight_memo(clause* cl, clause_ptr* clauses, int_ptr* memo) {
     w = w->next;
   }
   if (w && w->i >= 0) return w->i;
+  // A history that leads back to a clause being weighed (never made by
+  // the rules, whose parents are always older) adds nothing.
+  if (w && w->i == -2) return 0;
+  if (w) w->i = -2;
   long long sum = 0;
   for_each_parent(cl, [&](int id) {
     clause* parent = clause_by_id(id);
@@ -143,7 +142,7 @@ void free_proof_lists(clause_ptr* clauses, int_ptr* levels) {
   }
 }
 
-TOLVAR_REPLACES_STAND_IN int proof_step_count(clause* cl) {
+int proof_step_count(clause* cl) {
   clause_ptr* clauses = nullptr;
   int_ptr* levels = nullptr;
   collect_proof_clauses(cl, &clauses, &levels);
@@ -154,7 +153,7 @@ TOLVAR_REPLACES_STAND_IN int proof_step_count(clause* cl) {
   return n;
 }
 
-TOLVAR_REPLACES_STAND_IN int proof_weight_of(clause* cl) {
+int proof_weight_of(clause* cl) {
   clause_ptr* clauses = nullptr;
   int_ptr* memo = nullptr;
   collect(cl, &clauses, &memo, false);
@@ -194,7 +193,7 @@ void write_proof(std::FILE* fp, clause* e) {
   free_proof_lists(clauses, levels);
 }
 
-TOLVAR_REPLACES_STAND_IN void detect_proof(clause* cl) {
+void detect_proof(clause* cl) {
   int n = literal_count(cl);
   if (n == 0) {
     write_announcement("\n-----> EMPTY CLAUSE at %6.2f sec ----> ", cl);

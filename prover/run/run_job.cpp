@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "index/fpa.h"
+#include "io/input.h"
 #include "io/writer.h"
+#include "process/weight.h"
 #include "options/options.h"
 #include "run/exit.h"
 #include "run/job.h"
@@ -51,14 +54,59 @@ void initialize_run() {
   initialize_subsystems();
 }
 
+namespace {
+
+// Takes every clause off `l` (last first), removes it from the indexes it
+// is in and releases it; then releases the list header.
+void release_list(list*& l, bool usable_index, bool kept_index) {
+  if (!l) return;
+  while (clause* c = l->last_cl) {
+    remove_from_list(c);
+    if (usable_index) unindex_usable_clause(c);
+    if (kept_index) unindex_kept_clause(c);
+    if (c->id == 0) {
+      // After input errors a list may hold clauses that were never
+      // numbered and integrated.
+      cl_del_unshared(c);
+    } else {
+      cl_del_int(c);
+    }
+  }
+  free_list(l);
+  l = nullptr;
+}
+
+void release_hot_list(list*& l) {
+  if (!l) return;
+  while (clause* c = l->last_cl) {
+    remove_from_list(c);
+    if (c->id == 0) {
+      cl_del_unshared(c);
+    } else {
+      cl_del_hot(c);
+    }
+  }
+  free_list(l);
+  l = nullptr;
+}
+
+}  // namespace
+
 void free_all_mem() {
-  Job& j = job();
-  TermsState& ts = j.terms;
+  TermsState& ts = job().terms;
+  // After input errors no clause was ever indexed.
   const bool indexed = stat(INPUT_ERRORS) == 0;
-  release_lists(indexed);
+  release_list(ts.usable, indexed, indexed);
+  release_list(ts.sos, false, indexed);
+  release_list(ts.passive, false, indexed);
+  release_list(ts.demodulators, false, false);
+  release_hot_list(ts.hot);
+  release_list(ts.hints, false, false);
+  free_weight_indexes();
+  free_input_lists();
+  release_indexes();
   delete_marked();
   free_symbol_table();
-  (void)ts;
 }
 
 int run_job(const char* job_path, const char* report_path) {

@@ -9,10 +9,6 @@ namespace tolvar {
 // functions, the float format and the empty indexes.
 void initialize_subsystems();
 
-// Releases the clause lists (with their index entries when `indexed`) and
-// the weight lists, in the order of the job frame.
-void release_lists(bool indexed);
-
 inline constexpr int STATUS_CONTINUE = 100;
 
 // The given-clause loop; returns 104 to 108, or 0 after a recorded code.

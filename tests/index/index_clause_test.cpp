@@ -77,6 +77,25 @@ TEST_F(IndexClauseTest, InitCreatesEmptyIndexesInOrder) {
   EXPECT_EQ(is_pos_lits()->kids, nullptr);
 }
 
+TEST_F(IndexClauseTest, ReleaseEmptiesWhatIsStillIndexed) {
+  flag(PARA_FROM) = 1;
+  flag(PARA_INTO) = 1;
+  clause* c = C({"eq:EQ(f(a), b)", "-Q(b)"});
+  cl_integrate(c);
+  const long heads = in_use(POOL_FPA_HEAD), cells = in_use(POOL_TERM_PTR),
+             nodes = in_use(POOL_IS_TREE);
+  index_kept_clause(c);
+  index_usable_clause(c);
+  EXPECT_GT(in_use(POOL_FPA_HEAD), heads);
+  release_indexes();
+  EXPECT_EQ(in_use(POOL_FPA_HEAD), heads);
+  EXPECT_EQ(in_use(POOL_TERM_PTR), cells);
+  EXPECT_EQ(in_use(POOL_IS_TREE), nodes - 2);  // the roots too
+  for (int i = 0; i < FPA_INDEX_COUNT; i++) EXPECT_EQ(fpa_idx(i), nullptr);
+  release_indexes();  // a second release finds nothing
+  cl_del_int(c);
+}
+
 TEST_F(IndexClauseTest, KeptClausesFollowTheFlags) {
   struct Case {
     const char* note;

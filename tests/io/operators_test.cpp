@@ -74,6 +74,9 @@ struct OpCase {
   int arity;  // the arity the checks look at
 };
 
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const OpCase& c, std::ostream* os) { *os << c.name; }
+
 class OpCommand : public JobTest, public ::testing::WithParamInterface<OpCase> {};
 
 TEST_P(OpCommand, DeclaresOrRefuses) {

@@ -35,6 +35,9 @@ struct ReadCase {
   std::string report;  // everything the reader writes
 };
 
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class ReaderTable : public JobTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ReaderTable, ReadsTermOrReportsError) {
@@ -226,14 +229,15 @@ const ReadCase kDeclaredCases[] = {
     {"xfy_groups_right", "a ^^ b ^^ c.", "^^(a,^^(b,c))", ""},
     {"xfx_does_not_chain", "a << b << c.", "",
      combine_error({"a", "<<", "b", "<<", "c"}, " ***HERE*** a << b << c.")},
-    {"mixed_same_precedence", "a ** b ^^ c.", "^^(**(a,b),c)", ""},
+    {"yfx_then_xfy_same_precedence", "a ** b ^^ c.", "",
+     combine_error({"a", "**", "b", "^^", "c"}, " ***HERE*** a ** b ^^ c.")},
     {"alphanumeric_prefix", "neg neg a.", "neg(neg(a))", ""},
     {"alphanumeric_postfix", "a fact.", "fact(a)", ""},
     {"postfix_inside_prefix", "- a !.", "-(!(a))", ""},
     {"postfix_over_prefix", "~ a ??.", "\?\?(~(a))", ""},
     {"postfix_before_infix", "a ! + b.", "+(!(a),b)", ""},
     {"prefix_limit_of_position", "a ^^ ~ b.", "", combine_error({"a", "^^", "~", "b"}, " ***HERE*** a ^^ ~ b.")},
-    {"postfix_too_high_for_operand", "a + b ! .", "+(a,!(b))", ""},
+    {"postfix_binds_tighter", "a + b ! .", "+(a,!(b))", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeclaredOperatorReading, ::testing::ValuesIn(kDeclaredCases),
@@ -248,6 +252,9 @@ struct ParseCase {
   int end;           // where the position is left on success
   std::string report;
 };
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseTable : public JobTest, public ::testing::WithParamInterface<ParseCase> {};
 
@@ -317,6 +324,9 @@ struct BufLimitCase {
   bool ends_job;
   std::string result;  // the abnormal-end message, or the text read
 };
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const BufLimitCase& c, std::ostream* os) { *os << c.name; }
 
 class BufLimits : public JobTest, public ::testing::WithParamInterface<BufLimitCase> {};
 

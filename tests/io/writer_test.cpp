@@ -25,6 +25,9 @@ struct WriteCase {
   const char* text;  // what print_term writes
 };
 
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
 class WriterTable : public JobTest, public ::testing::WithParamInterface<WriteCase> {
  protected:
   void SetUp() override {
@@ -117,6 +120,9 @@ struct FormCase {
   const char* text;
 };
 
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+
 class WriterForms : public JobTest, public ::testing::WithParamInterface<FormCase> {};
 
 TEST_P(WriterForms, FlagSelectsForm) {
@@ -160,6 +166,8 @@ struct VariableCase {
   bool prolog;
   const char* text;
 };
+
+void PrintTo(const VariableCase& c, std::ostream* os) { *os << c.varnum << (c.prolog ? " prolog" : ""); }
 
 class VariableNames : public JobTest, public ::testing::WithParamInterface<VariableCase> {};
 
@@ -252,6 +260,9 @@ struct ClauseCase {
   std::vector<Attr> attrs;
   const char* line;
 };
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const ClauseCase& c, std::ostream* os) { *os << c.name; }
 
 class ClauseLines : public JobTest, public ::testing::WithParamInterface<ClauseCase> {};
 
@@ -396,6 +407,8 @@ struct FixupCase {
   const char* term;
   const char* result;
 };
+
+void PrintTo(const FixupCase& c, std::ostream* os) { *os << c.term; }
 
 class OutputFixup : public JobTest, public ::testing::WithParamInterface<FixupCase> {};
 

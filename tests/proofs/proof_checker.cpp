@@ -331,7 +331,7 @@ std::vector<Clause> resolvents(const Clause& g0, int gpos, const Clause& p0, int
         r[a2].atom.args[0] = Term{"if", false, {cond, neg, pos}};
         r.erase(r.begin() + static_cast<long>(a1));
       }
-      out.push_back(merge_duplicates(r));
+      out.push_back(r);
     }
   }
   return out;
@@ -344,7 +344,7 @@ std::vector<Clause> factors(const Clause& c, int p1, int p2) {
       if (c[i].sign != c[j].sign) continue;
       if (p1 && (position(c, i) != p1 || position(c, j) != p2)) continue;
       Subst s;
-      if (unify(c[i].atom, c[j].atom, s)) out.push_back(merge_duplicates(without(c, j, s)));
+      if (unify(c[i].atom, c[j].atom, s)) out.push_back(without(c, j, s));
     }
   }
   return out;
@@ -375,7 +375,7 @@ std::vector<Clause> unit_deleted(const std::vector<Clause>& in, const Clause& u0
       Clause r = without(c, i, {});
       for (const Lit& l : u)
         if (is_answer(l)) r.push_back(Lit{l.sign, substitute(l.atom, s)});
-      out.push_back(merge_duplicates(r));
+      out.push_back(r);
     }
   }
   return out;
@@ -471,7 +471,7 @@ std::vector<Clause> input_clauses(const std::string& job) {
 
 // What the history of a derived clause says it can be.
 bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, bool synthesis,
-                    std::vector<Clause>* out, std::string* why) {
+                    std::vector<Clause>* out, std::string* why, bool* unknown) {
   std::vector<HistItem> h = read_history(pl.history);
   auto clause_of = [&](int id, Clause* c) {
     auto it = known.find(id);
@@ -515,6 +515,7 @@ bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, boo
     i = 2;
   } else {
     *why = "rule " + rule + " not checked";
+    *unknown = true;
     return false;
   }
   while (i < h.size()) {
@@ -531,6 +532,7 @@ bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, boo
       }
     } else {
       *why = "step " + (h[i].word.empty() ? std::to_string(h[i].number) : h[i].word) + " not checked";
+      *unknown = !h[i].word.empty();
       return false;
     }
   }
@@ -544,6 +546,7 @@ ProofCheck check_report_proofs(const std::string& job_text, const std::string& r
   ProofCheck result;
   const bool synthesis = job_text.find("set(prog_synthesis)") != std::string::npos;
   const std::vector<Clause> inputs = input_clauses(job_text);
+  const bool from_formulas = job_text.find("formula_list(") != std::string::npos;
   const std::string begin = "---------------- PROOF ----------------";
   const std::string end = "------------ end of proof -------------";
   size_t at = 0;
@@ -569,6 +572,10 @@ ProofCheck check_report_proofs(const std::string& job_text, const std::string& r
       known[pl.id] = pl.clause;
       Clause derived = merge_duplicates(pl.clause);
       if (pl.history.empty()) {
+        if (from_formulas) {
+          result.unchecked.push_back("clausified input: " + line);
+          continue;
+        }
         bool found = false;
         for (const Clause& c : inputs) found = found || variant(c, derived);
         if (!found) result.errors.push_back("not an input clause: " + line);
@@ -576,12 +583,14 @@ ProofCheck check_report_proofs(const std::string& job_text, const std::string& r
       }
       result.steps++;
       std::vector<Clause> cands;
-      if (!candidates_for(pl, known, synthesis, &cands, &why)) {
-        result.errors.push_back(why + ": " + line);
+      bool unknown = false;
+      if (!candidates_for(pl, known, synthesis, &cands, &why, &unknown)) {
+        (unknown ? result.unchecked : result.errors).push_back(why + ": " + line);
         continue;
       }
       bool ok = false;
-      for (const Clause& c : cands) ok = ok || variant(c, derived);
+      // Identical literals are merged silently, after the simplifications.
+      for (const Clause& c : cands) ok = ok || variant(merge_duplicates(c), derived);
       if (!ok) {
         std::string got;
         for (const Clause& c : cands) got += " " + show(c);

@@ -21,6 +21,10 @@ struct ProofCheck {
   int proofs = 0;            // proof blocks found
   int steps = 0;             // derived clauses checked
   std::vector<std::string> errors;  // one line per clause that failed
+  // Clauses made by rules this checker does not know (paramodulation,
+  // hyperresolution, ...), and input clauses of jobs with formula lists,
+  // whose clauses come from clausification: neither confirmed nor refuted.
+  std::vector<std::string> unchecked;
 };
 
 // `job_text` supplies the input clauses and the flag prog_synthesis.

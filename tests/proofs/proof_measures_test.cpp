@@ -133,6 +133,17 @@ TEST_F(ProofMeasures, MissingParentIsReportedAndLeftOut) {
             "WARNING, clause 999 not found, proof is incomplete.\n");
 }
 
+// No rule makes such a history, but a clause that names itself as its
+// parent must not send the measures round in circles.
+TEST_F(ProofMeasures, HistoryNamingItsOwnClauseEnds) {
+  make({{"P", {}}, {"Q", {BIN, 1, 2}}});
+  Collected got = collect(2);
+  EXPECT_EQ(got.ids, (std::vector<int>{1, 2}));
+  EXPECT_EQ(got.level, 1);
+  EXPECT_EQ(proof_step_count(cl(2)), 1);
+  EXPECT_EQ(proof_weight_of(cl(2)), 1);
+}
+
 TEST_F(ProofMeasures, WeightOfADeepSharedDerivationIsComputedAndSaturates) {
   // Clause k+1 uses clause k twice: the weight doubles at every step, so
   // walking every path would take 2^n steps.

@@ -39,6 +39,7 @@ TEST(ProofChecker, AcceptsSoundStepsAndRejectsWrongOnes) {
     const char* name;
     std::string derived;
     int errors;
+    int unchecked = 0;
   };
   const Case cases[] = {
       {"sound", "4 [binary,3.1,1.1] P(x,a)|P(b,y).\n6 [factor,4,1,2] P(b,a).\n"
@@ -54,13 +55,19 @@ TEST(ProofChecker, AcceptsSoundStepsAndRejectsWrongOnes) {
       {"factor simplification that does not subsume", "8 [binary,3.1,1.1,factor_simp] P(b,a).\n", 1},
       {"unknown parent", "4 [binary,3.1,9.1] P(x,a)|P(b,y).\n", 1},
       {"made-up input clause", "4 [] P(c,c).\n", 1},
+      // A rule the checker does not know is neither accepted nor refuted.
+      {"other rule", "4 [para_into,3,1] P(c,c).\n", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProofCheck r = check_report_proofs(kJob, proof(inputs + c.derived));
     EXPECT_EQ(r.proofs, 1);
-    EXPECT_EQ(static_cast<int>(r.errors.size()), c.errors);
-    for (const std::string& e : r.errors) SCOPED_TRACE(e);
+    std::string found;
+    for (const std::string& e : r.errors) found += "\n  " + e;
+    EXPECT_EQ(static_cast<int>(r.errors.size()), c.errors) << found;
+    EXPECT_EQ(static_cast<int>(r.unchecked.size()), c.unchecked);
+    EXPECT_EQ(r.steps, static_cast<int>(std::count(c.derived.begin(), c.derived.end(), '\n')) -
+                           (c.derived.find(" [] ") != std::string::npos));
   }
 }
 
@@ -78,11 +85,13 @@ std::vector<std::string> job_files(const std::string& dir, const std::string& pr
   return files;
 }
 
+// Our proving jobs: binary resolution and factoring only, so every step
+// and every input clause is checked.
 TEST(ProofSoundness, EveryProofOfTheCorpusChecks) {
   std::vector<std::string> files = job_files(std::string(TOLVAR_SOURCE_DIR) + "/examples", "prove_");
   std::vector<std::string> more = job_files(std::string(TOLVAR_TEST_DATA) + "/proofs/corpus", "");
   files.insert(files.end(), more.begin(), more.end());
-  ASSERT_GE(files.size(), 8u);
+  ASSERT_GE(files.size(), 9u);
   for (const std::string& f : files) {
     SCOPED_TRACE(f);
     JobRun run = run_job_file(f);
@@ -90,6 +99,20 @@ TEST(ProofSoundness, EveryProofOfTheCorpusChecks) {
     // Every job of the corpus is written to prove its theorem.
     EXPECT_GE(r.proofs, 1);
     EXPECT_GE(r.steps, 1);
+    for (const std::string& e : r.errors) ADD_FAILURE() << e;
+    for (const std::string& e : r.unchecked) ADD_FAILURE() << e;
+  }
+}
+
+// The other examples: whatever proofs they find must not contain a step
+// that the checker can refute (steps of rules it does not know are left).
+TEST(ProofSoundness, ProofsOfTheOtherExamplesHaveNoWrongStep) {
+  std::vector<std::string> files = job_files(std::string(TOLVAR_SOURCE_DIR) + "/examples", "");
+  for (const std::string& f : files) {
+    if (f.find("/prove_") != std::string::npos) continue;
+    SCOPED_TRACE(f);
+    JobRun run = run_job_file(f);
+    ProofCheck r = check_report_proofs(read_file(f), run.report);
     for (const std::string& e : r.errors) ADD_FAILURE() << e;
   }
 }

@@ -10,6 +10,7 @@
 #include "io/reader.h"
 #include "options/options.h"
 #include "run/run_job.h"
+#include "run/search.h"
 #include "run/timing.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
@@ -23,8 +24,7 @@ TestJob::TestJob() {
   init_options();
   init_attributes();
   init_builtin_symbols();
-  init_default_operators();
-  init_float_format();
+  initialize_subsystems();
 }
 
 TestJob::~TestJob() {
