@@ -15,7 +15,7 @@
 
 namespace tolvar {
 
-InputState& input_state() { return job().options.input; }
+InputState& input_state() { return job().io.input; }
 
 void init_float_format() { std::strcpy(input_state().float_format, "%.12f"); }
 

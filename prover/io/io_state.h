@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "io/input_state.h"
+
 namespace tolvar {
 
 struct IoState {
@@ -12,6 +14,9 @@ struct IoState {
   // Symbols declared as operators in this job, so that the reader finds
   // the operator readings of a name without scanning the symbol table.
   std::vector<int> op_syms;
+  // The settings made by the input commands (lists, weight lists, symbol
+  // declarations, the float format).
+  InputState input;
 };
 
 }  // namespace tolvar

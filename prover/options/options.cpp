@@ -214,7 +214,7 @@ void apply_flag_dependencies(int index) {
 namespace {
 // The dependent lines follow the echo of the command that caused them.
 std::FILE* dependent_stream() {
-  std::FILE* fp = job().options.input.dependent_echo;
+  std::FILE* fp = job().io.input.dependent_echo;
   return fp ? fp : out();
 }
 }  // namespace

@@ -1,7 +1,6 @@
 // The option tables of the running job.
 #pragma once
 
-#include "io/input_state.h"
 #include "options/option_index.h"
 
 namespace tolvar {
@@ -21,10 +20,6 @@ struct ParmEntry {
 struct OptionsState {
   FlagEntry flags[MAX_FLAGS];
   ParmEntry parms[MAX_PARMS];
-  // The settings made by the other input commands.  Kept here until the
-  // job aggregate gets a slot of its own for them; reach it only through
-  // input_state() (io/input.h).
-  InputState input;
 };
 
 }  // namespace tolvar

@@ -7,6 +7,7 @@
 #include "run/exit.h"
 #include "run/hooks.h"
 #include "run/job.h"
+#include "run/services.h"
 #include "run/report.h"
 #include "run/search.h"
 #include "run/stats.h"
@@ -46,8 +47,10 @@ const InferenceOps kDefaultOps = {
     index_usable_clause,
 };
 
-// Process-wide test seam; it holds no job state.
-const InferenceOps* ops = &kDefaultOps;
+const InferenceOps& ops_now() {
+  const InferenceOps* o = services().inference;
+  return o ? *o : kDefaultOps;
+}
 
 // The rule table: the order is the order in which the rules are applied.
 struct RuleEntry {
@@ -136,7 +139,7 @@ const char* limit_name(int status) {
 
 const InferenceOps& default_inference_ops() { return kDefaultOps; }
 
-void set_inference_ops(const InferenceOps* o) { ops = o ? o : &kDefaultOps; }
+void set_inference_ops(const InferenceOps* o) { services().inference = o; }
 
 int search_status() {
   if (parm(MAX_GIVEN) != -1 && stat(CLAUSES_GIVEN) >= parm(MAX_GIVEN)) return EXIT_MAX_GIVEN;
@@ -187,10 +190,10 @@ void apply_inference_rules(clause* given) {
     if (i > 0 && !clause_still_present(n)) continue;
     list* sos = sos_list();
     clause* mark = sos ? sos->last_cl : nullptr;
-    ops->rule[i](given);
+    ops_now().rule[i](given);
     if (rule.check_after_rule && job_over()) return;
     sos = sos_list();
-    if (sos) ops->post_process_list(mark, 0, sos);
+    if (sos) ops_now().post_process_list(mark, 0, sos);
     if (job_over()) return;
   }
 }
@@ -268,7 +271,7 @@ int given_clause_loop() {
       print_clause(out(), given);
       std::fflush(out());
     }
-    ops->index_usable_clause(given);
+    ops_now().index_usable_clause(given);
     if (job_over()) return 0;
     append_clause(usable_list(), given);
     apply_inference_rules(given);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "run/services.h"
+
 namespace tolvar {
 
 namespace {
@@ -10,14 +12,14 @@ void stderr_box(const char* caption, const char* text) {
   std::fprintf(stderr, "%s\n%s\n", caption, text);
 }
 
-// Installed by the host program (process-wide, not job state).
-TolvarMessageBox current_box = stderr_box;
-
 }  // namespace
 
-void set_message_box(TolvarMessageBox box) { current_box = box ? box : stderr_box; }
+void set_message_box(TolvarMessageBox box) { services().message_box = box; }
 
-void show_message_box(const char* caption, const char* text) { current_box(caption, text); }
+void show_message_box(const char* caption, const char* text) {
+  TolvarMessageBox box = services().message_box;
+  (box ? box : stderr_box)(caption, text);
+}
 
 const char* version_box_caption() { return "TOLVAR"; }
 

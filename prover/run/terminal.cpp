@@ -9,6 +9,7 @@
 #include "io/writer.h"
 #include "options/options.h"
 #include "run/job.h"
+#include "run/services.h"
 #include "terms/clauses.h"
 
 namespace tolvar {
@@ -20,8 +21,6 @@ std::FILE* open_tty_write() { return std::fopen("/dev/tty", "w"); }
 
 const TerminalDevice kTty = {open_tty_read, open_tty_write};
 
-// Process-wide test seam; it holds no job state.
-const TerminalDevice* device = &kTty;
 
 struct FileCloser {
   void operator()(std::FILE* fp) const { std::fclose(fp); }
@@ -46,9 +45,10 @@ bool parse_integer(const char* word, int* value) {
 
 }  // namespace
 
-void set_terminal_device(const TerminalDevice* dev) { device = dev ? dev : &kTty; }
+void set_terminal_device(const TerminalDevice* dev) { services().terminal = dev; }
 
 clause* ask_given_clause() {
+  const TerminalDevice* device = services().terminal ? services().terminal : &kTty;
   File rd(device->open_read());
   File wr(device->open_write());
   if (!rd || !wr) {

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "run/services.h"
+
 namespace tolvar {
 
 namespace {
@@ -37,32 +39,34 @@ void system_cpu_us(long long* user, long long* sys) {
 const TimeSource kSystemTime = {system_date_text, system_calendar_seconds,
                                 system_monotonic_ms, system_cpu_us};
 
-// Process-wide test seam; it holds no job state.
-const TimeSource* source = &kSystemTime;
+const TimeSource& src() {
+  const TimeSource* t = services().time;
+  return t ? *t : kSystemTime;
+}
 
 }  // namespace
 
-void set_time_source(const TimeSource* src) { source = src ? src : &kSystemTime; }
+void set_time_source(const TimeSource* s) { services().time = s; }
 
-std::string date_text() { return source->date_text(); }
-long long calendar_seconds() { return source->calendar_seconds(); }
-long long monotonic_ms() { return source->monotonic_ms(); }
+std::string date_text() { return src().date_text(); }
+long long calendar_seconds() { return src().calendar_seconds(); }
+long long monotonic_ms() { return src().monotonic_ms(); }
 
 long long cpu_user_us() {
   long long u, s;
-  source->cpu_us(&u, &s);
+  src().cpu_us(&u, &s);
   return u;
 }
 
 long long cpu_system_us() {
   long long u, s;
-  source->cpu_us(&u, &s);
+  src().cpu_us(&u, &s);
   return s;
 }
 
 long long cpu_total_us() {
   long long u, s;
-  source->cpu_us(&u, &s);
+  src().cpu_us(&u, &s);
   return u + s;
 }
 

@@ -6,6 +6,7 @@
 #include "run/exit.h"
 #include "run/job.h"
 #include "run/report.h"
+#include "run/services.h"
 
 namespace tolvar {
 
@@ -13,8 +14,6 @@ namespace {
 
 void* default_system_alloc(std::size_t bytes) { return std::malloc(bytes); }
 
-// Process-wide test seam; it holds no job state.
-SystemAlloc system_alloc = default_system_alloc;
 
 // Blocks are chained through a header in front of the usable bytes.
 struct BlockHeader {
@@ -31,9 +30,7 @@ char* align_up(char* p) {
 
 }  // namespace
 
-void set_system_alloc(SystemAlloc alloc) {
-  system_alloc = alloc ? alloc : default_system_alloc;
-}
+void set_system_alloc(SystemAlloc alloc) { services().system_alloc = alloc; }
 
 PoolState& pool_state() { return job().pools; }
 
@@ -75,7 +72,8 @@ void* tp_alloc(int n) {
     set_exit_code(EXIT_MAX_MEM);
     throw JobEnded{EXIT_MAX_MEM};
   }
-  void* raw = system_alloc(sizeof(BlockHeader) + TP_BLOCK_SIZE);
+  SystemAlloc alloc = services().system_alloc ? services().system_alloc : default_system_alloc;
+  void* raw = alloc(sizeof(BlockHeader) + TP_BLOCK_SIZE);
   if (!raw) {
     // No memory left: nothing more is taken from the pools from here on,
     // so the report below must not allocate.

@@ -712,10 +712,6 @@ void FlowTest::end_to_end() {
   vstup()->TOLVAR1->trigger();
   QCOMPARE(dialogs_->messages.size(), size_t(1));
   QCOMPARE(dialogs_->messages[0].caption, QStringLiteral("TOLVAR..."));
-  // Binary resolution is not in the library yet, so this job still ends
-  // with an empty sos.  When it finds the proof this check passes, Qt Test
-  // reports XPASS, and this marker goes.
-  QEXPECT_FAIL("proof", "binary resolution not implemented yet", Abort);
   QCOMPARE(dialogs_->messages[0].text, message);
   const QString shown = editor_->vystup()->vystup_soubor->toPlainText();
   QCOMPARE(shown, file_text(dir_->filePath(QStringLiteral("tolvar_o.tmp"))));
