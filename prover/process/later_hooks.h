@@ -3,7 +3,7 @@
 // rule, factoring, hints, the hot list and proof detection.  Each is
 // declared here with the interface the callers in this folder use; the
 // owning rule provides the definition (until then a stand-in that does
-// nothing lives in later_hooks_placeholder.cpp).
+// nothing lives in a placeholder_*.cpp file of the owning subsystem).
 #pragma once
 
 #include "terms/types.h"

@@ -4,6 +4,6 @@
 
 namespace tolvar {
 
-__attribute__((weak)) void build_proof_object(clause* e) {}
+void build_proof_object(clause* e) {}
 
 }  // namespace tolvar

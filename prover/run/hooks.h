@@ -1,7 +1,7 @@
 // The operations of other subsystems that the given-clause loop calls.
 // Those whose subsystem has landed come from its header; the others are
-// declared here, each with a stand-in in hooks_placeholder.cpp that does
-// nothing until its subsystem defines it.
+// declared here (their stand-ins are the placeholder_*.cpp files of their
+// subsystems).
 #pragma once
 
 #include "index/fpa.h"          // index_usable_clause, unindex_*_clause

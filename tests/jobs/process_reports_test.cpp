@@ -1,0 +1,527 @@
+// Whole jobs with set(process_input): what input processing writes for each
+// input clause (kept, forward subsumed, deleted as a tautology, simplified
+// by unit deletion, flipped, back subsumed), what keeping and
+// back-processing write during a short search, and the counters that the
+// end-of-search statistics show for it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "run/exit.h"
+#include "support/job_fixture.h"
+
+namespace tolvar::testing {
+namespace {
+
+constexpr const char *kProcessUsable = "\n------------> process usable:\n";
+constexpr const char *kProcessSos = "\n------------> process sos:\n";
+constexpr const char *kEndOfInput =
+    "\n======= end of input processing =======\n";
+constexpr const char *kStart = "\n=========== start of search ===========\n";
+constexpr const char *kSosEmpty = "\nSearch stopped because sos empty.\n";
+constexpr const char *kEndBanner =
+    "\n============ end of search ============\n";
+constexpr const char *kStatsHeader =
+    "\n-------------- statistics -------------\n";
+constexpr const char *kFinish =
+    "\nThe job finished        Mon Dec 21 03:06:50 2026\n";
+
+struct ProcessRun {
+  int code;
+  std::string report;
+  std::string out, err; // what the job wrote to standard output and error
+};
+
+// Runs the job with the clocks fixed; standard output and error (option
+// and clock warnings) are captured so that they can be checked and do not
+// mix with the test output.
+ProcessRun run_process_job(const std::string &job) {
+  FixedClock clock;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  JobRun r = run_job_text(job);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  std::string out = ::testing::internal::GetCapturedStdout();
+  return {r.code, r.report, out, err};
+}
+
+// The text of `report` from the first `from` up to (not including) the
+// first `to` after it; "" when `from` is missing, the rest when `to` is.
+std::string between(const std::string &report, const std::string &from,
+                    const std::string &to) {
+  size_t a = report.find(from);
+  if (a == std::string::npos)
+    return "";
+  size_t b = to.empty() ? std::string::npos : report.find(to, a + from.size());
+  return b == std::string::npos ? report.substr(a) : report.substr(a, b - a);
+}
+
+std::vector<std::string> lines_of(const std::string &text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos)
+      nl = text.size();
+    out.push_back(text.substr(at, nl - at));
+    at = nl + 1;
+  }
+  return out;
+}
+
+// Compares line by line first, so that a difference names its line, then
+// the whole texts (which also catches a missing final newline).
+void expect_text(const std::string &actual, const std::string &expected) {
+  std::vector<std::string> a = lines_of(actual), e = lines_of(expected);
+  for (size_t i = 0; i < a.size() && i < e.size(); i++) {
+    if (a[i] != e[i]) {
+      ADD_FAILURE() << "line " << i + 1 << "\n  actual:   \"" << a[i]
+                    << "\"\n  expected: \"" << e[i] << "\"\nwhole text:\n"
+                    << actual;
+      return;
+    }
+  }
+  EXPECT_EQ(actual, expected);
+}
+
+std::string counter(const char *label, long value) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%s%7ld\n", label, value);
+  return buf;
+}
+
+// The counters of the long statistics block that these jobs can change;
+// everything else is 0 in them.
+struct Counts {
+  long given = 0, generated = 0;
+  long binary_res = -1; // -1: binary_res is clear (no generated-by-rule lines)
+  long wt_deleted = 0, tautologies = 0, forward_subsumed = 0, by_sos = 0;
+  long unit_deletions = 0, kept = 0, back_subsumed = 0;
+  long usable = 0, sos = 0, passive = 0;
+};
+
+// The statistics block from its header through the hot size line.
+std::string statistics(const Counts &c) {
+  std::string s = kStatsHeader;
+  s += counter("clauses given            ", c.given);
+  s += counter("clauses generated        ", c.generated);
+  if (c.binary_res >= 0) {
+    // binary_res sets factor, whose line follows the binary_res line.
+    s += counter("  binary_res generated   ", c.binary_res);
+    s += counter("  factors generated      ", 0);
+  }
+  s += counter("demod & eval rewrites    ", 0);
+  s += counter("clauses wt,lit,sk delete ", c.wt_deleted);
+  s += counter("tautologies deleted      ", c.tautologies);
+  s += counter("clauses forward subsumed ", c.forward_subsumed);
+  s += counter("  (subsumed by sos)      ", c.by_sos);
+  s += counter("unit deletions           ", c.unit_deletions);
+  s += counter("factor simplifications   ", 0);
+  s += counter("clauses kept             ", c.kept);
+  s += counter("new demodulators         ", 0);
+  s += counter("empty clauses            ", 0);
+  s += counter("clauses back demodulated ", 0);
+  s += counter("clauses back subsumed    ", c.back_subsumed);
+  s += counter("usable size              ", c.usable);
+  s += counter("sos size                 ", c.sos);
+  s += counter("demodulators size        ", 0);
+  s += counter("passive size             ", c.passive);
+  // Unlike the two parenthesised hot lines, the hot size line is always there.
+  s += counter("hot size                 ", 0);
+  return s;
+}
+
+struct Case {
+  const char *name;
+  std::string job;
+  // The report from the "process usable" line up to the statistics header.
+  std::string tail;
+  Counts counts;
+};
+
+void expect_case(const Case &c) {
+  SCOPED_TRACE(c.name);
+  ProcessRun r = run_process_job(c.job);
+  EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
+  expect_text(between(r.report, kProcessUsable, kStatsHeader), c.tail);
+  expect_text(between(r.report, kStatsHeader, "Kbytes malloced"),
+              statistics(c.counts));
+}
+
+// Builds a job: option commands, then the usable, sos and passive lists
+// (a list is left out when its text is null).
+std::string job(const std::string &options, const char *usable, const char *sos,
+                const char *passive = nullptr) {
+  std::string j = "set(process_input).\n" + options;
+  if (usable)
+    j += std::string("list(usable).\n") + usable + "end_of_list.\n";
+  if (sos)
+    j += std::string("list(sos).\n") + sos + "end_of_list.\n";
+  if (passive)
+    j += std::string("list(passive).\n") + passive + "end_of_list.\n";
+  return j;
+}
+
+std::string given(int n, int wt, const std::string &clause) {
+  return "\ngiven clause #" + std::to_string(n) +
+         ": (wt=" + std::to_string(wt) + ") " + clause + "\n";
+}
+
+// Input clauses of usable and sos are echoed without numbers: they are
+// numbered only when input processing keeps them.
+TEST(ProcessInputReport, InputClausesAreEchoedUnnumbered) {
+  ProcessRun r = run_process_job(job("", "p(z).\np(a).\n", "q(z, u).\n"));
+  EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
+  expect_text(between(r.report, "set(process_input).", kProcessUsable),
+              "set(process_input).\n"
+              "\n"
+              "list(usable).\n"
+              "0 [] p(z).\n"
+              "0 [] p(a).\n"
+              "end_of_list.\n"
+              "\n"
+              "list(sos).\n"
+              "0 [] q(z,u).\n"
+              "end_of_list.\n");
+  // Kept with the standard variable names, in order of first occurrence.
+  expect_text(between(r.report, kProcessUsable, kStart),
+              std::string(kProcessUsable) +
+                  "** KEPT (pick-wt=2): 1 [] p(x).\n"
+                  "  Following clause subsumed by 1 during input processing: 0 "
+                  "[] p(a).\n" +
+                  kProcessSos + "** KEPT (pick-wt=3): 2 [] q(x,y).\n" +
+                  kEndOfInput);
+}
+
+TEST(ProcessInputReport, ForwardSubsumptionAndDeletionOfInputClauses) {
+  Counts fsub;
+  fsub.given = 1;
+  fsub.forward_subsumed = 3;
+  fsub.by_sos = 1;
+  fsub.kept = 2;
+  fsub.usable = 2;
+  Counts traced;
+  traced.forward_subsumed = 1;
+  traced.kept = 1;
+  traced.usable = 1;
+  Counts tautologies;
+  tautologies.tautologies = 2;
+  tautologies.kept = 1;
+  tautologies.usable = 1;
+  Counts heavy;
+  heavy.given = 1;
+  heavy.generated = 1;
+  heavy.binary_res = 1;
+  heavy.wt_deleted = 1;
+  heavy.kept = 2;
+  heavy.usable = 2;
+  Counts answer;
+  answer.forward_subsumed = 1;
+  answer.kept = 1;
+  answer.usable = 1;
+  const std::string no_search = std::string(kStart) + kSosEmpty + kEndBanner;
+  const Case cases[] = {
+      {"subsumed by a usable clause and by a sos clause",
+       job("", "p(z).\np(a).\n", "p(b).\nq(x).\nq(c).\n"),
+       std::string(kProcessUsable) +
+           "** KEPT (pick-wt=2): 1 [] p(x).\n"
+           "  Following clause subsumed by 1 during input processing: 0 [] "
+           "p(a).\n" +
+           kProcessSos +
+           "  Following clause subsumed by 1 during input processing: 0 [] "
+           "p(b).\n"
+           "** KEPT (pick-wt=2): 2 [] q(x).\n"
+           "  Following clause subsumed by 2 during input processing: 0 [] "
+           "q(c).\n" +
+           kEndOfInput + kStart + given(1, 2, "2 [] q(x).") + kSosEmpty +
+           kEndBanner,
+       fsub},
+      {"a subsumer's answer literal needs no image",
+       job("", "p(x) | $ANS(x).\n", "p(a) | q(b).\n"),
+       std::string(kProcessUsable) +
+           "** KEPT (pick-wt=2): 1 [] p(x)|$ANS(x).\n" + kProcessSos +
+           "  Following clause subsumed by 1 during input processing: 0 [] "
+           "p(a)|q(b).\n" +
+           kEndOfInput + no_search,
+       answer},
+      {"very_verbose traces each clause and the short subsumption line",
+       job("set(very_verbose).\n", "p(z).\np(a).\n", nullptr),
+       std::string(kProcessUsable) +
+           "\n  0 [] p(x).\n"
+           "** KEPT (pick-wt=2): 1 [] p(x).\n"
+           "\n  0 [] p(a).\n"
+           "  Subsumed by 1.\n" +
+           kProcessSos + kEndOfInput + no_search,
+       traced},
+      {"tautologies are deleted silently, a heavy long input clause is kept",
+       job("assign(max_weight, 2).\nassign(max_literals, 1).\n",
+           "p(z) | -p(z).\nq(f(u)) | r(u).\n", "-s(a) | t(b) | s(a).\n"),
+       std::string(kProcessUsable) +
+           "** KEPT (pick-wt=5): 1 [] q(f(x))|r(x).\n" + kProcessSos +
+           kEndOfInput + no_search,
+       tautologies},
+      {"the weight limit spares input clauses, not generated ones",
+       job("set(binary_res).\nassign(max_weight, 3).\n",
+           "-p(x) | q(f(f(x))).\n", "p(a).\n"),
+       std::string(kProcessUsable) +
+           "** KEPT (pick-wt=6): 1 [] -p(x)|q(f(f(x))).\n" + kProcessSos +
+           "** KEPT (pick-wt=2): 2 [] p(a).\n" + kEndOfInput + kStart +
+           given(1, 2, "2 [] p(a).") + kSosEmpty + kEndBanner,
+       heavy},
+  };
+  for (const Case &c : cases)
+    expect_case(c);
+}
+
+// Back subsumption prints its lines during input processing whatever
+// print_back_sub says; during the search only when print_back_sub is set.
+// The lists at the end show that the subsumed clauses left their lists.
+// A subsumed clause in passive stays there and is not counted.
+TEST(ProcessInputReport, BackSubsumptionInInputAndInSearch) {
+  const std::string lists_input =
+      "\nlist(usable).\n4 [] p(x).\n5 [] q(x).\nend_of_list.\n"
+      "\nlist(sos).\nend_of_list.\n"
+      "\nlist(demodulators).\nend_of_list.\n\n";
+  const std::string input_tail = std::string(kProcessUsable) +
+                                 "** KEPT (pick-wt=4): 1 [] p(a)|q(b).\n"
+                                 "** KEPT (pick-wt=4): 2 [] r(a)|q(c).\n"
+                                 "** KEPT (pick-wt=4): 3 [] s(a)|q(d).\n"
+                                 "** KEPT (pick-wt=2): 4 [] p(x).\n"
+                                 "4 back subsumes 1.\n" +
+                                 kProcessSos +
+                                 "** KEPT (pick-wt=2): 5 [] q(x).\n"
+                                 "5 back subsumes 3.\n"
+                                 "5 back subsumes 2.\n" +
+                                 kEndOfInput + kStart +
+                                 given(1, 2, "5 [] q(x).") + kSosEmpty +
+                                 kEndBanner + lists_input;
+  Counts in_input;
+  in_input.given = 1;
+  in_input.kept = 5;
+  in_input.back_subsumed = 3;
+  in_input.usable = 2;
+  const char *const input_usable =
+      "p(a) | q(b).\nr(a) | q(c).\ns(a) | q(d).\np(x).\n";
+
+  const std::string lists_search = "\nlist(usable).\n"
+                                   "1 [] -r(x)|p(x).\n"
+                                   "3 [] r(a).\n"
+                                   "4 [binary,3.1,1.1] p(a).\n"
+                                   "end_of_list.\n"
+                                   "\nlist(sos).\nend_of_list.\n"
+                                   "\nlist(demodulators).\nend_of_list.\n\n";
+  auto search_tail = [&](bool printed) {
+    return std::string(kProcessUsable) +
+           "** KEPT (pick-wt=4): 1 [] -r(x)|p(x).\n" + kProcessSos +
+           "** KEPT (pick-wt=4): 2 [] p(a)|q(b).\n"
+           "** KEPT (pick-wt=2): 3 [] r(a).\n" +
+           kEndOfInput + kStart + given(1, 2, "3 [] r(a).") +
+           "** KEPT (pick-wt=2): 4 [binary,3.1,1.1] p(a).\n" +
+           (printed ? "4 back subsumes 2.\n" : "") +
+           given(2, 2, "4 [binary,3.1,1.1] p(a).") + kSosEmpty + kEndBanner +
+           lists_search;
+  };
+  Counts in_search;
+  in_search.given = 2;
+  in_search.generated = 1;
+  in_search.binary_res = 1;
+  in_search.kept = 4;
+  in_search.back_subsumed = 1;
+  in_search.usable = 3;
+  Counts passive;
+  passive.kept = 1;
+  passive.usable = 1;
+  passive.passive = 1;
+  const std::string search_opts =
+      "set(binary_res).\nset(print_lists_at_end).\n";
+
+  const Case cases[] = {
+      {"input, print_back_sub set",
+       job("set(print_lists_at_end).\n", input_usable, "q(y).\n"), input_tail,
+       in_input},
+      {"input, print_back_sub clear",
+       job("set(print_lists_at_end).\nclear(print_back_sub).\n", input_usable,
+           "q(y).\n"),
+       input_tail, in_input},
+      // The passive clause was numbered 1 while it was read.
+      {"a passive clause is left alone",
+       job("", "p(x).\n", nullptr, "p(a) | q(b).\n"),
+       std::string(kProcessUsable) + "** KEPT (pick-wt=2): 2 [] p(x).\n" +
+           kProcessSos + kEndOfInput + kStart + kSosEmpty + kEndBanner,
+       passive},
+      {"search, print_back_sub set",
+       job(search_opts, "-r(x) | p(x).\n", "p(a) | q(b).\nr(a).\n"),
+       search_tail(true), in_search},
+      {"search, print_back_sub clear",
+       job(search_opts + "clear(print_back_sub).\n", "-r(x) | p(x).\n",
+           "p(a) | q(b).\nr(a).\n"),
+       search_tail(false), in_search},
+  };
+  for (const Case &c : cases)
+    expect_case(c);
+}
+
+// eq_units_both_ways keeps the flipped copy of a unit equality with the
+// history copy,n,flip.1; the copy's own flipped copy is the original again
+// and is forward subsumed.  With order_eq an input equality that gets
+// oriented is a changed input clause: its unchanged form is numbered first
+// and the kept clause's history starts with copy; an oriented atom gets no
+// flipped copy.
+TEST(ProcessInputReport, FlippedCopiesOfUnitEqualities) {
+  Counts both;
+  both.given = 2;
+  both.forward_subsumed = 1;
+  both.by_sos = 1;
+  both.kept = 2;
+  both.usable = 2;
+  Counts one;
+  one.given = 1;
+  one.kept = 1;
+  one.usable = 1;
+  const std::string ways = "set(eq_units_both_ways).\n";
+  const Case cases[] = {
+      {"positive equality", job(ways, nullptr, "a = b.\n"),
+       std::string(kProcessUsable) + kProcessSos +
+           "** KEPT (pick-wt=3): 1 [] a=b.\n"
+           "** KEPT (pick-wt=3): 2 [copy,1,flip.1] b=a.\n"
+           "  Following clause subsumed by 1 during input processing: 0 "
+           "[copy,2,flip.1] a=b.\n" +
+           kEndOfInput + kStart + given(1, 3, "1 [] a=b.") +
+           given(2, 3, "2 [copy,1,flip.1] b=a.") + kSosEmpty + kEndBanner,
+       both},
+      {"negative equality", job(ways, nullptr, "c != d.\n"),
+       std::string(kProcessUsable) + kProcessSos +
+           "** KEPT (pick-wt=3): 1 [] c!=d.\n"
+           "** KEPT (pick-wt=3): 2 [copy,1,flip.1] d!=c.\n"
+           "  Following clause subsumed by 1 during input processing: 0 "
+           "[copy,2,flip.1] c!=d.\n" +
+           kEndOfInput + kStart + given(1, 3, "1 [] c!=d.") +
+           given(2, 3, "2 [copy,1,flip.1] d!=c.") + kSosEmpty + kEndBanner,
+       both},
+      {"order_eq swaps a = b: copy of the input form, no flipped copy",
+       job(ways + "set(order_eq).\n", nullptr, "a = b.\n"),
+       std::string(kProcessUsable) + kProcessSos +
+           "** KEPT (pick-wt=3): 2 [copy,1,flip.1] b=a.\n" + kEndOfInput +
+           kStart + given(1, 3, "2 [copy,1,flip.1] b=a.") + kSosEmpty +
+           kEndBanner,
+       one},
+      {"order_eq keeps b = a: unchanged, no copy",
+       job(ways + "set(order_eq).\n", nullptr, "b = a.\n"),
+       std::string(kProcessUsable) + kProcessSos +
+           "** KEPT (pick-wt=3): 1 [] b=a.\n" + kEndOfInput + kStart +
+           given(1, 3, "1 [] b=a.") + kSosEmpty + kEndBanner,
+       one},
+  };
+  for (const Case &c : cases)
+    expect_case(c);
+}
+
+// Unit deletion of input sos clauses by usable units: the history reads
+// copy, the number of the unchanged input form, unit_del and the units in
+// the order of the deleted literals; answer literals of a unit come along,
+// instantiated; a unit in passive is never used.
+TEST(ProcessInputReport, UnitDeletionHistory) {
+  Counts two_units;
+  two_units.given = 1;
+  two_units.unit_deletions = 2;
+  two_units.kept = 3;
+  two_units.usable = 3;
+  Counts answer;
+  answer.given = 1;
+  answer.unit_deletions = 1;
+  answer.kept = 2;
+  answer.usable = 2;
+  Counts passive;
+  passive.given = 1;
+  passive.kept = 1;
+  passive.usable = 1;
+  passive.passive = 1;
+  const std::string ud = "set(unit_deletion).\n";
+  const Case cases[] = {
+      {"two literals deleted by two units",
+       job(ud, "-p(x).\n-q(x).\n", "p(a) | q(b) | r(c).\n"),
+       std::string(kProcessUsable) +
+           "** KEPT (pick-wt=2): 1 [] -p(x).\n"
+           "** KEPT (pick-wt=2): 2 [] -q(x).\n" +
+           kProcessSos +
+           "** KEPT (pick-wt=2): 4 [copy,3,unit_del,1,2] r(c).\n" +
+           kEndOfInput + kStart + given(1, 2, "4 [copy,3,unit_del,1,2] r(c).") +
+           kSosEmpty + kEndBanner,
+       two_units},
+      {"the unit's answer literal is added",
+       job(ud, "-p(x) | $ANS(x).\n", "p(a) | q(b).\n"),
+       std::string(kProcessUsable) +
+           "** KEPT (pick-wt=2): 1 [] -p(x)|$ANS(x).\n" + kProcessSos +
+           "** KEPT (pick-wt=2): 3 [copy,2,unit_del,1] q(b)|$ANS(a).\n" +
+           kEndOfInput + kStart +
+           given(1, 2, "3 [copy,2,unit_del,1] q(b)|$ANS(a).") + kSosEmpty +
+           kEndBanner,
+       answer},
+      {"a passive unit is not used",
+       job(ud, nullptr, "p(a) | q(b).\n", "-p(x).\n"),
+       // The passive clause was numbered 1 while it was read.
+       std::string(kProcessUsable) + kProcessSos +
+           "** KEPT (pick-wt=4): 2 [] p(a)|q(b).\n" + kEndOfInput + kStart +
+           given(1, 4, "2 [] p(a)|q(b).") + kSosEmpty + kEndBanner,
+       passive},
+  };
+  for (const Case &c : cases)
+    expect_case(c);
+}
+
+// Input processing runs under its own clock, started and stopped once: no
+// clock warning reaches standard output or standard error, and the long
+// times block has the process input line right after the clausify line.
+TEST(ProcessInputReport, ProcessInputClockRunsOnce) {
+  ProcessRun r = run_process_job(job("", "p(a).\n", "q(a).\n"));
+  EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
+  EXPECT_EQ(r.err.find("WARNING, CLOCK"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("WARNING, CLOCK"), std::string::npos) << r.out;
+  EXPECT_NE(r.report.find("\n----------- times (seconds) -----------\n"),
+            std::string::npos);
+  EXPECT_NE(r.report.find("input time             0.00\n"
+                          "  clausify time        0.00\n"
+                          "  process input        0.00\n"
+                          "pre_process time       0.00\n"),
+            std::string::npos)
+      << r.report;
+}
+
+// age_factor adds clauses_given / age_factor (truncated toward zero) to the
+// pick weight of a clause kept during the search.  Twenty-four constants
+// (weight 1) are given before p(a) (weight 2), so the resolvent q(a)
+// (weight 2) is kept while clauses_given is 25.
+TEST(ProcessInputReport, AgeFactorAddsGivenCountOverFactor) {
+  std::string fillers;
+  for (int i = 1; i <= 24; i++)
+    fillers += "c" + std::to_string(i) + ".\n";
+  fillers += "p(a).\n";
+  struct AgeCase {
+    long age_factor;
+    int pick_weight;
+  };
+  const AgeCase cases[] = {
+      {0, 2},           {10, 4}, {25, 3},
+      {26, 2},          {1, 27}, {-10, 0}, // 25 / -10 is -2, not -3
+      {-2147483647, 2},
+  };
+  for (const AgeCase &c : cases) {
+    SCOPED_TRACE("age_factor " + std::to_string(c.age_factor));
+    ProcessRun r = run_process_job(
+        job("set(binary_res).\nclear(print_given).\nassign(stats_level, 0).\n"
+            "assign(age_factor, " +
+                std::to_string(c.age_factor) + ").\n",
+            "-p(x) | q(x).\n", fillers.c_str()));
+    EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
+    expect_text(between(r.report, kStart, ""),
+                std::string(kStart) +
+                    "** KEPT (pick-wt=" + std::to_string(c.pick_weight) +
+                    "): 27 [binary,26.1,1.1] q(a).\n" + kSosEmpty + kEndBanner +
+                    kFinish);
+  }
+}
+
+} // namespace
+} // namespace tolvar::testing
