@@ -5,15 +5,11 @@
 #include "process/keep.h"
 #include "process/weight.h"
 #include "run/job.h"
-#include "run/stats.h"
 
 namespace tolvar {
 
-void input_process_clauses() {
-  CLOCK_START(CLOCK_PROCESS_INPUT);
-  process_input_lists();
-  CLOCK_STOP(CLOCK_PROCESS_INPUT);
-}
+// Runs under clock_process_input, which the caller starts.
+void input_process_clauses() { process_input_lists(); }
 
 void input_index_usable(clause* cl) {
   index_usable_clause(cl);

@@ -15,29 +15,25 @@
 namespace tolvar::testing {
 namespace {
 
-constexpr const char *kProcessUsable = "\n------------> process usable:\n";
-constexpr const char *kProcessSos = "\n------------> process sos:\n";
-constexpr const char *kEndOfInput =
-    "\n======= end of input processing =======\n";
-constexpr const char *kStart = "\n=========== start of search ===========\n";
-constexpr const char *kSosEmpty = "\nSearch stopped because sos empty.\n";
-constexpr const char *kEndBanner =
-    "\n============ end of search ============\n";
-constexpr const char *kStatsHeader =
-    "\n-------------- statistics -------------\n";
-constexpr const char *kFinish =
-    "\nThe job finished        Mon Dec 21 03:06:50 2026\n";
+constexpr const char* kProcessUsable = "\n------------> process usable:\n";
+constexpr const char* kProcessSos = "\n------------> process sos:\n";
+constexpr const char* kEndOfInput = "\n======= end of input processing =======\n";
+constexpr const char* kStart = "\n=========== start of search ===========\n";
+constexpr const char* kSosEmpty = "\nSearch stopped because sos empty.\n";
+constexpr const char* kEndBanner = "\n============ end of search ============\n";
+constexpr const char* kStatsHeader = "\n-------------- statistics -------------\n";
+constexpr const char* kFinish = "\nThe job finished        Mon Dec 21 03:06:50 2026\n";
 
 struct ProcessRun {
   int code;
   std::string report;
-  std::string out, err; // what the job wrote to standard output and error
+  std::string out, err;  // what the job wrote to standard output and error
 };
 
 // Runs the job with the clocks fixed; standard output and error (option
 // and clock warnings) are captured so that they can be checked and do not
 // mix with the test output.
-ProcessRun run_process_job(const std::string &job) {
+ProcessRun run_process_job(const std::string& job) {
   FixedClock clock;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
@@ -49,22 +45,19 @@ ProcessRun run_process_job(const std::string &job) {
 
 // The text of `report` from the first `from` up to (not including) the
 // first `to` after it; "" when `from` is missing, the rest when `to` is.
-std::string between(const std::string &report, const std::string &from,
-                    const std::string &to) {
+std::string between(const std::string& report, const std::string& from, const std::string& to) {
   size_t a = report.find(from);
-  if (a == std::string::npos)
-    return "";
+  if (a == std::string::npos) return "";
   size_t b = to.empty() ? std::string::npos : report.find(to, a + from.size());
   return b == std::string::npos ? report.substr(a) : report.substr(a, b - a);
 }
 
-std::vector<std::string> lines_of(const std::string &text) {
+std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
   size_t at = 0;
   while (at < text.size()) {
     size_t nl = text.find('\n', at);
-    if (nl == std::string::npos)
-      nl = text.size();
+    if (nl == std::string::npos) nl = text.size();
     out.push_back(text.substr(at, nl - at));
     at = nl + 1;
   }
@@ -73,12 +66,12 @@ std::vector<std::string> lines_of(const std::string &text) {
 
 // Compares line by line first, so that a difference names its line, then
 // the whole texts (which also catches a missing final newline).
-void expect_text(const std::string &actual, const std::string &expected) {
+void expect_text(const std::string& actual, const std::string& expected) {
   std::vector<std::string> a = lines_of(actual), e = lines_of(expected);
   for (size_t i = 0; i < a.size() && i < e.size(); i++) {
     if (a[i] != e[i]) {
-      ADD_FAILURE() << "line " << i + 1 << "\n  actual:   \"" << a[i]
-                    << "\"\n  expected: \"" << e[i] << "\"\nwhole text:\n"
+      ADD_FAILURE() << "line " << i + 1 << "\n  actual:   \"" << a[i] << "\"\n  expected: \""
+                    << e[i] << "\"\nwhole text:\n"
                     << actual;
       return;
     }
@@ -86,7 +79,7 @@ void expect_text(const std::string &actual, const std::string &expected) {
   EXPECT_EQ(actual, expected);
 }
 
-std::string counter(const char *label, long value) {
+std::string counter(const char* label, long value) {
   char buf[128];
   std::snprintf(buf, sizeof buf, "%s%7ld\n", label, value);
   return buf;
@@ -96,14 +89,14 @@ std::string counter(const char *label, long value) {
 // everything else is 0 in them.
 struct Counts {
   long given = 0, generated = 0;
-  long binary_res = -1; // -1: binary_res is clear (no generated-by-rule lines)
+  long binary_res = -1;  // -1: binary_res is clear (no generated-by-rule lines)
   long wt_deleted = 0, tautologies = 0, forward_subsumed = 0, by_sos = 0;
   long unit_deletions = 0, kept = 0, back_subsumed = 0;
   long usable = 0, sos = 0, passive = 0;
 };
 
 // The statistics block from its header through the hot size line.
-std::string statistics(const Counts &c) {
+std::string statistics(const Counts& c) {
   std::string s = kStatsHeader;
   s += counter("clauses given            ", c.given);
   s += counter("clauses generated        ", c.generated);
@@ -134,39 +127,35 @@ std::string statistics(const Counts &c) {
 }
 
 struct Case {
-  const char *name;
+  const char* name;
   std::string job;
   // The report from the "process usable" line up to the statistics header.
   std::string tail;
   Counts counts;
 };
 
-void expect_case(const Case &c) {
+void expect_case(const Case& c) {
   SCOPED_TRACE(c.name);
   ProcessRun r = run_process_job(c.job);
   EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
   expect_text(between(r.report, kProcessUsable, kStatsHeader), c.tail);
-  expect_text(between(r.report, kStatsHeader, "Kbytes malloced"),
-              statistics(c.counts));
+  expect_text(between(r.report, kStatsHeader, "Kbytes malloced"), statistics(c.counts));
 }
 
 // Builds a job: option commands, then the usable, sos and passive lists
 // (a list is left out when its text is null).
-std::string job(const std::string &options, const char *usable, const char *sos,
-                const char *passive = nullptr) {
+std::string job(const std::string& options, const char* usable, const char* sos,
+                const char* passive = nullptr) {
   std::string j = "set(process_input).\n" + options;
-  if (usable)
-    j += std::string("list(usable).\n") + usable + "end_of_list.\n";
-  if (sos)
-    j += std::string("list(sos).\n") + sos + "end_of_list.\n";
-  if (passive)
-    j += std::string("list(passive).\n") + passive + "end_of_list.\n";
+  if (usable) j += std::string("list(usable).\n") + usable + "end_of_list.\n";
+  if (sos) j += std::string("list(sos).\n") + sos + "end_of_list.\n";
+  if (passive) j += std::string("list(passive).\n") + passive + "end_of_list.\n";
   return j;
 }
 
-std::string given(int n, int wt, const std::string &clause) {
-  return "\ngiven clause #" + std::to_string(n) +
-         ": (wt=" + std::to_string(wt) + ") " + clause + "\n";
+std::string given(int n, int wt, const std::string& clause) {
+  return "\ngiven clause #" + std::to_string(n) + ": (wt=" + std::to_string(wt) + ") " + clause +
+         "\n";
 }
 
 // Input clauses of usable and sos are echoed without numbers: they are
@@ -191,8 +180,7 @@ TEST(ProcessInputReport, InputClausesAreEchoedUnnumbered) {
                   "** KEPT (pick-wt=2): 1 [] p(x).\n"
                   "  Following clause subsumed by 1 during input processing: 0 "
                   "[] p(a).\n" +
-                  kProcessSos + "** KEPT (pick-wt=3): 2 [] q(x,y).\n" +
-                  kEndOfInput);
+                  kProcessSos + "** KEPT (pick-wt=3): 2 [] q(x,y).\n" + kEndOfInput);
 }
 
 TEST(ProcessInputReport, ForwardSubsumptionAndDeletionOfInputClauses) {
@@ -235,13 +223,10 @@ TEST(ProcessInputReport, ForwardSubsumptionAndDeletionOfInputClauses) {
            "** KEPT (pick-wt=2): 2 [] q(x).\n"
            "  Following clause subsumed by 2 during input processing: 0 [] "
            "q(c).\n" +
-           kEndOfInput + kStart + given(1, 2, "2 [] q(x).") + kSosEmpty +
-           kEndBanner,
+           kEndOfInput + kStart + given(1, 2, "2 [] q(x).") + kSosEmpty + kEndBanner,
        fsub},
-      {"a subsumer's answer literal needs no image",
-       job("", "p(x) | $ANS(x).\n", "p(a) | q(b).\n"),
-       std::string(kProcessUsable) +
-           "** KEPT (pick-wt=2): 1 [] p(x)|$ANS(x).\n" + kProcessSos +
+      {"a subsumer's answer literal needs no image", job("", "p(x) | $ANS(x).\n", "p(a) | q(b).\n"),
+       std::string(kProcessUsable) + "** KEPT (pick-wt=2): 1 [] p(x)|$ANS(x).\n" + kProcessSos +
            "  Following clause subsumed by 1 during input processing: 0 [] "
            "p(a)|q(b).\n" +
            kEndOfInput + no_search,
@@ -256,23 +241,19 @@ TEST(ProcessInputReport, ForwardSubsumptionAndDeletionOfInputClauses) {
            kProcessSos + kEndOfInput + no_search,
        traced},
       {"tautologies are deleted silently, a heavy long input clause is kept",
-       job("assign(max_weight, 2).\nassign(max_literals, 1).\n",
-           "p(z) | -p(z).\nq(f(u)) | r(u).\n", "-s(a) | t(b) | s(a).\n"),
-       std::string(kProcessUsable) +
-           "** KEPT (pick-wt=5): 1 [] q(f(x))|r(x).\n" + kProcessSos +
+       job("assign(max_weight, 2).\nassign(max_literals, 1).\n", "p(z) | -p(z).\nq(f(u)) | r(u).\n",
+           "-s(a) | t(b) | s(a).\n"),
+       std::string(kProcessUsable) + "** KEPT (pick-wt=5): 1 [] q(f(x))|r(x).\n" + kProcessSos +
            kEndOfInput + no_search,
        tautologies},
       {"the weight limit spares input clauses, not generated ones",
-       job("set(binary_res).\nassign(max_weight, 3).\n",
-           "-p(x) | q(f(f(x))).\n", "p(a).\n"),
-       std::string(kProcessUsable) +
-           "** KEPT (pick-wt=6): 1 [] -p(x)|q(f(f(x))).\n" + kProcessSos +
-           "** KEPT (pick-wt=2): 2 [] p(a).\n" + kEndOfInput + kStart +
-           given(1, 2, "2 [] p(a).") + kSosEmpty + kEndBanner,
+       job("set(binary_res).\nassign(max_weight, 3).\n", "-p(x) | q(f(f(x))).\n", "p(a).\n"),
+       std::string(kProcessUsable) + "** KEPT (pick-wt=6): 1 [] -p(x)|q(f(f(x))).\n" + kProcessSos +
+           "** KEPT (pick-wt=2): 2 [] p(a).\n" + kEndOfInput + kStart + given(1, 2, "2 [] p(a).") +
+           kSosEmpty + kEndBanner,
        heavy},
   };
-  for (const Case &c : cases)
-    expect_case(c);
+  for (const Case& c : cases) expect_case(c);
 }
 
 // Back subsumption prints its lines during input processing whatever
@@ -294,34 +275,31 @@ TEST(ProcessInputReport, BackSubsumptionInInputAndInSearch) {
                                  "** KEPT (pick-wt=2): 5 [] q(x).\n"
                                  "5 back subsumes 3.\n"
                                  "5 back subsumes 2.\n" +
-                                 kEndOfInput + kStart +
-                                 given(1, 2, "5 [] q(x).") + kSosEmpty +
+                                 kEndOfInput + kStart + given(1, 2, "5 [] q(x).") + kSosEmpty +
                                  kEndBanner + lists_input;
   Counts in_input;
   in_input.given = 1;
   in_input.kept = 5;
   in_input.back_subsumed = 3;
   in_input.usable = 2;
-  const char *const input_usable =
-      "p(a) | q(b).\nr(a) | q(c).\ns(a) | q(d).\np(x).\n";
+  const char* const input_usable = "p(a) | q(b).\nr(a) | q(c).\ns(a) | q(d).\np(x).\n";
 
-  const std::string lists_search = "\nlist(usable).\n"
-                                   "1 [] -r(x)|p(x).\n"
-                                   "3 [] r(a).\n"
-                                   "4 [binary,3.1,1.1] p(a).\n"
-                                   "end_of_list.\n"
-                                   "\nlist(sos).\nend_of_list.\n"
-                                   "\nlist(demodulators).\nend_of_list.\n\n";
+  const std::string lists_search =
+      "\nlist(usable).\n"
+      "1 [] -r(x)|p(x).\n"
+      "3 [] r(a).\n"
+      "4 [binary,3.1,1.1] p(a).\n"
+      "end_of_list.\n"
+      "\nlist(sos).\nend_of_list.\n"
+      "\nlist(demodulators).\nend_of_list.\n\n";
   auto search_tail = [&](bool printed) {
-    return std::string(kProcessUsable) +
-           "** KEPT (pick-wt=4): 1 [] -r(x)|p(x).\n" + kProcessSos +
+    return std::string(kProcessUsable) + "** KEPT (pick-wt=4): 1 [] -r(x)|p(x).\n" + kProcessSos +
            "** KEPT (pick-wt=4): 2 [] p(a)|q(b).\n"
            "** KEPT (pick-wt=2): 3 [] r(a).\n" +
            kEndOfInput + kStart + given(1, 2, "3 [] r(a).") +
            "** KEPT (pick-wt=2): 4 [binary,3.1,1.1] p(a).\n" +
-           (printed ? "4 back subsumes 2.\n" : "") +
-           given(2, 2, "4 [binary,3.1,1.1] p(a).") + kSosEmpty + kEndBanner +
-           lists_search;
+           (printed ? "4 back subsumes 2.\n" : "") + given(2, 2, "4 [binary,3.1,1.1] p(a).") +
+           kSosEmpty + kEndBanner + lists_search;
   };
   Counts in_search;
   in_search.given = 2;
@@ -334,33 +312,26 @@ TEST(ProcessInputReport, BackSubsumptionInInputAndInSearch) {
   passive.kept = 1;
   passive.usable = 1;
   passive.passive = 1;
-  const std::string search_opts =
-      "set(binary_res).\nset(print_lists_at_end).\n";
+  const std::string search_opts = "set(binary_res).\nset(print_lists_at_end).\n";
 
   const Case cases[] = {
-      {"input, print_back_sub set",
-       job("set(print_lists_at_end).\n", input_usable, "q(y).\n"), input_tail,
-       in_input},
+      {"input, print_back_sub set", job("set(print_lists_at_end).\n", input_usable, "q(y).\n"),
+       input_tail, in_input},
       {"input, print_back_sub clear",
-       job("set(print_lists_at_end).\nclear(print_back_sub).\n", input_usable,
-           "q(y).\n"),
+       job("set(print_lists_at_end).\nclear(print_back_sub).\n", input_usable, "q(y).\n"),
        input_tail, in_input},
       // The passive clause was numbered 1 while it was read.
-      {"a passive clause is left alone",
-       job("", "p(x).\n", nullptr, "p(a) | q(b).\n"),
-       std::string(kProcessUsable) + "** KEPT (pick-wt=2): 2 [] p(x).\n" +
-           kProcessSos + kEndOfInput + kStart + kSosEmpty + kEndBanner,
+      {"a passive clause is left alone", job("", "p(x).\n", nullptr, "p(a) | q(b).\n"),
+       std::string(kProcessUsable) + "** KEPT (pick-wt=2): 2 [] p(x).\n" + kProcessSos +
+           kEndOfInput + kStart + kSosEmpty + kEndBanner,
        passive},
-      {"search, print_back_sub set",
-       job(search_opts, "-r(x) | p(x).\n", "p(a) | q(b).\nr(a).\n"),
+      {"search, print_back_sub set", job(search_opts, "-r(x) | p(x).\n", "p(a) | q(b).\nr(a).\n"),
        search_tail(true), in_search},
       {"search, print_back_sub clear",
-       job(search_opts + "clear(print_back_sub).\n", "-r(x) | p(x).\n",
-           "p(a) | q(b).\nr(a).\n"),
+       job(search_opts + "clear(print_back_sub).\n", "-r(x) | p(x).\n", "p(a) | q(b).\nr(a).\n"),
        search_tail(false), in_search},
   };
-  for (const Case &c : cases)
-    expect_case(c);
+  for (const Case& c : cases) expect_case(c);
 }
 
 // eq_units_both_ways keeps the flipped copy of a unit equality with the
@@ -388,8 +359,8 @@ TEST(ProcessInputReport, FlippedCopiesOfUnitEqualities) {
            "** KEPT (pick-wt=3): 2 [copy,1,flip.1] b=a.\n"
            "  Following clause subsumed by 1 during input processing: 0 "
            "[copy,2,flip.1] a=b.\n" +
-           kEndOfInput + kStart + given(1, 3, "1 [] a=b.") +
-           given(2, 3, "2 [copy,1,flip.1] b=a.") + kSosEmpty + kEndBanner,
+           kEndOfInput + kStart + given(1, 3, "1 [] a=b.") + given(2, 3, "2 [copy,1,flip.1] b=a.") +
+           kSosEmpty + kEndBanner,
        both},
       {"negative equality", job(ways, nullptr, "c != d.\n"),
        std::string(kProcessUsable) + kProcessSos +
@@ -402,20 +373,16 @@ TEST(ProcessInputReport, FlippedCopiesOfUnitEqualities) {
        both},
       {"order_eq swaps a = b: copy of the input form, no flipped copy",
        job(ways + "set(order_eq).\n", nullptr, "a = b.\n"),
-       std::string(kProcessUsable) + kProcessSos +
-           "** KEPT (pick-wt=3): 2 [copy,1,flip.1] b=a.\n" + kEndOfInput +
-           kStart + given(1, 3, "2 [copy,1,flip.1] b=a.") + kSosEmpty +
-           kEndBanner,
+       std::string(kProcessUsable) + kProcessSos + "** KEPT (pick-wt=3): 2 [copy,1,flip.1] b=a.\n" +
+           kEndOfInput + kStart + given(1, 3, "2 [copy,1,flip.1] b=a.") + kSosEmpty + kEndBanner,
        one},
       {"order_eq keeps b = a: unchanged, no copy",
        job(ways + "set(order_eq).\n", nullptr, "b = a.\n"),
-       std::string(kProcessUsable) + kProcessSos +
-           "** KEPT (pick-wt=3): 1 [] b=a.\n" + kEndOfInput + kStart +
-           given(1, 3, "1 [] b=a.") + kSosEmpty + kEndBanner,
+       std::string(kProcessUsable) + kProcessSos + "** KEPT (pick-wt=3): 1 [] b=a.\n" +
+           kEndOfInput + kStart + given(1, 3, "1 [] b=a.") + kSosEmpty + kEndBanner,
        one},
   };
-  for (const Case &c : cases)
-    expect_case(c);
+  for (const Case& c : cases) expect_case(c);
 }
 
 // Unit deletion of input sos clauses by usable units: the history reads
@@ -440,35 +407,25 @@ TEST(ProcessInputReport, UnitDeletionHistory) {
   passive.passive = 1;
   const std::string ud = "set(unit_deletion).\n";
   const Case cases[] = {
-      {"two literals deleted by two units",
-       job(ud, "-p(x).\n-q(x).\n", "p(a) | q(b) | r(c).\n"),
+      {"two literals deleted by two units", job(ud, "-p(x).\n-q(x).\n", "p(a) | q(b) | r(c).\n"),
        std::string(kProcessUsable) +
            "** KEPT (pick-wt=2): 1 [] -p(x).\n"
            "** KEPT (pick-wt=2): 2 [] -q(x).\n" +
-           kProcessSos +
-           "** KEPT (pick-wt=2): 4 [copy,3,unit_del,1,2] r(c).\n" +
-           kEndOfInput + kStart + given(1, 2, "4 [copy,3,unit_del,1,2] r(c).") +
-           kSosEmpty + kEndBanner,
+           kProcessSos + "** KEPT (pick-wt=2): 4 [copy,3,unit_del,1,2] r(c).\n" + kEndOfInput +
+           kStart + given(1, 2, "4 [copy,3,unit_del,1,2] r(c).") + kSosEmpty + kEndBanner,
        two_units},
-      {"the unit's answer literal is added",
-       job(ud, "-p(x) | $ANS(x).\n", "p(a) | q(b).\n"),
-       std::string(kProcessUsable) +
-           "** KEPT (pick-wt=2): 1 [] -p(x)|$ANS(x).\n" + kProcessSos +
-           "** KEPT (pick-wt=2): 3 [copy,2,unit_del,1] q(b)|$ANS(a).\n" +
-           kEndOfInput + kStart +
-           given(1, 2, "3 [copy,2,unit_del,1] q(b)|$ANS(a).") + kSosEmpty +
-           kEndBanner,
+      {"the unit's answer literal is added", job(ud, "-p(x) | $ANS(x).\n", "p(a) | q(b).\n"),
+       std::string(kProcessUsable) + "** KEPT (pick-wt=2): 1 [] -p(x)|$ANS(x).\n" + kProcessSos +
+           "** KEPT (pick-wt=2): 3 [copy,2,unit_del,1] q(b)|$ANS(a).\n" + kEndOfInput + kStart +
+           given(1, 2, "3 [copy,2,unit_del,1] q(b)|$ANS(a).") + kSosEmpty + kEndBanner,
        answer},
-      {"a passive unit is not used",
-       job(ud, nullptr, "p(a) | q(b).\n", "-p(x).\n"),
+      {"a passive unit is not used", job(ud, nullptr, "p(a) | q(b).\n", "-p(x).\n"),
        // The passive clause was numbered 1 while it was read.
-       std::string(kProcessUsable) + kProcessSos +
-           "** KEPT (pick-wt=4): 2 [] p(a)|q(b).\n" + kEndOfInput + kStart +
-           given(1, 4, "2 [] p(a)|q(b).") + kSosEmpty + kEndBanner,
+       std::string(kProcessUsable) + kProcessSos + "** KEPT (pick-wt=4): 2 [] p(a)|q(b).\n" +
+           kEndOfInput + kStart + given(1, 4, "2 [] p(a)|q(b).") + kSosEmpty + kEndBanner,
        passive},
   };
-  for (const Case &c : cases)
-    expect_case(c);
+  for (const Case& c : cases) expect_case(c);
 }
 
 // Input processing runs under its own clock, started and stopped once: no
@@ -479,8 +436,7 @@ TEST(ProcessInputReport, ProcessInputClockRunsOnce) {
   EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
   EXPECT_EQ(r.err.find("WARNING, CLOCK"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("WARNING, CLOCK"), std::string::npos) << r.out;
-  EXPECT_NE(r.report.find("\n----------- times (seconds) -----------\n"),
-            std::string::npos);
+  EXPECT_NE(r.report.find("\n----------- times (seconds) -----------\n"), std::string::npos);
   EXPECT_NE(r.report.find("input time             0.00\n"
                           "  clausify time        0.00\n"
                           "  process input        0.00\n"
@@ -495,33 +451,29 @@ TEST(ProcessInputReport, ProcessInputClockRunsOnce) {
 // (weight 2) is kept while clauses_given is 25.
 TEST(ProcessInputReport, AgeFactorAddsGivenCountOverFactor) {
   std::string fillers;
-  for (int i = 1; i <= 24; i++)
-    fillers += "c" + std::to_string(i) + ".\n";
+  for (int i = 1; i <= 24; i++) fillers += "c" + std::to_string(i) + ".\n";
   fillers += "p(a).\n";
   struct AgeCase {
     long age_factor;
     int pick_weight;
   };
   const AgeCase cases[] = {
-      {0, 2},           {10, 4}, {25, 3},
-      {26, 2},          {1, 27}, {-10, 0}, // 25 / -10 is -2, not -3
+      {0, 2},           {10, 4}, {25, 3}, {26, 2}, {1, 27}, {-10, 0},  // 25 / -10 is -2, not -3
       {-2147483647, 2},
   };
-  for (const AgeCase &c : cases) {
+  for (const AgeCase& c : cases) {
     SCOPED_TRACE("age_factor " + std::to_string(c.age_factor));
-    ProcessRun r = run_process_job(
-        job("set(binary_res).\nclear(print_given).\nassign(stats_level, 0).\n"
-            "assign(age_factor, " +
-                std::to_string(c.age_factor) + ").\n",
-            "-p(x) | q(x).\n", fillers.c_str()));
+    ProcessRun r =
+        run_process_job(job("set(binary_res).\nclear(print_given).\nassign(stats_level, 0).\n"
+                            "assign(age_factor, " +
+                                std::to_string(c.age_factor) + ").\n",
+                            "-p(x) | q(x).\n", fillers.c_str()));
     EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
     expect_text(between(r.report, kStart, ""),
-                std::string(kStart) +
-                    "** KEPT (pick-wt=" + std::to_string(c.pick_weight) +
-                    "): 27 [binary,26.1,1.1] q(a).\n" + kSosEmpty + kEndBanner +
-                    kFinish);
+                std::string(kStart) + "** KEPT (pick-wt=" + std::to_string(c.pick_weight) +
+                    "): 27 [binary,26.1,1.1] q(a).\n" + kSosEmpty + kEndBanner + kFinish);
   }
 }
 
-} // namespace
-} // namespace tolvar::testing
+}  // namespace
+}  // namespace tolvar::testing
