@@ -35,7 +35,10 @@ if ((${#missing[@]})); then
   fi
 fi
 
-if [[ ! -f "$build/build.ninja" ]]; then
+# Configuring again is cheap and keeps the given options in force.
+if [[ -f "$build/CMakeCache.txt" ]]; then
+  cmake -S "$root" -B "$build" "$@" >/dev/null
+else
   cmake -S "$root" -B "$build" -G Ninja "$@" >&2
 fi
 cmake --build "$build" >&2
