@@ -68,8 +68,35 @@ FormulaListRead read_formula_list(std::FILE* fp);
 // Each formula as a term followed by ".\n", then "end_of_list.\n".
 void print_formula_list(std::FILE* fp, const formula_ptr* fl);
 
+// Operations on formula trees.  Those that take a formula* consume it and
+// return the tree that replaces it (which may be the same node); the
+// sibling link `next` of the argument is kept on the result.
+formula* copy_formula(const formula* f);
+// Removes a NOT, or wraps the formula in a new one.
+formula* negate_formula(formula* f);
+// Negation normal form: only AND, OR, QUANT, ATOM and NOT of an ATOM stay.
+formula* nnf(formula* f);
+// Replaces the existential quantifiers of an NNF tree by Skolem terms and
+// renames universal variables that are bound again inside their scope.
+formula* skolemize(formula* f);
+// Renames quantified variables so that every quantifier binds another name.
+void unique_all(formula* f);
+// Drops the (universal) quantifiers: the bound names become variables.
+formula* remove_quantifiers(formula* f);
+// Conjunctive normal form, simplified when simplify_fol is set.
+formula* cnf(formula* f);
+// One clause from a literal or a disjunction of literals; its atoms move
+// into the clause.  Null after an abnormal end (too many variables).
+clause* disj_to_clause(formula* f);
+// All the steps: the clauses of one formula (unnumbered, no history).
+list* clausify(formula* f);
+
 // Clausification of a formula list (consumes the list); the clauses are
-// unnumbered, in formula order.
+// unnumbered, in formula order.  With formula_history each formula is first
+// kept as a numbered hidden clause and its clauses record it as parent.
 list* clausify_formula_list(formula_ptr* fl);
+
+// Releases the hidden formula clauses (end of job).
+void free_hidden_clauses();
 
 }  // namespace tolvar

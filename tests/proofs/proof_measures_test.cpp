@@ -20,12 +20,12 @@ class ProofMeasures : public JobTest {
  protected:
   // Numbers the clauses 1, 2, ... in the order given; each entry is a
   // clause text and its history.
-  struct Spec {
+  struct ClauseDef {
     const char* text;
     std::vector<int> history;
   };
-  void make(const std::vector<Spec>& specs) {
-    for (const Spec& s : specs) {
+  void make(const std::vector<ClauseDef>& defs) {
+    for (const ClauseDef& s : defs) {
       clause* c = make_clause(s.text);
       set_history(c, s.history);
       cl_integrate(c);
@@ -147,9 +147,9 @@ TEST_F(ProofMeasures, HistoryNamingItsOwnClauseEnds) {
 TEST_F(ProofMeasures, WeightOfADeepSharedDerivationIsComputedAndSaturates) {
   // Clause k+1 uses clause k twice: the weight doubles at every step, so
   // walking every path would take 2^n steps.
-  std::vector<Spec> specs = {{"P", {}}};
-  for (int k = 1; k < 40; k++) specs.push_back({"P", {BIN, k, k}});
-  make(specs);
+  std::vector<ClauseDef> defs = {{"P", {}}};
+  for (int k = 1; k < 40; k++) defs.push_back({"P", {BIN, k, k}});
+  make(defs);
   EXPECT_EQ(proof_weight_of(cl(11)), 1024);
   EXPECT_EQ(proof_weight_of(cl(31)), 1 << 30);
   EXPECT_EQ(proof_weight_of(cl(40)), 2147483647);
