@@ -7,6 +7,7 @@
 #include "index/fpa.h"
 #include "infer/history.h"
 #include "options/option_index.h"
+#include "process/demod.h"
 #include "process/keep.h"
 #include "process/later_hooks.h"
 #include "run/exit.h"

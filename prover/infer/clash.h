@@ -99,9 +99,4 @@ int full_literal_position(const literal* l);
 void append_term_ptr(term_ptr*** tail, term* t);
 void free_term_ptr_list(term_ptr* p);
 
-// Demodulation and built-in evaluation of a term: takes t over and returns
-// it in normal form (unshared).  Provided by demodulation; used here to
-// discharge evaluable nucleus literals.
-term* demodulate_term(term* t);
-
 }  // namespace tolvar

@@ -101,7 +101,17 @@ void cmd_include(term* cmd, Streams s) {
     read_commands(in.get(), s.echo);
     if (!job_over()) std::fprintf(s.echo, "------- end included file %s-------\n", name.c_str());
   } else {
-    read_commands(in.get(), job().run.sink);
+    // The echo goes to the job's discarding stream.  Where the system has
+    // no such device, a scratch file dropped afterwards takes its place;
+    // failing that too, the report, so that the included commands are
+    // still carried out.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> scratch(nullptr, std::fclose);
+    std::FILE* quiet = job().run.sink;
+    if (!quiet) {
+      scratch.reset(std::tmpfile());
+      quiet = scratch ? scratch.get() : s.echo;
+    }
+    read_commands(in.get(), quiet);
   }
   st.include_depth--;
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "io/chars.h"
 #include "io/reader.h"
@@ -167,14 +168,107 @@ bool bar_at_level(const term* t, int m) {
   return has_bar(s.name);
 }
 
+// The reader combines at most MAX_SEQUENCE terms and operators at one
+// level (between one pair of parentheses, in one argument or one list
+// element).  The writer counts the entries each term puts at its level and,
+// where a level would hold more, parenthesises a subterm, which then counts
+// as one entry and starts a level of its own.  Terms that fit are written
+// exactly as the operator rules say.
 class TermWriter {
  public:
   TermWriter(std::string& o, int cls) : o_(o), cls_(cls) {}
 
-  void write(const term* t, int m) {
+  // Writes t under limit m as the whole of a new level.
+  void write(const term* t, int m) { write_in(t, m, MAX_SEQUENCE); }
+
+ private:
+  // How a term is written within the entries its level still allows.
+  enum Plan { PLAIN, SPLIT, WRAP };
+
+  // Entries that t written under m puts at its level when nothing is
+  // parenthesised for the limit.
+  int entries(const term* t, int m) {
+    if (!t || t->type != COMPLEX) return 1;
+    const Shape s = shape_of(t);
+    if (s.quantified) return m < 1000 ? 1 : s.nargs;
+    if (s.list || s.bird) return 1;
+    if ((s.bin_type || s.un_type) && s.prec > m) return 1;
+    if (!s.bin_type && !s.un_type) return 1;
+    auto it = inner_.find(t);
+    if (it != inner_.end()) return it->second;
+    int n;
+    if (s.bin_type) {
+      n = entries(arg_at(t, 0), left_limit(s)) + 1 + entries(arg_at(t, 1), right_limit(s));
+    } else {
+      const term* operand = arg_at(t, 0);
+      const int lim = operand_limit(s);
+      if (is_prefix(s) && prefix_is_functional(s, operand, lim, entries(operand, lim))) {
+        n = 1;
+      } else {
+        n = entries(operand, lim) + 1;
+      }
+    }
+    if (n > MAX_TERM_WIDTH * 10) n = MAX_TERM_WIDTH * 10;  // far beyond any level
+    inner_[t] = n;
+    return n;
+  }
+
+  // The entries the left argument of a split binary term may use.
+  int left_budget(const term* left, int ll, int budget) {
+    int lb = entries(left, ll);
+    if (lb > budget - 2) lb = budget - 2;
+    return lb < 1 ? 1 : lb;
+  }
+
+  Plan plan(const term* t, int m, int budget) {
+    if (entries(t, m) <= budget) return PLAIN;
+    const Shape s = shape_of(t);
+    if (s.bin_type && budget >= 3) return SPLIT;
+    if (s.un_type && budget >= 2) return SPLIT;
+    // A quantified term with more parts than any level holds cannot be
+    // helped by parentheses.
+    if (s.quantified && budget >= MAX_SEQUENCE) return PLAIN;
+    return WRAP;
+  }
+
+  // The class of the first thing write_in(t, m, budget) writes.
+  int first_class_in(const term* t, int m, int budget) {
+    switch (plan(t, m, budget)) {
+      case PLAIN:
+        return first_class(t, m);
+      case WRAP:
+        return CLS_OPEN;
+      case SPLIT:
+        break;
+    }
+    const Shape s = shape_of(t);
+    if (s.bin_type) {
+      const term* left = arg_at(t, 0);
+      return first_class_in(left, left_limit(s), left_budget(left, left_limit(s), budget));
+    }
+    if (is_prefix(s)) return name_class(s.name);
+    return first_class_in(arg_at(t, 0), operand_limit(s), budget - 1);
+  }
+
+  // Whether write_in(t, m, budget) puts t in parentheses as a whole.
+  bool wrapped_in(const term* t, int m, int budget) {
+    return wrapped_whole(t, m) || plan(t, m, budget) == WRAP;
+  }
+
+  // A symbol prefix operator written directly before the "(" that opens
+  // its whole operand: the reader takes the text as one term in functional
+  // notation.
+  bool prefix_is_functional(const Shape& s, const term* operand, int lim, int budget) {
+    if (is_alphanumeric(s.name)) return false;
+    return first_class_in(operand, lim, budget) == CLS_OPEN && wrapped_in(operand, lim, budget);
+  }
+
+  // Writes t under limit m where its level allows `budget` more entries
+  // (at least 1); returns the entries used.
+  int write_in(const term* t, int m, int budget) {
     if (!t) {
       o_ += "<write_term gets NULL pointer>";
-      return;
+      return 1;
     }
     if (t->type == NAME) {
       if (is_nil_name(t)) {
@@ -185,44 +279,49 @@ class TermWriter {
         o_ += name;
         cls_ = name_class(name);
       }
-      return;
+      return 1;
     }
     if (t->type == VARIABLE) {
       append_variable(o_, t);
       cls_ = variable_class(t);
-      return;
+      return 1;
+    }
+    if (plan(t, m, budget) == WRAP) {
+      open_paren();
+      write_in(t, 1000, MAX_SEQUENCE);
+      close_paren();
+      return 1;
     }
     const Shape s = shape_of(t);
-    if (s.quantified) {
-      write_quantified(t, m);
-    } else if (s.list) {
+    if (s.quantified) return write_quantified(t, m);
+    if (s.list) {
       write_list(t);
-    } else if (s.bird) {
+      return 1;
+    }
+    if (s.bird) {
       write_bird(t);
       cls_ = class_of_last_char();
-    } else if (s.bin_type) {
-      write_binary(t, s, m);
-    } else if (s.un_type) {
-      write_unary(t, s, m);
-    } else {
-      o_ += s.name;
-      o_ += '(';
-      cls_ = CLS_OPEN;
-      bool first = true;
-      for (const rel* r = t->first_arg; r; r = r->next_arg) {
-        if (!first) {
-          o_ += ',';
-          cls_ = CLS_PUNCT;
-        }
-        first = false;
-        write(r->arg, 1000);
-      }
-      o_ += ')';
-      cls_ = CLS_PUNCT;
+      return 1;
     }
+    if (s.bin_type) return write_binary(t, s, m, budget);
+    if (s.un_type) return write_unary(t, s, m, budget);
+    o_ += s.name;
+    o_ += '(';
+    cls_ = CLS_OPEN;
+    bool first = true;
+    for (const rel* r = t->first_arg; r; r = r->next_arg) {
+      if (!first) {
+        o_ += ',';
+        cls_ = CLS_PUNCT;
+      }
+      first = false;
+      write(r->arg, 1000);
+    }
+    o_ += ')';
+    cls_ = CLS_PUNCT;
+    return 1;
   }
 
- private:
   void open_paren() {
     o_ += '(';
     cls_ = CLS_OPEN;
@@ -232,18 +331,23 @@ class TermWriter {
     cls_ = CLS_PUNCT;
   }
 
-  void write_quantified(const term* t, int m) {
+  int write_quantified(const term* t, int m) {
     if (m < 1000) open_paren();
-    bool first = true;
+    int n = 0;
     for (const rel* r = t->first_arg; r; r = r->next_arg) {
-      if (!first) {
+      if (n > 0) {
         o_ += ' ';
         cls_ = CLS_PUNCT;
       }
-      first = false;
-      write(r->arg, 0);
+      // Under limit 0 every part is one entry.
+      write_in(r->arg, 0, 1);
+      n++;
     }
-    if (m < 1000) close_paren();
+    if (m < 1000) {
+      close_paren();
+      return 1;
+    }
+    return n;
   }
 
   // An element or the tail of a list.  A bar at the element's own level
@@ -339,31 +443,49 @@ class TermWriter {
     cls_ = trail_space ? CLS_PUNCT : name_class(name);
   }
 
-  void write_binary(const term* t, const Shape& s, int m) {
+  int write_binary(const term* t, const Shape& s, int m, int budget) {
     const int ll = left_limit(s);
     const int rl = right_limit(s);
+    const term* left = arg_at(t, 0);
     const term* right = arg_at(t, 1);
-    if (s.prec > m) open_paren();
-    write(arg_at(t, 0), ll);
+    const bool paren = s.prec > m;
+    if (paren) {
+      open_paren();
+      budget = MAX_SEQUENCE;
+    }
+    const int used_left = write_in(left, ll, left_budget(left, ll, budget));
+    int rb = budget - used_left - 1;
+    if (rb < 1) rb = 1;
     bool lead, trail;
     if (is_alphanumeric(s.name)) {
       lead = trail = true;
     } else {
       lead = !(cls_ == CLS_PUNCT || cls_ == CLS_NAME);
-      const int fc = first_class(right, rl);
+      const int fc = first_class_in(right, rl, rb);
       trail = !(fc == CLS_PUNCT || fc == CLS_NAME);
     }
     write_operator(s.name, lead, trail);
-    write(right, rl);
-    if (s.prec > m) close_paren();
+    const int used_right = write_in(right, rl, rb);
+    if (paren) {
+      close_paren();
+      return 1;
+    }
+    return used_left + 1 + used_right;
   }
 
-  void write_unary(const term* t, const Shape& s, int m) {
+  int write_unary(const term* t, const Shape& s, int m, int budget) {
     const int lim = operand_limit(s);
     const term* operand = arg_at(t, 0);
-    if (s.prec > m) open_paren();
+    const bool paren = s.prec > m;
+    if (paren) {
+      open_paren();
+      budget = MAX_SEQUENCE;
+    }
+    const int ob = budget > 1 ? budget - 1 : 1;
+    int used;
     if (is_prefix(s)) {
       bool lead, trail;
+      bool functional = false;
       if (is_alphanumeric(s.name)) {
         lead = trail = true;
       } else {
@@ -373,23 +495,31 @@ class TermWriter {
         // as the same term in functional notation.  Otherwise the name and
         // the parenthesised start of the operand would be read as a term of
         // their own.
-        const int fc = first_class(operand, lim);
-        trail = !(fc == CLS_PUNCT || fc == CLS_NAME ||
-                  (fc == CLS_OPEN && wrapped_whole(operand, lim)));
+        const int fc = first_class_in(operand, lim, ob);
+        functional = fc == CLS_OPEN && wrapped_in(operand, lim, ob);
+        trail = !(fc == CLS_PUNCT || fc == CLS_NAME || functional);
       }
       write_operator(s.name, lead, trail);
-      write(operand, lim);
+      used = write_in(operand, lim, ob);
+      // Written as name(operand), the term is one entry.
+      used = functional ? 1 : used + 1;
     } else {
-      write(operand, lim);
+      used = write_in(operand, lim, ob) + 1;
       const bool lead =
           is_alphanumeric(s.name) || !(cls_ == CLS_PUNCT || cls_ == CLS_NAME);
       write_operator(s.name, lead, true);
     }
-    if (s.prec > m) close_paren();
+    if (paren) {
+      close_paren();
+      return 1;
+    }
+    return used;
   }
 
   std::string& o_;
   int cls_;
+  // Entries of operator terms written without parentheses, by term.
+  std::unordered_map<const term*, int> inner_;
 };
 
 void append_display(std::string& o, const term* t) {

@@ -92,6 +92,12 @@ void dynamic_demodulator(clause* cl, int input) {
 }
 
 // The copy b = a of a kept unit equality a = b (eq_units_both_ways).
+// True when cl's history is the one flipped_copy gives: copy, n, flip.
+bool is_flipped_copy(const clause* cl) {
+  const int_ptr* p = cl->parents;
+  return p && p->i == COPY_RULE && p->next && p->next->next && p->next->next->i == FLIP_RULE;
+}
+
 void flipped_copy(clause* cl, int input, list* l) {
   clause* c2 = copy_clause(cl);
   push_history_front(c2, 1);
@@ -228,9 +234,13 @@ void process_new_clause(clause* cl, int input, list* l) {
 }
 
 void post_process(clause* cl, int input, list* l) {
-  // 1. The flipped copy of a unit equality.
+  // 1. The flipped copy of a unit equality.  The flip of a flipped copy is
+  // its parent again: forward subsumption deletes it, but without for_sub
+  // the two would be copied into each other for ever, so a flipped copy
+  // gets no copy of its own then.
   if (flag(EQ_UNITS_BOTH_WAYS) && unit_equality(cl) &&
-      (!flag(ORDER_EQ) || !(first_non_answer(cl)->atom->bits & ORIENTED_MARK))) {
+      (!flag(ORDER_EQ) || !(first_non_answer(cl)->atom->bits & ORIENTED_MARK)) &&
+      (flag(FOR_SUB) || !is_flipped_copy(cl))) {
     flipped_copy(cl, input, l);
     if (job_over()) return;
   }

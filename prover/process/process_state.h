@@ -1,7 +1,8 @@
-// The process subsystem's part of the job state: the weight indexes and
-// the symbols the weight templates use.
+// The process subsystem's part of the job state: the weight indexes, the
+// symbols the weight templates use, and the demodulation state.
 #pragma once
 
+#include "process/demod_state.h"
 #include "terms/types.h"
 
 namespace tolvar {
@@ -17,6 +18,9 @@ struct ProcessState {
   // up when the first weight index is built (0 until then).
   int dollar_sym = 0;
   int dots_sym = 0;
+
+  // Demodulation: the demodulator index and its per-job markers.
+  DemodState demod;
 };
 
 }  // namespace tolvar

@@ -41,6 +41,10 @@ clause* propositional_forward_subsume(clause* t) {
   for (list* l : lists) {
     if (!l) continue;
     for (clause* d = l->first_cl; d; d = d->next_cl) {
+      // Only kept clauses subsume.  While input processing runs, sos still
+      // holds the input clauses not processed yet: unnumbered, unsorted,
+      // possibly about to be deleted.
+      if (d->id == 0) continue;
       if (ordered_sub_clause(d, t)) return d;
       if (job_over()) return nullptr;
     }

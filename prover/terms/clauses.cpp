@@ -394,25 +394,26 @@ clause* term_to_clause(term* t) {
 
 term* clause_to_term(const clause* cl) {
   if (!cl->first_lit) return make_name_term(symbol_for("$F", 0));
-  // Built from the last literal backwards: L1 | (L2 | (L3 ...)).
-  int n = num_all_literals(cl);
+  // L1 | (L2 | (L3 ...)), built front to back: `slot` is where the rest of
+  // the disjunction goes.
+  const int neg_sym = symbol_for("-", 1);
+  const int bar_sym = symbol_for("|", 2);
   term* result = nullptr;
-  for (int i = n - 1; i >= 0; i--) {
-    const literal* l = cl->first_lit;
-    for (int k = 0; k < i; k++) l = l->next_lit;
+  term** slot = &result;
+  for (const literal* l = cl->first_lit; l; l = l->next_lit) {
     term* lt = copy_term(l->atom);
     if (!l->sign) {
-      term* neg = make_complex_term(symbol_for("-", 1), 1);
+      term* neg = make_complex_term(neg_sym, 1);
       neg->first_arg->arg = lt;
       lt = neg;
     }
-    if (result) {
-      term* bar = make_complex_term(symbol_for("|", 2), 2);
+    if (l->next_lit) {
+      term* bar = make_complex_term(bar_sym, 2);
       bar->first_arg->arg = lt;
-      bar->first_arg->next_arg->arg = result;
-      result = bar;
+      *slot = bar;
+      slot = &bar->first_arg->next_arg->arg;
     } else {
-      result = lt;
+      *slot = lt;
     }
   }
   return result;

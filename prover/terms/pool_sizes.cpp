@@ -5,6 +5,8 @@
 #include "terms/types.h"
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
+#include "index/imd.h"
+#include "infer/clash.h"
 #include "unify/unify.h"
 
 namespace tolvar {
@@ -19,12 +21,15 @@ int pool_record_size(PoolId id) {
     case POOL_FPA_TREE: return sizeof(fpa_tree);
     case POOL_CONTEXT: return sizeof(context);
     case POOL_TRAIL: return sizeof(trail);
+    case POOL_IMD_TREE: return sizeof(imd_tree);
+    case POOL_IMD_POS: return sizeof(imd_pos);
     case POOL_IS_TREE: return sizeof(is_tree);
     case POOL_IS_POS: return sizeof(is_pos);
     case POOL_FSUB_POS: return sizeof(fsub_pos);
     case POOL_LITERAL: return sizeof(literal);
     case POOL_CLAUSE: return sizeof(clause);
     case POOL_LIST: return sizeof(list);
+    case POOL_CLASH_ND: return sizeof(clash_nd);
     case POOL_CLAUSE_PTR: return sizeof(clause_ptr);
     case POOL_INT_PTR: return sizeof(int_ptr);
     case POOL_CL_ATTRIBUTE: return sizeof(cl_attribute);

@@ -351,6 +351,10 @@ TEST(ProcessInputReport, FlippedCopiesOfUnitEqualities) {
   one.given = 1;
   one.kept = 1;
   one.usable = 1;
+  Counts no_sub;
+  no_sub.given = 2;
+  no_sub.kept = 2;
+  no_sub.usable = 2;
   const std::string ways = "set(eq_units_both_ways).\n";
   const Case cases[] = {
       {"positive equality", job(ways, nullptr, "a = b.\n"),
@@ -376,6 +380,16 @@ TEST(ProcessInputReport, FlippedCopiesOfUnitEqualities) {
        std::string(kProcessUsable) + kProcessSos + "** KEPT (pick-wt=3): 2 [copy,1,flip.1] b=a.\n" +
            kEndOfInput + kStart + given(1, 3, "2 [copy,1,flip.1] b=a.") + kSosEmpty + kEndBanner,
        one},
+      // Without forward subsumption the flip of the copy would be kept and
+      // flipped again without end; a flipped copy gets no copy of its own.
+      {"no forward subsumption: the copy is not flipped again",
+       job(ways + "clear(for_sub).\n", nullptr, "a = b.\n"),
+       std::string(kProcessUsable) + kProcessSos +
+           "** KEPT (pick-wt=3): 1 [] a=b.\n"
+           "** KEPT (pick-wt=3): 2 [copy,1,flip.1] b=a.\n" +
+           kEndOfInput + kStart + given(1, 3, "1 [] a=b.") + given(2, 3, "2 [copy,1,flip.1] b=a.") +
+           kSosEmpty + kEndBanner,
+       no_sub},
       {"order_eq keeps b = a: unchanged, no copy",
        job(ways + "set(order_eq).\n", nullptr, "b = a.\n"),
        std::string(kProcessUsable) + kProcessSos + "** KEPT (pick-wt=3): 1 [] b=a.\n" +

@@ -281,6 +281,24 @@ TEST_F(InputCommandsTest, NotEchoedIncludesStillShowTheirErrors) {
   std::remove(path.c_str());
 }
 
+// Where the system has no discarding device, a not-echoed include still
+// carries out its commands and keeps their echo out of the report.
+TEST_F(InputCommandsTest, NotEchoedIncludesWorkWithoutADiscardingStream) {
+  std::string dir = temp_dir();
+  std::string path = dir + "/nosink.in";
+  write_file(path, "set(hyper_res).\nlist(sos).\np(a).\nend_of_list.\n");
+  std::FILE* sink = job().run.sink;
+  job().run.sink = nullptr;
+  run_commands("clear(echo_included_files). include('" + path + "').");
+  job().run.sink = sink;
+  EXPECT_EQ(flag(HYPER_RES), 1);
+  ASSERT_NE(job().terms.sos->first_cl, nullptr);
+  EXPECT_EQ(job().terms.sos->first_cl->id, 1);
+  EXPECT_EQ(errors(), 0);
+  EXPECT_EQ(report(), "clear(echo_included_files).\ninclude('" + path + "').\n");
+  std::remove(path.c_str());
+}
+
 // Every malformed command is one error, and the next command still runs.
 TEST_F(InputCommandsTest, EachMalformedCommandIsOneErrorAndReadingGoesOn) {
   const char* malformed[] = {

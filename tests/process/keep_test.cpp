@@ -183,6 +183,27 @@ TEST_F(KeepTest, InputProcessingOfUsableAndSos) {
   EXPECT_EQ(ids(sos()), "2 3 ");
 }
 
+TEST_F(KeepTest, PropositionalInputClauseIsNotSubsumedByAnUnprocessedSosClause) {
+  // While usable is processed, sos still holds its unprocessed input
+  // clauses; only kept clauses subsume, so A | B is kept and later
+  // back-subsumed by the kept A.
+  flag(PROPOSITIONAL) = 1;
+  flag(SORT_LITERALS) = 1;
+  flag(PRINT_KEPT) = 0;
+  input("A | B", usable());
+  input("A", sos());
+  process_input_lists();
+  ASSERT_FALSE(job_over());
+  EXPECT_EQ(report(),
+            "\n------------> process usable:\n"
+            "** KEPT (pick-wt=2): 1 [] A|B.\n"
+            "\n------------> process sos:\n"
+            "** KEPT (pick-wt=1): 2 [] A.\n"
+            "2 back subsumes 1.\n");
+  EXPECT_EQ(stat(CLAUSES_FORWARD_SUBSUMED), 0);
+  EXPECT_EQ(ids(sos()), "2 ");
+}
+
 TEST_F(KeepTest, InputProcessingStopsAtARecordedExitCode) {
   flag(PRINT_KEPT) = 0;
   input("-P(a)", usable());
