@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "formulas/formulas.h"
 #include "index/fpa.h"
 #include "io/input.h"
 #include "io/writer.h"
@@ -105,6 +106,7 @@ void free_all_mem() {
   free_weight_indexes();
   free_input_lists();
   release_indexes();
+  free_hidden_clauses();
   delete_marked();
   free_symbol_table();
 }
