@@ -3,6 +3,7 @@
 #include "proofs/proof_checker.h"
 
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -33,45 +34,65 @@ bool is_answer(const Lit& l) {
 
 // ---- Reading clause texts ----
 
+// Reads the writer's notation: names with argument lists, parentheses,
+// and the infix operators of the default table (precedence climbing).  A
+// clause is its literals joined by "|"; "-" before a literal negates it,
+// and "a!=b" is the negative literal of a=b.
 class Reader {
  public:
   explicit Reader(const std::string& s) : s_(s) {}
   bool clause(Clause* out) {
-    skip();
-    if (s_.compare(p_, 2, "$F") == 0 && !name_char(at(p_ + 2))) {
-      p_ += 2;
-      return done();
-    }
-    for (;;) {
-      Lit l;
-      skip();
-      if (at(p_) == '-' && at(p_ + 1) != '>') {
-        l.sign = false;
-        p_++;
-      }
-      if (!term(&l.atom)) return false;
-      skip();
-      if (s_.compare(p_, 2, "!=") == 0 || at(p_) == '=') {
-        bool neq = at(p_) == '!';
-        p_ += neq ? 2 : 1;
-        Term rhs;
-        if (!term(&rhs)) return false;
-        Term eq{"=", false, {l.atom, rhs}};
-        l.atom = eq;
-        if (neq) l.sign = !l.sign;
-      }
-      out->push_back(l);
-      skip();
-      if (at(p_) != '|') break;
-      p_++;
-    }
-    return done();
+    Term t;
+    if (!expr(999, &t) || !done()) return false;
+    if (t.name == "$F" && t.args.empty()) return true;
+    literals(t, out);
+    return true;
   }
 
  private:
+  struct Op {
+    const char* name;
+    int prec;
+    int type;  // 1 xfx, 2 xfy, 3 yfx
+  };
+  static const Op* binary(const std::string& n) {
+    static const Op ops[] = {
+        {"#", 800, 2},   {"->", 800, 1},  {"<->", 800, 1}, {"|", 790, 2},   {"&", 780, 2},
+        {"=", 700, 1},   {"!=", 700, 1},  {"<", 700, 1},   {">", 700, 1},   {"<=", 700, 1},
+        {">=", 700, 1},  {"==", 700, 1},  {"=/=", 700, 1}, {"@<", 700, 1},  {"@>", 700, 1},
+        {"@<=", 700, 1}, {"@>=", 700, 1}, {"+", 500, 2},   {"-", 500, 1},   {"*", 400, 2},
+        {"/", 400, 1},   {"mod", 300, 1},
+    };
+    for (const Op& o : ops) {
+      if (n == o.name) return &o;
+    }
+    return nullptr;
+  }
   static bool name_char(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
   }
+  static bool symbol_char(char c) { return c && std::strchr("+-*/\\^<>=`~:?@&!#;|", c); }
+
+  static void literals(const Term& t, Clause* out) {
+    if (t.name == "|" && t.args.size() == 2) {
+      literals(t.args[0], out);
+      literals(t.args[1], out);
+      return;
+    }
+    Lit l;
+    if (t.name == "-" && t.args.size() == 1) {
+      l.sign = false;
+      l.atom = t.args[0];
+    } else {
+      l.atom = t;
+    }
+    if (l.atom.name == "!=" && l.atom.args.size() == 2) {
+      l.atom.name = "=";
+      l.sign = !l.sign;
+    }
+    out->push_back(l);
+  }
+
   char at(size_t i) const { return i < s_.size() ? s_[i] : '\0'; }
   void skip() {
     while (std::isspace(static_cast<unsigned char>(at(p_)))) p_++;
@@ -80,11 +101,50 @@ class Reader {
     skip();
     return p_ == s_.size();
   }
-  bool term(Term* t) {
+  // The operator token at the current position (not consumed), or "".
+  std::string peek_op() {
+    skip();
+    size_t q = p_;
+    if (symbol_char(at(q))) {
+      while (symbol_char(at(q))) q++;
+    } else if (s_.compare(q, 3, "mod") == 0 && !name_char(at(q + 3))) {
+      q += 3;
+    }
+    return s_.substr(p_, q - p_);
+  }
+  // A term whose operators all have precedence at most `max`.
+  bool expr(int max, Term* t) {
+    skip();
+    int left_prec = 0;
+    std::string op = peek_op();
+    if (op == "-" && max >= 500) {
+      // The prefix minus (fx 500): a negated literal or a negative term.
+      p_ += 1;
+      Term a;
+      if (!expr(499, &a)) return false;
+      *t = Term{"-", false, {a}};
+      left_prec = 500;
+    } else if (!primary(t)) {
+      return false;
+    }
+    for (;;) {
+      std::string name = peek_op();
+      const Op* o = name.empty() ? nullptr : binary(name);
+      if (!o || o->prec > max) return true;
+      int left_max = o->type == 3 ? o->prec : o->prec - 1;
+      if (left_prec > left_max) return true;
+      p_ += name.size();
+      Term rhs;
+      if (!expr(o->type == 2 ? o->prec : o->prec - 1, &rhs)) return false;
+      *t = Term{name, false, {*t, rhs}};
+      left_prec = o->prec;
+    }
+  }
+  bool primary(Term* t) {
     skip();
     if (at(p_) == '(') {
       p_++;
-      if (!term(t)) return false;
+      if (!expr(999, t)) return false;
       skip();
       return at(p_++) == ')';
     }
@@ -96,17 +156,9 @@ class Reader {
       p_++;
       for (;;) {
         Term a;
-        if (!term(&a)) return false;
-        skip();
-        // An equality inside a term argument.
-        if (at(p_) == '=') {
-          p_++;
-          Term rhs;
-          if (!term(&rhs)) return false;
-          a = Term{"=", false, {a, rhs}};
-          skip();
-        }
+        if (!expr(999, &a)) return false;
         t->args.push_back(a);
+        skip();
         char c = at(p_++);
         if (c == ')') break;
         if (c != ',') return false;
