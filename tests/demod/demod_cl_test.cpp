@@ -274,7 +274,9 @@ TEST_F(DemodClTest, LexDependentDemodulators) {
                             "1 [] x+y=y+x.\n");
     EXPECT_EQ(demod_text("P(b + a)"), "0 [demod,1] P(a+b).\n");
     EXPECT_EQ(demod_text("P(a + b)"), "0 [] P(a+b).\n");
-    EXPECT_EQ(demod_text("P(x + a)"), lrpo ? "0 [] P(x+a).\n" : "0 [demod,1] P(a+x).\n");
+    // A variable and a constant are unordered either way.
+    EXPECT_EQ(demod_text("P(x + a)"), "0 [] P(x+a).\n");
+    EXPECT_EQ(demod_text("P(a + x)"), "0 [] P(a+x).\n");
   }
 }
 
@@ -316,12 +318,15 @@ TEST_F(DemodClTest, VeryVerboseTrace) {
   demodulator("a = b");  // 1
   flag(VERY_VERBOSE) = 1;
   demod_text("P(a)");
+  // The result of a rewrite is itself demodulated (and traced).
   EXPECT_EQ(report(),
-            "   demod term: a.\n   --> result: b   demod<1>\n   demod term: P(b).\n");
+            "   demod term: a.\n   --> result: b   demod<1>\n   demod term: b.\n"
+            "   demod term: P(b).\n");
+  // Skipping one step: the trace starts once one rewrite has been made.
   parm(VERBOSE_DEMOD_SKIP) = 1;
   const size_t before = report().size();
   demod_text("P(a)");
-  EXPECT_EQ(report().substr(before), "   demod term: P(b).\n");
+  EXPECT_EQ(report().substr(before), "   demod term: b.\n   demod term: P(b).\n");
 }
 
 TEST_F(DemodClTest, DemodulateTermKeepsNoHistoryAndSharesNothing) {
