@@ -225,8 +225,6 @@ term* contract_imd(term* t, imd_tree* root, context* c, int* num) {
     q = c->terms[v];
     if (ip->reset) c->terms[v] = nullptr;
     child = ip->node->next;
-    // The choice point's parent: the node whose children are being tried.
-    node = nullptr;
     free_imd_pos(ip);
   }
 }

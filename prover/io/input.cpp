@@ -71,9 +71,60 @@ void free_input_lists() {
 
 namespace {
 
+// How far the after-input steps have indexed one of the lists usable, sos
+// and passive.
+struct IndexMark {
+  bool done = false;
+  clause* last = nullptr;  // the last clause indexed so far; null: none
+};
+
+struct IndexProgress {
+  IndexMark passive, usable, sos;
+};
+
+void release_clause(clause* c) {
+  remove_from_list(c);
+  if (c->id == 0) cl_del_unshared(c); else cl_del_int(c);
+}
+
+// The clauses of l that the after-input steps did not index.
+void release_unindexed(list* l, const IndexMark& m) {
+  if (!l || m.done) return;
+  clause* c = m.last ? m.last->next_cl : l->first_cl;
+  while (c) {
+    clause* next = c->next_cl;
+    release_clause(c);
+    c = next;
+  }
+}
+
+// Input processing keeps what it has processed in fresh lists; a list it
+// did not reach still holds the unnumbered input clauses.
+void release_unprocessed(list* l) {
+  clause* c = l ? l->first_cl : nullptr;
+  while (c) {
+    clause* next = c->next_cl;
+    if (c->id == 0) release_clause(c);
+    c = next;
+  }
+}
+
+// The release at the end of the job takes every clause of usable, sos and
+// passive out of its indexes unless input errors were counted.  A job that
+// ends during the input phase (an abnormal end while reading, the
+// model-finder output, a proof found by input processing) can leave
+// clauses there that were never indexed; they are released here, so that
+// only indexed clauses remain.
+void release_unindexed_input(const IndexProgress& p) {
+  TermsState& ts = job().terms;
+  release_unindexed(ts.usable, p.usable);
+  release_unindexed(ts.sos, p.sos);
+  release_unindexed(ts.passive, p.passive);
+}
+
 // The steps that prepare the search, run only after an input without
 // errors.  Each returns at once when a step records an exit code.
-void after_input_steps() {
+void after_input_steps(IndexProgress& progress) {
   TermsState& ts = job().terms;
   if (flag(DP_TRANSFORM)) {
     input_model_finder_output();
@@ -110,8 +161,10 @@ void after_input_steps() {
 
   for (clause* c = ts.passive->first_cl; c; c = c->next_cl) {
     input_index_passive(c);
+    progress.passive.last = c;
     if (job_over()) return;
   }
+  progress.passive.done = true;
   if (ts.hot->first_cl) {
     input_init_hot_list();
     if (job_over()) return;
@@ -123,16 +176,25 @@ void after_input_steps() {
     CLOCK_START(CLOCK_PROCESS_INPUT);
     input_process_clauses();
     CLOCK_STOP(CLOCK_PROCESS_INPUT);
-    if (job_over()) return;
+    progress.usable.done = progress.sos.done = true;
+    if (job_over()) {
+      release_unprocessed(ts.usable);
+      release_unprocessed(ts.sos);
+      return;
+    }
   } else {
     for (clause* c = ts.usable->first_cl; c; c = c->next_cl) {
       input_index_usable(c);
+      progress.usable.last = c;
       if (job_over()) return;
     }
+    progress.usable.done = true;
     for (clause* c = ts.sos->first_cl; c; c = c->next_cl) {
       input_index_sos(c);
+      progress.sos.last = c;
       if (job_over()) return;
     }
+    progress.sos.done = true;
   }
 
   for (clause* c = ts.sos->first_cl; c; c = c->next_cl) {
@@ -150,14 +212,21 @@ void read_and_process_input() {
     if (!*l) *l = get_list();
   }
 
+  IndexProgress progress;
   CLOCK_START(CLOCK_INPUT);
   read_commands(job().run.in, out());
   CLOCK_STOP(CLOCK_INPUT);
-  if (job_over()) return;
+  if (job_over()) {
+    release_unindexed_input(progress);
+    return;
+  }
 
   if (stat(INPUT_ERRORS) == 0) {
-    after_input_steps();
-    if (job_over()) return;
+    after_input_steps(progress);
+    if (job_over()) {
+      release_unindexed_input(progress);
+      return;
+    }
   }
   std::fprintf(out(), "\n======= end of input processing =======\n");
   std::fflush(out());

@@ -14,7 +14,10 @@ namespace tolvar {
 // Reads and processes the job file from the job's input stream: creates the
 // six lists, reads every command with its echo into the report, runs the
 // after-input steps when there were no input errors and ends with the
-// end-of-input line.
+// end-of-input line.  When the job ends during this phase, the clauses of
+// usable, sos and passive that were never indexed are released here, so
+// that the lists hold only indexed clauses (or input errors were counted)
+// when the job's memory is released.
 void read_and_process_input();
 
 // The command loop over one stream; the echo goes to `echo` (the report, or

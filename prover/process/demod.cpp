@@ -39,10 +39,14 @@ namespace tolvar {
 
 namespace {
 
-// Nesting of the passes beyond which rewriting stops as if the budget
-// were used up: a rule such as a = f(a) under demod_limit -1 would
-// otherwise nest without end.
-constexpr int MAX_DEMOD_NESTING = 5000;
+// Nesting of the passes (all passes of the job together) beyond which
+// rewriting stops as if the budget were used up: a rule such as a = f(a)
+// under demod_limit -1 would otherwise nest without end.
+constexpr int MAX_DEMOD_NESTING = 2000;
+// Conditions rewritten inside conditions beyond this depth count as not
+// holding: a condition that needs its own demodulator would otherwise
+// recurse without end.
+constexpr int MAX_COND_NESTING = 20;
 // Multipliers beyond this would give variable numbers past 16 bits.
 constexpr int MAX_DEMOD_MULTIPLIER = 1000;
 
@@ -53,7 +57,6 @@ struct Pass {
   bool collect = false;  // append demodulator numbers to `hist`
   int_ptr* hist = nullptr;
   int_ptr** hist_tail = &hist;
-  int depth = 0;
   bool stopped = false;  // nesting or variable numbering ran out
 };
 
@@ -217,14 +220,15 @@ term* in_out_body(term* t, Pass& p) {
 }
 
 term* in_out(term* t, Pass& p) {
-  if (p.depth >= MAX_DEMOD_NESTING) {
+  int& nesting = dstate().nesting;
+  if (nesting >= MAX_DEMOD_NESTING) {
     p.stopped = true;
     p.budget = 0;
     return t;
   }
-  p.depth++;
+  nesting++;
   term* r = in_out_body(t, p);
-  p.depth--;
+  nesting--;
   return r;
 }
 
@@ -232,7 +236,8 @@ term* in_out(term* t, Pass& p) {
 // happened.
 term* out_in_once(term* u, Pass& p, bool* changed) {
   if (u->type == VARIABLE || (u->bits & NORMAL_FORM_MARK)) return u;
-  if (p.depth >= MAX_DEMOD_NESTING) {
+  int& nesting = dstate().nesting;
+  if (nesting >= MAX_DEMOD_NESTING) {
     p.stopped = true;
     p.budget = 0;
     return u;
@@ -253,7 +258,7 @@ term* out_in_once(term* u, Pass& p, bool* changed) {
       return r;
     }
   }
-  p.depth++;
+  nesting++;
   for (rel* a = u->first_arg; a; a = a->next_arg) {
     term* n = out_in_once(a->arg, p, changed);
     if (*changed) {
@@ -263,7 +268,7 @@ term* out_in_once(term* u, Pass& p, bool* changed) {
     if (job_over() || p.stopped) break;
     a->arg->bits |= NORMAL_FORM_MARK;
   }
-  p.depth--;
+  nesting--;
   return u;
 }
 
@@ -364,9 +369,13 @@ term* demod_accept(term* demod_atom, term* t, context* c, bool* new_var) {
   if (!demod_atom_sides(demod_atom, &alpha, &beta)) return nullptr;
   const int kind = demod_atom->varnum;
   if (kind == CONDITIONAL_DEMOD) {
+    DemodState& ds = dstate();
+    if (ds.cond_nesting >= MAX_COND_NESTING) return nullptr;
     bool cond_var = false;
     term* cond = instantiate(demod_atom->first_arg->arg, c, &cond_var);
+    ds.cond_nesting++;
     cond = demodulate_term(cond);
+    ds.cond_nesting--;
     const bool holds = cond->type == NAME && std::strcmp(symbol_name(cond->sym_num), "$T") == 0;
     zap_term_special(cond);
     if (job_over() || !holds) return nullptr;

@@ -24,12 +24,11 @@ bool var_occurs(const term* v, const term* t) {
   return false;
 }
 
-// s is greater than every argument of t (true when t has none).
-bool greater_than_all_args(const term* s, const term* t, const rel* from) {
+// s is greater than every argument from `from` on (true when there is none).
+bool greater_than_all_args(const term* s, const rel* from) {
   for (const rel* r = from; r; r = r->next_arg) {
     if (!lrpo_greater(s, r->arg)) return false;
   }
-  (void)t;
   return true;
 }
 
@@ -49,7 +48,7 @@ bool lex_lr(const term* s, const term* t) {
     b = b->next_arg;
   }
   if (!a || !b) return false;
-  if (lrpo_greater(a->arg, b->arg)) return greater_than_all_args(s, t, b->next_arg);
+  if (lrpo_greater(a->arg, b->arg)) return greater_than_all_args(s, b->next_arg);
   return some_arg_ge(a->next_arg, t);
 }
 
@@ -112,7 +111,7 @@ bool lrpo_greater(const term* s, const term* t) {
     case SAME_AS:
       return multiset_greater(s, t);
     case GREATER_THAN:
-      return greater_than_all_args(s, t, t->first_arg);
+      return greater_than_all_args(s, t->first_arg);
     default:
       return some_arg_ge(s->first_arg, t);
   }

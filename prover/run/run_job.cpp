@@ -50,7 +50,11 @@ void initialize_run() {
   reset_clocks();
   init_options();
   init_attributes();
+#if defined(_WIN32)
+  j.run.sink = std::fopen("NUL", "w");
+#else
   j.run.sink = std::fopen("/dev/null", "w");
+#endif
   init_builtin_symbols();
   initialize_subsystems();
 }

@@ -290,6 +290,15 @@ TEST_F(DemodClTest, ConditionalDemodulators) {
   EXPECT_EQ(demod_text("P(f(h(2)))"), "0 [demod,2,1] P(g(2)).\n");
 }
 
+TEST_F(DemodClTest, AConditionNeedingItsOwnDemodulatorDoesNotRecurseForever) {
+  job().terms.dollar_present = true;
+  demodulator("$GT(f(x),0) -> f(x) = g(x)");
+  EXPECT_EQ(demod_text("P(f(3))"), "0 [] P(f(3)).\n");
+  EXPECT_FALSE(job_over());
+  EXPECT_EQ(job().process.demod.cond_nesting, 0);
+  EXPECT_EQ(job().process.demod.nesting, 0);
+}
+
 TEST_F(DemodClTest, OutsideInRewritesAtTheTopFirst) {
   demodulator("f(a) = c");  // 1
   demodulator("a = b");     // 2

@@ -47,6 +47,8 @@ void run_cases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     JobRun run = run_job_text(c.job);
+    // Stopped by max_given or an empty sos, never by an input error.
+    EXPECT_TRUE(run.code == EXIT_MAX_GIVEN || run.code == EXIT_SOS_EMPTY) << run.code;
     EXPECT_EQ(kept_clauses(run.report), c.kept);
   }
 }
@@ -110,10 +112,11 @@ TEST(Paramodulation, SidesPositionsAndVariables) {
       {"para_from_vars",
        job("set(para_from).\nset(para_from_vars).\nclear(para_into_left).\n", "P(a).\n",
            "x = f(x).\n"),
-       {"3 [para_from,2.1.1,2.1.2] x=f(f(x)).", "4 [para_from,2.1.1,1.1.1] P(f(a))."}},
+       {"3 [para_from,2.1.1,2.1.2] x=f(f(x)).", "4 [para_from,2.1.1,1.1.1] P(f(a)).",
+        "5 [para_from,2.1.2,2.1.2] x=x."}},
       {"variable from-sides unused", job("set(para_from).\nclear(para_into_left).\n", "P(a).\n",
                                          "x = f(x).\n"),
-       {}},
+       {"3 [para_from,2.1.2,2.1.2] x=x."}},
       // f(a) and f(f(a)) are both shared into-terms: the same clause twice,
       // by different positions, the newer into-term first.
       {"nested into-terms",
@@ -165,7 +168,8 @@ TEST(Paramodulation, IdenticalSidesUnitsOnesRuleAndParaAll) {
       // the position record then names no single position, so no detailed
       // history is written even when the flag is set again.
       {"para_all", job("set(para_into).\nset(para_all).\n", "a = b.\n", "P(a, a) | Q(a).\n"),
-       {"3 [para_into,2,1] P(b,b)|Q(b).", "4 [para_into,2,1] P(b,b)|Q(b)."}},
+       {"3 [para_into,2,1] P(b,b)|Q(b).", "4 [para_into,2,1] P(b,b)|Q(b).",
+        "5 [para_into,2,1] P(b,b)|Q(b)."}},
       {"para_all with detailed_history",
        job("set(para_into).\nset(para_all).\nset(detailed_history).\n", "a = b.\n", "P(a, a).\n"),
        {"3 [para_into,2,1] P(b,b).", "4 [para_into,2,1] P(b,b)."}},
@@ -173,7 +177,7 @@ TEST(Paramodulation, IdenticalSidesUnitsOnesRuleAndParaAll) {
       // distinct variables are written with distinct names.
       {"variables of both parents", job("set(para_from).\nclear(para_from_right).\n",
                                         "P(x, e).\n", "e = f(x).\n"),
-       {"3 [para_from,2.1.1,2.1.1] f(x)=f(x).", "4 [para_from,2.1.1,1.1.2] P(x,f(y))."}},
+       {"3 [para_from,2.1.1,2.1.1] f(x)=f(y).", "4 [para_from,2.1.1,1.1.2] P(x,f(y))."}},
   });
 }
 
@@ -248,8 +252,9 @@ TEST_F(ApplySubstitute, MarksThatMissTheIntoTermEndTheJob) {
   EXPECT_EQ(count, 2);
   EXPECT_EQ(positions[1], 1);
   const std::string rep = report();
-  EXPECT_NE(rep.find("b\n"), std::string::npos);
-  EXPECT_NE(rep.find("apply_substitute, term not COMPLEX."), std::string::npos);
+  const size_t message = rep.find("apply_substitute, term not COMPLEX.");
+  ASSERT_NE(message, std::string::npos);
+  EXPECT_LT(rep.find("b\n"), message);
   zap_term(t);
   zap_term(u);
   zap_term(into);
