@@ -99,39 +99,6 @@ struct ParaRun {
   }
 };
 
-// Variables keep the names they had in the input, so that a paramodulant
-// whose two parents both had a variable x would show two different
-// variables as x.  When the names of a clause's variables do not tell its
-// variables apart, every name is cleared and the clause is written with
-// the standard names of its variable numbers.
-struct VarNames {
-  std::unordered_map<int, int> number_of_name;  // name -> first varnum seen
-  bool named = false;
-  bool anonymous = false;
-  bool clash = false;
-
-  void collect(const term* t) {
-    if (t->type == VARIABLE) {
-      if (!t->sym_num) {
-        anonymous = true;
-        return;
-      }
-      named = true;
-      auto [it, fresh] = number_of_name.emplace(t->sym_num, t->varnum);
-      if (!fresh && it->second != t->varnum) clash = true;
-    } else if (t->type == COMPLEX) {
-      for (const rel* r = t->first_arg; r; r = r->next_arg) collect(r->arg);
-    }
-  }
-};
-
-void keep_variables_apart(clause* p) {
-  VarNames names;
-  for (const literal* l = p->first_lit; l; l = l->next_lit) names.collect(l->atom);
-  if (!names.clash && !(names.named && names.anonymous)) return;
-  for (literal* l = p->first_lit; l; l = l->next_lit) clear_var_names(l->atom);
-}
-
 // ---- para_into ----------------------------------------------------------
 
 // Tries every from-side of the index against the into-term t of `lit`
@@ -298,7 +265,6 @@ clause* build_paramodulant(term* from_side, context* from_ctx, term* into_term,
   }
   for (literal* m = eq_lit->cont_cl->first_lit; m; m = m->next_lit)
     if (m != eq_lit) add(m, apply(m->atom, from_ctx));
-  keep_variables_apart(p);
   return p;
 }
 

@@ -147,6 +147,14 @@ term* contract(term* t, Pass& p, int* num) {
   return r;
 }
 
+// A term that replaces an atom takes over its atom kind until the literal
+// is classified again, so that the acceptance rules still know it is the
+// atom (an atom must not become a variable).
+term* inherit_kind(term* r, std::uint16_t kind) {
+  if (kind != 0 && r->type != VARIABLE) r->varnum = kind;
+  return r;
+}
+
 void note_demodulator(Pass& p, int num) {
   if (!p.collect) return;
   *p.hist_tail = make_entry(num);
@@ -169,7 +177,9 @@ term* in_out_body(term* t, Pass& p) {
         t->first_arg->arg = in_out(t->first_arg->arg, p);
         if (job_over()) return t;
         if (p.budget > 0) {
+          const std::uint16_t kind = t->varnum;
           term* r = dollar_contract(t);
+          if (r) inherit_kind(r, kind);
           if (job_over()) return r ? r : t;
           if (r) {
             p.budget--;
@@ -191,10 +201,12 @@ term* in_out_body(term* t, Pass& p) {
       print_term_period(out(), t);
       std::fflush(out());
     }
+    const std::uint16_t kind = t->varnum;
     int num = 0;
     term* r = contract(t, p, &num);
     if (job_over()) return r ? r : t;
     if (r) {
+      inherit_kind(r, kind);
       if (verbose_now(p)) {
         std::fprintf(out(), "   --> result: ");
         print_term(out(), r);
@@ -211,7 +223,7 @@ term* in_out_body(term* t, Pass& p) {
       if (job_over()) return r ? r : t;
       if (r) {
         p.budget--;
-        t = r;
+        t = inherit_kind(r, kind);
       }
     }
     t->bits |= NORMAL_FORM_MARK;
@@ -242,20 +254,21 @@ term* out_in_once(term* u, Pass& p, bool* changed) {
     p.budget = 0;
     return u;
   }
+  const std::uint16_t kind = u->varnum;
   int num = 0;
   term* r = contract(u, p, &num);
   if (job_over()) return r ? r : u;
   if (r) {
     note_demodulator(p, num);
     *changed = true;
-    return r;
+    return inherit_kind(r, kind);
   }
   if (job().terms.dollar_present) {
     r = dollar_contract(u);
     if (job_over()) return r ? r : u;
     if (r) {
       *changed = true;
-      return r;
+      return inherit_kind(r, kind);
     }
   }
   nesting++;
@@ -282,7 +295,9 @@ term* out_in(term* t, Pass& p) {
   return t;
 }
 
-// Clears the marks and replaces every extra reference by a copy.
+// Clears the marks and replaces every extra reference by a copy.  An
+// argument never has an atom kind (a rewrite may have placed a bound atom
+// inside its result).
 void finish_term(term* t) {
   t->bits &= static_cast<std::uint8_t>(~NORMAL_FORM_MARK);
   for (rel* r = t->first_arg; r; r = r->next_arg) {
@@ -290,9 +305,9 @@ void finish_term(term* t) {
     if (a->fpa_id > 0) {
       a->fpa_id--;
       r->arg = copy_term(a);
-    } else {
-      finish_term(a);
     }
+    if (r->arg->type != VARIABLE) r->arg->varnum = 0;
+    finish_term(r->arg);
   }
 }
 
@@ -382,6 +397,11 @@ term* demod_accept(term* demod_atom, term* t, context* c, bool* new_var) {
   }
   bool nv = false;
   term* r = instantiate(beta, c, &nv);
+  // An atom is never rewritten into a variable.
+  if (r->type == VARIABLE && is_atom(t)) {
+    zap_term_special(r);
+    return nullptr;
+  }
   if (kind == LEX_DEP_DEMOD) {
     const bool smaller = flag(LRPO) ? lrpo_greater(t, r) : lex_compare(r, t) == LESS_THAN;
     if (!smaller) {
@@ -516,10 +536,9 @@ clause* make_new_demodulator(clause* cl, int kind) {
   stat(NEW_DEMODULATORS)++;
   clause* d = copy_clause(cl);
   cl_integrate(d);
-  if (job_over()) {
-    cl_del_unshared(d);
-    return nullptr;
-  }
+  // A half-integrated copy is left to the end of the job, which gives
+  // every record back.
+  if (job_over()) return nullptr;
   literal* lit = first_real_literal(d);
   if (kind == 2 && lit) lit->atom->varnum = LEX_DEP_DEMOD;
   if (flag(BACK_DEMOD)) {

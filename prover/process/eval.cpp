@@ -239,6 +239,8 @@ term* dollar_contract(term* t) {
       const int p = a ? truth_value(a) : -1;
       if (p < 0 || !b || !c) return nullptr;
       term* r = p ? b : c;
+      // An atom is never evaluated into a variable.
+      if (r->type == VARIABLE && is_atom(t)) return nullptr;
       r->fpa_id++;
       zap_term_special(t);
       return r;

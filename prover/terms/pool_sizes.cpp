@@ -7,6 +7,7 @@
 #include "index/fsub_tree.h"
 #include "index/imd.h"
 #include "infer/clash.h"
+#include "infer/linked_ur.h"
 #include "unify/unify.h"
 
 namespace tolvar {
@@ -32,6 +33,7 @@ int pool_record_size(PoolId id) {
     case POOL_CLASH_ND: return sizeof(clash_nd);
     case POOL_CLAUSE_PTR: return sizeof(clause_ptr);
     case POOL_INT_PTR: return sizeof(int_ptr);
+    case POOL_LINK_NODE: return sizeof(link_node);
     case POOL_CL_ATTRIBUTE: return sizeof(cl_attribute);
     case POOL_FORMULA: return sizeof(formula);
     case POOL_FORMULA_PTR: return sizeof(formula_ptr);

@@ -211,12 +211,71 @@ bool renumber_vars(term* t, int map[MAX_VARS]) {
 
 }  // namespace
 
+namespace {
+
+// Variables keep the names they had in the input, so a clause made from
+// two parents that both had a variable x would show two different
+// variables as x.  The names are kept only while they tell the clause's
+// variables apart: one name for one variable, and no unnamed variable
+// (whose standard name could be a name in use).
+struct VarNames {
+  // The (name, number) pairs seen; a clause has at most MAX_VARS variables,
+  // so a renumbered clause needs no more distinct pairs than that.
+  int name[MAX_VARS + 1];
+  int number[MAX_VARS + 1];
+  int count = 0;
+  bool named = false;
+  bool anonymous = false;
+  bool clash = false;
+
+  void collect(const term* t) {
+    if (t->type == VARIABLE) {
+      if (!t->sym_num) {
+        anonymous = true;
+        return;
+      }
+      named = true;
+      for (int i = 0; i < count; i++) {
+        if (name[i] == t->sym_num) {
+          if (number[i] != t->varnum) clash = true;
+          return;
+        }
+      }
+      if (count <= MAX_VARS) {
+        name[count] = t->sym_num;
+        number[count] = t->varnum;
+        count++;
+      } else {
+        clash = true;
+      }
+    } else if (t->type == COMPLEX) {
+      for (const rel* r = t->first_arg; r; r = r->next_arg) collect(r->arg);
+    }
+  }
+};
+
+void keep_variables_apart(clause* c) {
+  bool any_variable = false;
+  for (const literal* l = c->first_lit; l && !any_variable; l = l->next_lit)
+    any_variable = l->atom && max_var_number(l->atom) >= 0;
+  if (!any_variable) return;
+  VarNames names;
+  for (const literal* l = c->first_lit; l; l = l->next_lit)
+    if (l->atom) names.collect(l->atom);
+  if (!names.clash && !(names.named && names.anonymous)) return;
+  for (literal* l = c->first_lit; l; l = l->next_lit)
+    if (l->atom) clear_var_names(l->atom);
+}
+
+}  // namespace
+
 int renumber_clause_vars(clause* c) {
   int map[MAX_VARS];
   for (int& m : map) m = -1;
   int ok = 1;
   for (literal* l = c->first_lit; l; l = l->next_lit)
     if (l->atom && !renumber_vars(l->atom, map)) ok = 0;
+  keep_variables_apart(c);
   return ok;
 }
 

@@ -299,6 +299,35 @@ TEST_F(DemodClTest, AConditionNeedingItsOwnDemodulatorDoesNotRecurseForever) {
   EXPECT_EQ(job().process.demod.nesting, 0);
 }
 
+// Literals must stay atoms: a rewrite or an evaluation that would turn an
+// atom into a variable is not made, and an atom placed inside a term
+// becomes an ordinary argument.
+TEST_F(DemodClTest, AtomsStayAtoms) {
+  job().terms.dollar_present = true;
+  for (int out_in : {0, 1}) {
+    SCOPED_TRACE(out_in);
+    job_.reset();
+    SetUp();
+    job().terms.dollar_present = true;
+    flag(DEMOD_OUT_IN) = out_in;
+    demodulator("P(x) = y");     // 1
+    demodulator("R(x) = Q(x)");  // 2
+    demodulator("Q(x) = y");     // 3
+    EXPECT_EQ(demod_text("P(a) | -R(b)"), "0 [demod,2] P(a)| -Q(b).\n");
+    EXPECT_EQ(demod_text("$IF($T,x,a) | $IF($F,x,a)"), "0 [demod] $IF($T,x,a)|a.\n");
+    clause* cl = clause_of("S(a)");
+    demodulator("x = g(x)");  // 4
+    demod_cl(cl);
+    ASSERT_FALSE(job_over());
+    term* atom = cl->first_lit->atom;
+    EXPECT_EQ(atom->varnum, NORM_ATOM);
+    for (term* t = arg(atom, 0); t && t->type == COMPLEX; t = arg(t, 0)) {
+      EXPECT_EQ(t->varnum, 0);
+    }
+    cl_del_unshared(cl);
+  }
+}
+
 TEST_F(DemodClTest, OutsideInRewritesAtTheTopFirst) {
   demodulator("f(a) = c");  // 1
   demodulator("a = b");     // 2

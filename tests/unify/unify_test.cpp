@@ -293,6 +293,38 @@ TEST_F(UnifyTest, RenumberingFollowsFirstOccurrence) {
   testing::free_test_clause(c);
 }
 
+// Variables keep their input names only while the names tell them apart:
+// P(x) | Q(y) resolved with -P(a) | R(y) must not print as Q(y)|R(y).
+TEST_F(UnifyTest, RenumberingKeepsNamesOnlyWhileTheyTellVariablesApart) {
+  struct Case {
+    const char* first;   // name of the variable first met, or "" for none
+    const char* second;  // name of the other variable
+    bool kept;
+  };
+  const Case cases[] = {
+      {"x", "y", true},   // distinct names: kept
+      {"y", "y", false},  // one name for two variables: cleared
+      {"", "x", false},   // an unnamed variable could print as a name in use
+      {"", "", true},     // no names at all: nothing to clear
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.first) + "/" + k.second);
+    // Two variables as produced by apply from two parents (64 and 129).
+    clause* c = C({"Q(v64)", "R(v129)"});
+    term* a = c->first_lit->atom->first_arg->arg;
+    term* b = c->first_lit->next_lit->atom->first_arg->arg;
+    a->sym_num = *k.first ? static_cast<std::uint16_t>(symbol_number(k.first, 0)) : 0;
+    b->sym_num = *k.second ? static_cast<std::uint16_t>(symbol_number(k.second, 0)) : 0;
+    const int a_name = a->sym_num, b_name = b->sym_num;
+    EXPECT_EQ(renumber_clause_vars(c), 1);
+    EXPECT_EQ(a->varnum, 0);
+    EXPECT_EQ(b->varnum, 1);
+    EXPECT_EQ(a->sym_num, k.kept ? a_name : 0);
+    EXPECT_EQ(b->sym_num, k.kept ? b_name : 0);
+    testing::free_test_clause(c);
+  }
+}
+
 TEST_F(UnifyTest, RenumberingAcceptsSixtyFourVariablesAndRejectsSixtyFive) {
   for (int n : {64, 65}) {
     SCOPED_TRACE(n);

@@ -1,0 +1,57 @@
+// Linked UR-resolution: from a given unit, a depth-first search with
+// backtracking builds an inference tree whose goals are resolved against
+// usable clauses until every goal but at most one target literal is closed.
+// Also the link tags of input usable clauses, which give clauses their
+// roles and literals their target marks.
+#pragma once
+
+#include "terms/types.h"
+
+namespace tolvar {
+
+struct context;
+struct trail;
+struct fpa_tree;
+
+// Link roles, kept in a clause's `type`.
+inline constexpr int NOT_SPECIFIED = 0;
+inline constexpr int NUCLEUS = 1;
+inline constexpr int LINK = 2;
+inline constexpr int BOTH = 3;
+inline constexpr int SATELLITE = 4;
+
+// History code of a linked UR result; unit deletion inside the tree.
+inline constexpr int LINKED_UR_RULE = -7;
+inline constexpr int LINKED_UNIT_DEL_RULE = -13;
+
+// A node of the inference tree.
+struct link_node {
+  link_node* parent;
+  link_node* next_sibling;
+  link_node* prev_sibling;
+  link_node* first_child;
+  int first;         // 1 until the first search for partners has started
+  int unit_deleted;  // closed by a unit deletion
+  term* goal;        // `literal` instantiated through the parent's context
+  clause* current_clause;  // the clause that resolved this node, or null
+  context* subst;          // this node's context (for current_clause)
+  trail* tr;               // bindings of the current unification
+  fpa_tree* unif_position;  // open retrieval of partner candidates
+  int near_poss_nuc;
+  int farthest_sat;
+  int target_dist;
+  int back_up;
+  // The atom of the goal literal (a literal of the parent's resolving
+  // clause; for the given node, the given clause's literal).  Last, since
+  // the name hides the type inside the struct.
+  term* literal;
+};
+
+link_node* get_link_node();
+void free_link_node(link_node* n);
+
+// The link tag of one input usable clause: target marks and role; returns
+// the number of errors (each written to the report).
+int process_link_tag(clause* cl);
+
+}  // namespace tolvar
