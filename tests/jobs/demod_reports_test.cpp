@@ -4,6 +4,7 @@
 // evaluating input demodulators, and a bad input demodulator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,42 @@ TEST(DemodReports, GroupTheoryUnderKnuthBendix) {
                            "usable size                    5\n", "demodulators size              3\n"}) {
     EXPECT_NE(stats.find(line), std::string::npos) << line << stats;
   }
+}
+
+// Completion of the group axioms: the search ends with sos empty and the
+// demodulators are the ten rules of the well-known complete system (with
+// g above * in the precedence, as the automatic order gives arity-1
+// symbols the highest values).
+TEST(DemodReports, KnuthBendixCompletesGroupTheory) {
+  DemodRun r = run_demod_job(
+      "set(knuth_bendix).\n"
+      "set(print_lists_at_end).\n"
+      "set(really_delete_clauses).\n"
+      "clear(print_kept).\n"
+      "list(usable).\n"
+      "x = x.\n"
+      "end_of_list.\n"
+      "list(sos).\n"
+      "e * x = x.\n"
+      "g(x) * x = e.\n"
+      "(x * y) * z = x * (y * z).\n"
+      "end_of_list.\n");
+  EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
+  std::vector<std::string> rules;
+  for (const std::string& line :
+       lines_of(between(r.report, "\nlist(demodulators).\n", "end_of_list."))) {
+    const size_t at = line.find("[new_demod,");
+    if (at == std::string::npos) continue;
+    rules.push_back(line.substr(line.find("] ", at) + 2));
+  }
+  std::sort(rules.begin(), rules.end());
+  std::vector<std::string> expected = {
+      "e*x=x.",          "g(x)*x=e.",       "(x*y)*z=x*y*z.", "g(x)*x*y=y.",
+      "x*e=x.",          "g(e)=e.",         "g(g(x))=x.",     "x*g(x)*y=y.",
+      "x*g(x)=e.",       "g(x*y)=g(y)*g(x).",
+  };
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(rules, expected) << r.report;
 }
 
 TEST(DemodReports, EvaluationAndLexDependentInputDemodulators) {

@@ -57,12 +57,12 @@ TEST(LinkedUrJobs, TreesTargetsAndLimits) {
            "P(a).\n"),
        EXIT_SOS_EMPTY, {"** KEPT (pick-wt=2): 4 [linked_ur,3,1,2] Q(a)."}, hit_lines(0, 0)},
       // Untagged: a satellite without target literals, so only the empty
-      // clause can come out; Q(a) is closed by 3, then R(a) by 2.
+      // clause (written $F) can come out; Q(a) is closed by 3, then R(a) by 2.
       {"untagged clause resolves every literal",
        job(kLinked, "-P(x) | Q(x) | R(x).\n-R(a).\n-Q(a).\n", "P(a).\n"), EXIT_MAX_PROOFS,
-       {"** KEPT (pick-wt=0): 5 [linked_ur,4,1,3,2] ."}, {}},
-      // The child R is tried with one resolution and two open goals
-      // counted... one resolution plus one open goal exceeds the size 1.
+       {"** KEPT (pick-wt=0): 5 [linked_ur,4,1,3,2] $F."}, {}},
+      // The goal R(a), with one resolution made and itself open, exceeds
+      // the size 1; the target Q is not counted as open.
       {"deduction size 1",
        job(kLinked + "assign(max_ur_deduction_size, 1).\n", kNucleus + "-R(a).\n", "P(a).\n"),
        EXIT_SOS_EMPTY, {}, hit_lines(0, 1)},
@@ -79,7 +79,9 @@ TEST(LinkedUrJobs, TreesTargetsAndLimits) {
     JobRun run = run_job_text(c.job);
     EXPECT_EQ(run.code, c.code);
     EXPECT_EQ(lines_with(run.report, "** KEPT"), c.kept);
-    if (!c.hits.empty()) EXPECT_EQ(lines_with(run.report, "linked UR d"), c.hits);
+    if (!c.hits.empty()) {
+      EXPECT_EQ(lines_with(run.report, "linked UR d"), c.hits);
+    }
   }
 }
 
