@@ -143,31 +143,34 @@ TEST(HintsReports, KeepHintSubsumersAndTheNoWeightWarning) {
           kSosEmpty + kEnd);
 }
 
-// A hint that is a variant of a resolvent, with both equiv_hint_wt and
-// fsub_hint_wt set: the equivalence weight wins; an instance that is not a
-// variant gets the fsub weight.
+// A hint with both equiv_hint_wt and fsub_hint_wt: the resolvent identical
+// to it is equivalent and gets the equivalence weight; the longer one only
+// is subsumed by it and gets the fsub weight.  Without back_sub both stay.
 TEST(HintsReports, EquivalenceWinsOverForwardSubsumption) {
   expect_report(
       "set(binary_res).\n"
+      "clear(back_sub).\n"
       "assign(stats_level,0).\n"
-      "list(usable).\n-p(x)|q(y,x).\n-p(x)|q(x,x).\nend_of_list.\n"
+      "list(usable).\n-p(x)|q(x)|r(b).\n-p(x)|q(x)|r(b)|s(c).\nend_of_list.\n"
       "list(sos).\np(a).\nend_of_list.\n"
-      "list(hints).\nq(z,a) # equiv_hint_wt(1) # fsub_hint_wt(9).\nend_of_list.\n",
+      "list(hints).\nq(a)|r(b) # equiv_hint_wt(1) # fsub_hint_wt(9).\nend_of_list.\n",
       104,
       std::string(kBanner) +
           "set(binary_res).\n"
           "   dependent: set(factor).\n"
           "   dependent: set(unit_deletion).\n"
+          "clear(back_sub).\n"
           "assign(stats_level,0).\n"
-          "\nlist(usable).\n1 [] -p(x)|q(y,x).\n2 [] -p(x)|q(x,x).\nend_of_list.\n"
+          "\nlist(usable).\n1 [] -p(x)|q(x)|r(b).\n2 [] -p(x)|q(x)|r(b)|s(c).\nend_of_list.\n"
           "\nlist(sos).\n3 [] p(a).\nend_of_list.\n"
-          "\nlist(hints).\n4 [] q(z,a)   # equiv_hint_wt(1)   # fsub_hint_wt(9).\nend_of_list.\n" +
+          "\nlist(hints).\n4 [] q(a)|r(b)   # equiv_hint_wt(1)   # fsub_hint_wt(9).\n"
+          "end_of_list.\n" +
           kInputEnd +
           "\ngiven clause #1: (wt=2) 3 [] p(a).\n"
-          "** KEPT (pick-wt=9): 5 [binary,3.1,2.1] q(a,a).\n"
-          "** KEPT (pick-wt=1): 6 [binary,3.1,1.1] q(x,a).\n"
-          "\ngiven clause #2: (wt=1) 6 [binary,3.1,1.1] q(x,a).\n"
-          "\ngiven clause #3: (wt=9) 5 [binary,3.1,2.1] q(a,a).\n" +
+          "** KEPT (pick-wt=9): 5 [binary,3.1,2.1] q(a)|r(b)|s(c).\n"
+          "** KEPT (pick-wt=1): 6 [binary,3.1,1.1] q(a)|r(b).\n"
+          "\ngiven clause #2: (wt=1) 6 [binary,3.1,1.1] q(a)|r(b).\n"
+          "\ngiven clause #3: (wt=9) 5 [binary,3.1,2.1] q(a)|r(b)|s(c).\n" +
           kSosEmpty + kEnd);
 }
 

@@ -94,7 +94,9 @@ std::string heat_echo(int heat) {
          "set(binary_res).\n"
          "   dependent: set(factor).\n"
          "   dependent: set(unit_deletion).\n"
-         "assign(stats_level,0).\n"
+         "assign(stats_level,0).\n" +
+         // heat 1 is the default: assigning it again draws the warning.
+         (heat == 1 ? "WARNING: assign(heat,1) already has that value.\n" : "") +
          "assign(heat," + std::to_string(heat) + ").\n"
          "\nlist(usable).\n1 [] -p(x)|q(x).\nend_of_list.\n"
          "\nlist(sos).\n2 [] p(a).\n3 [] -s(b).\nend_of_list.\n"
@@ -176,10 +178,11 @@ TEST(HotReports, DynamicHotClausesAreAnnounced) {
           kSosEmpty + kEnd);
 }
 
-// Paramodulation with the hot list: the kept unit p(a) is rewritten by the
-// hot equality a=b (para_into), and the kept equality c=d rewrites the hot
-// clause q(c) (para_from).
-TEST(HotReports, ParamodulationIntoAndFromTheKeptClause) {
+// Paramodulation with the hot list: the kept equality c=d rewrites the hot
+// clause q(c) (para_from), and the kept unit p(a) is rewritten by the hot
+// equality a=b (para_into; its into-positions are marked for the rule).
+// Checked here: the first given clause's block.
+TEST(HotReports, ParamodulationFromAndIntoTheKeptClause) {
   JobOutcome run = run_fixed(
       "set(binary_res).\n"
       "set(para_into).\n"
@@ -189,8 +192,18 @@ TEST(HotReports, ParamodulationIntoAndFromTheKeptClause) {
       "list(sos).\nr(e).\nend_of_list.\n"
       "list(hot).\na=b.\nq(c).\nend_of_list.\n");
   EXPECT_EQ(run.code, 104);
-  EXPECT_NE(run.report.find("(heat=1) [para_into,"), std::string::npos) << run.report;
-  EXPECT_NE(run.report.find("(heat=1) [para_from,"), std::string::npos) << run.report;
+  const size_t from = run.report.find("\ngiven clause #1:");
+  const size_t to = run.report.find("\ngiven clause #2:");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(run.report.substr(from, to - from),
+            "\ngiven clause #1: (wt=2) 3 [] r(e).\n"
+            "** KEPT (pick-wt=3): 6 [binary,3.1,2.1] c=d.\n"
+            "** KEPT (pick-wt=2): 7 [binary,3.1,1.1] p(a).\n"
+            "6 back subsumes 2.\n"
+            "** KEPT (pick-wt=2): 8 (heat=1) [para_from,6.1.1,5.1.1] q(d).\n"
+            "7 back subsumes 1.\n"
+            "** KEPT (pick-wt=2): 9 (heat=1) [para_into,7.1.1,4.1.1] p(b).\n");
 }
 
 }  // namespace
