@@ -3,6 +3,7 @@
 #include "extras/hints.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 
 #include "extras/extras_state.h"
@@ -17,6 +18,9 @@
 #include "terms/terms.h"
 
 namespace tolvar {
+
+static_assert(offsetof(hint_data, no_history) == 0 && offsetof(int_ptr, next) == 0,
+              "a hint record must read as a history that ends at once");
 
 namespace {
 

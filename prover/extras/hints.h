@@ -14,6 +14,10 @@ namespace tolvar {
 inline constexpr int HINT_WT_NONE = 2147483647;
 
 struct hint_data {
+  // Always null.  The record stands where a history would be; should it
+  // ever be released as one, it reads as a single cell with nothing after
+  // it, and no other record is touched.
+  int_ptr* no_history;
   hint_data* next;  // the next attached record, or the next free one
   clause* hint;     // the hint clause whose `parents` field holds it
   int fsub_on;

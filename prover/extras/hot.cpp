@@ -155,9 +155,12 @@ void add_to_hot_list(clause* cl) {
     return;
   }
   if (!ts.hot->first_cl) init_hot_indexes();
-  index_hot_clause(h);
+  // In the list before it is indexed, so that it is released with the
+  // list whatever happens while it is indexed.
   append_clause(ts.hot, h);
   stat(HOT_SIZE)++;
+  index_hot_clause(h);
+  if (job_over()) return;
   std::fprintf(out(), "\nHOT NEW CLAUSE!: ");
   print_clause(out(), h);
 }

@@ -457,18 +457,20 @@ void demod_cl(clause* cl) {
     term* atom = l->atom;
     if (!atom) continue;
     const std::uint8_t saved_bits = atom->bits;
+    const std::uint16_t saved_sym = atom->sym_num;
     atom->container = nullptr;
     atom->bits &= static_cast<std::uint8_t>(~NORMAL_FORM_MARK);
     term* r = out_in_pass ? out_in(atom, p) : in_out(atom, p);
     r = finish_pass(r);
     l->atom = r;
+    r->container = l;
     if (r != atom) {
-      r->container = l;
       classify_atom(l);
     } else {
       atom->bits = saved_bits;
+      // $UNIQUE_NUM and $NEXT_CL_NUM change their term in place.
+      if (atom->sym_num != saved_sym) classify_atom(l);
     }
-    r->container = l;
   }
   const int done = p.limit - p.budget;
   if (job_over()) {

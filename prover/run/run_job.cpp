@@ -6,6 +6,7 @@
 #include "index/fpa.h"
 #include "io/input.h"
 #include "io/writer.h"
+#include "process/demod.h"
 #include "process/weight.h"
 #include "options/options.h"
 #include "run/exit.h"
@@ -105,6 +106,7 @@ void free_all_mem() {
   release_list(ts.sos, false, indexed);
   release_list(ts.passive, false, indexed);
   release_list(ts.demodulators, false, false);
+  release_demod_index();
   release_hot_list(ts.hot);
   release_list(ts.hints, false, false);
   free_weight_indexes();

@@ -3,6 +3,7 @@
 #include "io/input.h"
 #include "io/reader.h"
 #include "index/fpa.h"
+#include "process/demod.h"
 #include "run/exit.h"
 #include "run/hooks.h"
 #include "run/job.h"
@@ -15,6 +16,7 @@ namespace tolvar {
 void initialize_subsystems() {
   init_default_operators();
   init_float_format();
+  init_demod_index();
   init_indexes();
 }
 

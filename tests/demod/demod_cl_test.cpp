@@ -280,14 +280,28 @@ TEST_F(DemodClTest, LexDependentDemodulators) {
   }
 }
 
+TEST_F(DemodClTest, LexDependentWithVariablesOrderedFirst) {
+  set_lex("a", 0, 1);
+  flag(LEX_ORDER_VARS) = 1;
+  demodulator("x + y = y + x");
+  EXPECT_EQ(demod_text("P(a + x)"), "0 [demod,1] P(x+a).\n");
+  EXPECT_EQ(demod_text("P(x + a)"), "0 [] P(x+a).\n");
+}
+
 TEST_F(DemodClTest, ConditionalDemodulators) {
-  job().terms.dollar_present = true;
-  clause* d = demodulator("$GT(x,0) -> f(x) = g(x)");
-  EXPECT_EQ(d->first_lit->atom->varnum, CONDITIONAL_DEMOD);
-  EXPECT_EQ(demod_text("P(f(3),f(-3),f(a))"), "0 [demod,1] P(g(3),f(-3),f(a)).\n");
-  // The condition is demodulated first: h(2) becomes 2.
-  demodulator("h(x) = x");
-  EXPECT_EQ(demod_text("P(f(h(2)))"), "0 [demod,2,1] P(g(2)).\n");
+  for (int linear : {0, 1}) {
+    SCOPED_TRACE(linear ? "list" : "index");
+    job_.reset();
+    SetUp();
+    flag(DEMOD_LINEAR) = linear;
+    job().terms.dollar_present = true;
+    clause* d = demodulator("$GT(x,0) -> f(x) = g(x)");
+    EXPECT_EQ(d->first_lit->atom->varnum, CONDITIONAL_DEMOD);
+    EXPECT_EQ(demod_text("P(f(3),f(-3),f(a))"), "0 [demod,1] P(g(3),f(-3),f(a)).\n");
+    // The condition is demodulated first: h(2) becomes 2.
+    demodulator("h(x) = x");
+    EXPECT_EQ(demod_text("P(f(h(2)))"), "0 [demod,2,1] P(g(2)).\n");
+  }
 }
 
 TEST_F(DemodClTest, AConditionNeedingItsOwnDemodulatorDoesNotRecurseForever) {
