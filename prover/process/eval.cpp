@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "extras/user_functions.h"
 #include "io/input.h"
 #include "io/writer.h"
 #include "options/option_index.h"
@@ -183,9 +184,8 @@ term* dollar_contract(term* t) {
   if (!t || t->type == VARIABLE) return nullptr;
   const int code = symbol_eval_code(t->sym_num);
   if (code < 1) return nullptr;
-  // Codes 1 to 1000 belong to the user-defined evaluable functions, which
-  // are not part of this library yet: no result.
-  if (code <= 1000) return nullptr;
+  // Codes 1 to 1000 belong to the user-defined evaluable functions.
+  if (code <= MAX_USER_CODE) return evaluate_user_function(t, code);
   term* a = arg(t, 0);
   term* b = arg(t, 1);
   std::int32_t i, j;

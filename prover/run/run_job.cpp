@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "extras/hints.h"
+#include "extras/hot.h"
 #include "formulas/formulas.h"
 #include "index/fpa.h"
 #include "io/input.h"
@@ -108,9 +110,13 @@ void free_all_mem() {
   release_list(ts.demodulators, false, false);
   release_demod_index();
   release_hot_list(ts.hot);
+  // A hints clause keeps its hint-weight record where other clauses keep
+  // their history.
+  release_hint_records(ts.hints);
   release_list(ts.hints, false, false);
   free_weight_indexes();
   free_input_lists();
+  release_hot_indexes();
   release_indexes();
   free_hidden_clauses();
   delete_marked();

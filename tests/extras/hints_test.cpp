@@ -314,5 +314,30 @@ TEST_F(Hints, ReleaseDetachesEveryRecordAndTheyAreReused) {
   EXPECT_EQ(job().pools.next, next);
 }
 
+// Should a hint be released as an ordinary clause while its record is
+// still attached, the record reads as a one-cell history: no other record
+// is freed with it and the cell pool stays sound.
+TEST_F(Hints, ARecordReleasedAsAHistoryFreesOnlyItself) {
+  parm(FSUB_HINT_WT) = 1;
+  clause* hs[3] = {add_hint("p(x)"), add_hint("q(x)"), add_hint("r(x)")};
+  input_prepare_hints();
+  const PoolCounters& pc = job().pools.pools[POOL_INT_PTR];
+  const long frees = pc.frees;
+  remove_from_list(hs[0]);
+  cl_del_int(hs[0]);
+  EXPECT_EQ(pc.frees, frees + 1);
+  const hint_data* other = hint_record(hs[1]);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->fsub_wt, 1);
+  // Cells handed out afterwards are all different.
+  int_ptr* cells[8];
+  for (int_ptr*& c : cells) c = get_int_ptr();
+  for (int i = 0; i < 8; i++)
+    for (int j = i + 1; j < 8; j++) EXPECT_NE(cells[i], cells[j]);
+  for (int_ptr* c : cells) free_int_ptr(c);
+  // The fixture's release must not touch the freed clause's record again.
+  job().extras.first_hint_record = job().extras.first_hint_record->next;
+}
+
 }  // namespace
 }  // namespace tolvar::testing
