@@ -42,21 +42,6 @@ void alloc_set(fpa_index** set, int first_id) {
   }
 }
 
-// Gives back every head and term cell filed in an index.
-void clear_index(fpa_index* idx) {
-  if (!idx) return;
-  for (fpa_head*& b : idx->table) {
-    while (fpa_head* h = b) {
-      b = h->next;
-      while (term_ptr* cell = h->terms) {
-        h->terms = cell->next;
-        free_term_ptr(cell);
-      }
-      free_fpa_head(h);
-    }
-  }
-}
-
 int_ptr* copy_history(const int_ptr* p) {
   int_ptr* first = nullptr;
   int_ptr** tail = &first;
@@ -187,8 +172,8 @@ void release_hot_indexes() {
   ExtrasState& es = job().extras;
   use_usable_indexes();
   for (int i = 0; i < HOT_INDEX_COUNT; i++) {
-    clear_index(es.hot_index[i]);
-    clear_index(es.mark_index[i]);
+    clear_fpa_index(es.hot_index[i]);
+    clear_fpa_index(es.mark_index[i]);
     es.hot_index[i] = nullptr;
     es.mark_index[i] = nullptr;
     es.saved_usable[i] = nullptr;

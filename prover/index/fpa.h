@@ -107,6 +107,8 @@ void unindex_usable_clause(clause* c);
 // clause has been unindexed).
 void init_indexes();
 void release_indexes();
+// Gives back every head and term cell filed in an index; the index stays.
+void clear_fpa_index(fpa_index* index);
 
 // Diagnostics.
 void print_fpa_index(std::FILE* fp, const fpa_index* index);

@@ -203,22 +203,27 @@ void init_indexes() {
   }
 }
 
+void clear_fpa_index(fpa_index* idx) {
+  if (!idx) return;
+  for (fpa_head*& b : idx->table) {
+    while (fpa_head* h = b) {
+      b = h->next;
+      while (term_ptr* cell = h->terms) {
+        h->terms = cell->next;
+        free_term_ptr(cell);
+      }
+      free_fpa_head(h);
+    }
+  }
+}
+
 void release_indexes() {
   IndexState& is = job().index;
   // Whatever is still filed (nothing, after every clause was unindexed,
   // but an ended job may leave entries) goes back to the pools.
   for (fpa_index*& idx : is.fpa) {
     if (!idx) continue;
-    for (fpa_head*& b : idx->table) {
-      while (fpa_head* h = b) {
-        b = h->next;
-        while (term_ptr* cell = h->terms) {
-          h->terms = cell->next;
-          free_term_ptr(cell);
-        }
-        free_fpa_head(h);
-      }
-    }
+    clear_fpa_index(idx);
     idx = nullptr;  // the bucket array itself lives until the job's memory goes
   }
   for (is_tree** root : {&is.is_pos_lits, &is.is_neg_lits}) {
