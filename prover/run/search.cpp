@@ -2,6 +2,7 @@
 
 #include "io/input.h"
 #include "io/reader.h"
+#include "extras/user_functions.h"
 #include "index/fpa.h"
 #include "process/demod.h"
 #include "run/exit.h"
@@ -15,6 +16,7 @@ namespace tolvar {
 
 void initialize_subsystems() {
   init_default_operators();
+  install_user_functions();
   init_float_format();
   init_demod_index();
   init_indexes();
