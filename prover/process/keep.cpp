@@ -225,7 +225,7 @@ void process_new_clause(clause* cl, int input, list* l) {
   if (parm(MAX_PROOFS) != -1 && stat(EMPTY_CLAUSES) >= parm(MAX_PROOFS)) {
     CLOCK_STOP(CLOCK_PRE_PROCESS);
     std::fprintf(out(), "\nSearch stopped by max_proofs option.\n");
-    end_of_search_report();
+    end_of_search();
     set_exit_code(EXIT_MAX_PROOFS);
     return;
   }

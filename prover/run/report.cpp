@@ -248,7 +248,6 @@ void end_of_search() {
   std::fflush(fp);
 }
 
-void end_of_search_report() { end_of_search(); }
 
 void write_count_log(std::FILE* fp) {
   if (!fp) return;

@@ -17,8 +17,6 @@ void print_times(std::FILE* fp, int form);
 // The end-of-search block on the report stream: banner, the lists when
 // print_lists_at_end is set, the report for stats_level, the finish line.
 void end_of_search();
-// The name the memory pools call; the same block.
-void end_of_search_report();
 // One record of the count log, then a flush.
 void write_count_log(std::FILE* fp);
 

@@ -11,9 +11,6 @@ struct RunState {
   std::FILE* sink = nullptr;  // discards what is written to it
   int exit_code = 0;
   long long start_ms = 0;     // monotonic time at which the job started
-  // Search-loop markers, fresh for every job.
-  long long next_report_ms = 0;
-  int next_control_point = 0;
 };
 
 }  // namespace tolvar

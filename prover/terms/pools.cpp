@@ -68,7 +68,7 @@ void* tp_alloc(int n) {
       std::fprintf(out(), "    (print_lists_at_end cleared).\n");
       flag(PRINT_LISTS_AT_END) = 0;
     }
-    end_of_search_report();
+    end_of_search();
     set_exit_code(EXIT_MAX_MEM);
     throw JobEnded{EXIT_MAX_MEM};
   }
