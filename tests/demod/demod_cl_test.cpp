@@ -24,14 +24,8 @@ class DemodClTest : public DemodTest {
   void set_lex(const char* name, int arity, int value) {
     symbol_entry(symbol_number(name, arity))->lex_val = value;
   }
-  long nodes_in_use() {
-    const PoolCounters& pc = pool_state().pools[POOL_IMD_TREE];
-    return pc.gets - pc.frees;
-  }
-  long choice_points_in_use() {
-    const PoolCounters& pc = pool_state().pools[POOL_IMD_POS];
-    return pc.gets - pc.frees;
-  }
+  long nodes_in_use() { return in_use(POOL_IMD_TREE); }
+  long choice_points_in_use() { return in_use(POOL_IMD_POS); }
 };
 
 // Both retrieval methods must agree wherever the order of the

@@ -11,6 +11,7 @@
 #include "options/option_index.h"
 #include "process/demod.h"
 #include "run/job.h"
+#include "support/read_text.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -20,49 +21,23 @@ void DemodTest::SetUp() {
   JobTest::SetUp();
   init_indexes();
   init_demod_index();
-  TermsState& ts = job().terms;
-  ts.usable = get_list();
-  ts.sos = get_list();
-  ts.passive = get_list();
-  ts.demodulators = get_list();
-  ts.hot = get_list();
-  ts.hints = get_list();
+  make_empty_lists();
 }
 
 void DemodTest::TearDown() { JobTest::TearDown(); }
 
-namespace {
-std::string with_period(const std::string& text) {
-  std::string s = text;
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
-  if (s.empty() || s.back() != '.') s += ".";
-  return s + "\n";
-}
-}  // namespace
-
 term* DemodTest::term_of(const std::string& text) {
-  std::string s = with_period(text);
-  std::FILE* fp = fmemopen(const_cast<char*>(s.data()), s.size(), "r");
-  ReadResult r = read_next_term(fp);
-  std::fclose(fp);
-  EXPECT_NE(r.t, nullptr) << "cannot read " << text;
-  if (r.t) {
-    assign_variable_numbers(r.t);
-    clear_var_names(r.t);
-  }
-  return r.t;
+  term* t = read_term_text(text);
+  if (t) clear_var_names(t);
+  return t;
 }
 
 clause* DemodTest::clause_of(const std::string& text) {
-  std::string s = with_period(text);
-  std::FILE* fp = fmemopen(const_cast<char*>(s.data()), s.size(), "r");
-  ClauseRead r = read_clause(fp);
-  std::fclose(fp);
-  EXPECT_NE(r.cl, nullptr) << "cannot read " << text;
-  if (r.cl) {
-    for (literal* l = r.cl->first_lit; l; l = l->next_lit) clear_var_names(l->atom);
+  clause* c = read_clause_text(text);
+  if (c) {
+    for (literal* l = c->first_lit; l; l = l->next_lit) clear_var_names(l->atom);
   }
-  return r.cl;
+  return c;
 }
 
 clause* DemodTest::demodulator(const std::string& text) {
@@ -85,14 +60,7 @@ clause* DemodTest::keep(const std::string& text, list* l) {
 
 std::string DemodTest::text_of(clause* c) {
   for (literal* l = c->first_lit; l; l = l->next_lit) clear_var_names(l->atom);
-  char* buf = nullptr;
-  size_t len = 0;
-  std::FILE* fp = open_memstream(&buf, &len);
-  print_clause(fp, c);
-  std::fclose(fp);
-  std::string s(buf, len);
-  std::free(buf);
-  return s;
+  return printed_clause_text(c);
 }
 
 std::string DemodTest::term_text(const term* t) { return term_string(t); }

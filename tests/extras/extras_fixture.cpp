@@ -9,6 +9,7 @@
 #include "io/input.h"
 #include "io/writer.h"
 #include "run/job.h"
+#include "support/read_text.h"
 #include "terms/clauses.h"
 
 namespace tolvar::testing {
@@ -17,9 +18,7 @@ void ExtrasTest::SetUp() {
   JobTest::SetUp();
   seen_ = 0;
   init_indexes();
-  TermsState& ts = job().terms;
-  for (list** l : {&ts.usable, &ts.sos, &ts.passive, &ts.demodulators, &ts.hot, &ts.hints})
-    *l = get_list();
+  make_empty_lists();
 }
 
 void ExtrasTest::TearDown() {
@@ -29,17 +28,7 @@ void ExtrasTest::TearDown() {
   JobTest::TearDown();
 }
 
-clause* ExtrasTest::clause_of(const std::string& text) {
-  std::string s = text;
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
-  if (s.empty() || s.back() != '.') s += ".";
-  s += "\n";
-  std::FILE* fp = fmemopen(s.data(), s.size(), "r");
-  ClauseRead r = read_clause(fp);
-  std::fclose(fp);
-  EXPECT_NE(r.cl, nullptr) << "cannot read " << text;
-  return r.cl;
-}
+clause* ExtrasTest::clause_of(const std::string& text) { return read_clause_text(text); }
 
 clause* ExtrasTest::add_hint(const std::string& text) {
   clause* c = clause_of(text);
@@ -48,16 +37,7 @@ clause* ExtrasTest::add_hint(const std::string& text) {
   return c;
 }
 
-std::string ExtrasTest::text_of(const clause* c) {
-  char* buf = nullptr;
-  size_t len = 0;
-  std::FILE* fp = open_memstream(&buf, &len);
-  print_clause(fp, c);
-  std::fclose(fp);
-  std::string s(buf, len);
-  std::free(buf);
-  return s;
-}
+std::string ExtrasTest::text_of(const clause* c) { return printed_clause_text(c); }
 
 std::string ExtrasTest::new_report() {
   std::string all = report();

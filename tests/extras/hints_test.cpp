@@ -12,6 +12,7 @@
 #include "process/later_hooks.h"
 #include "run/job.h"
 #include "terms/clauses.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
@@ -252,26 +253,13 @@ TEST_F(Hints, HintForm) {
     set(c.parms);
     clause* h = add_hint(c.hint);
     if (c.prepare) prepare_hint(h);
-    char* buf = nullptr;
-    size_t len = 0;
-    std::FILE* fp = open_memstream(&buf, &len);
-    print_hint(fp, h);
-    std::fclose(fp);
-    EXPECT_EQ(std::string(buf, len), c.expected);
-    std::free(buf);
+    EXPECT_EQ(captured([&](std::FILE* fp) { print_hint(fp, h); }), c.expected);
   }
 }
 
 TEST_F(Hints, HintListForm) {
   auto text = [](const list* l) {
-    char* buf = nullptr;
-    size_t len = 0;
-    std::FILE* fp = open_memstream(&buf, &len);
-    input_print_hint_list(fp, l);
-    std::fclose(fp);
-    std::string s(buf, len);
-    std::free(buf);
-    return s;
+    return captured([&](std::FILE* fp) { input_print_hint_list(fp, l); });
   };
   EXPECT_EQ(text(nullptr), "(hints list nil)\n");
   EXPECT_EQ(text(job().terms.hints), "end_of_list.\n");
@@ -302,11 +290,10 @@ TEST_F(Hints, ReleaseDetachesEveryRecordAndTheyAreReused) {
   EXPECT_EQ(hint_record(a), nullptr);
   EXPECT_EQ(hint_record(b), nullptr);
   // The clauses are now ordinary integrated clauses.
-  const long in_use = job().pools.pools[POOL_CLAUSE].gets - job().pools.pools[POOL_CLAUSE].frees;
+  const long clauses_in_use = in_use(POOL_CLAUSE);
   remove_from_list(a);
   cl_del_int(a);
-  EXPECT_EQ(job().pools.pools[POOL_CLAUSE].gets - job().pools.pools[POOL_CLAUSE].frees,
-            in_use - 1);
+  EXPECT_EQ(in_use(POOL_CLAUSE), clauses_in_use - 1);
   // A released record serves the next hint: no new memory is taken.
   const char* next = job().pools.next;
   input_prepare_hints();

@@ -51,10 +51,7 @@ class Hot : public ExtrasTest {
     if (t) zap_fpa_tree(t);
     return none;
   }
-  long term_ptrs_in_use() {
-    const PoolCounters& pc = job().pools.pools[POOL_TERM_PTR];
-    return pc.gets - pc.frees;
-  }
+  long term_ptrs_in_use() { return in_use(POOL_TERM_PTR); }
 };
 
 constexpr int kSlots[] = {FPA_POS_LITS, FPA_NEG_LITS, FPA_INTO_TERMS, FPA_FROM_TERMS};

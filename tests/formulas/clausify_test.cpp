@@ -16,6 +16,7 @@
 #include "run/exit.h"
 #include "run/job.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 #include "terms/clauses.h"
 #include "terms/pools.h"
 #include "terms/terms.h"
@@ -37,35 +38,19 @@ formula* parse(const std::string& text) {
   return f;
 }
 
-std::string written(void (*fn)(std::FILE*, const void*), const void* arg) {
-  char* buf = nullptr;
-  size_t len = 0;
-  std::FILE* fp = open_memstream(&buf, &len);
-  fn(fp, arg);
-  std::fclose(fp);
-  std::string s(buf, len);
-  std::free(buf);
-  return s;
-}
-
 // Every clause of the list in the writer's format.
 std::string clause_lines(const list* l) {
-  return written(
-      [](std::FILE* fp, const void* a) {
-        for (const clause* c = static_cast<const list*>(a)->first_cl; c; c = c->next_cl)
-          print_clause(fp, c);
-      },
-      l);
+  return captured([&](std::FILE* fp) {
+    for (const clause* c = l->first_cl; c; c = c->next_cl) print_clause(fp, c);
+  });
 }
 
 std::string formula_text(const formula* f) {
-  return written(
-      [](std::FILE* fp, const void* a) {
-        term* t = formula_to_term(static_cast<const formula*>(a));
-        print_term(fp, t);
-        zap_term(t);
-      },
-      f);
+  return captured([&](std::FILE* fp) {
+    term* t = formula_to_term(f);
+    print_term(fp, t);
+    zap_term(t);
+  });
 }
 
 void free_clauses(list* l) {
@@ -74,11 +59,6 @@ void free_clauses(list* l) {
     cl_del_unshared(c);
   }
   free_list(l);
-}
-
-long in_use(PoolId id) {
-  const PoolCounters& pc = pool_state().pools[id];
-  return pc.gets - pc.frees;
 }
 
 struct ClausifyCase {
@@ -315,8 +295,7 @@ TEST_F(ClausifyJob, FormulaHistoryKeepsEachFormulaAsHiddenClause) {
     clause* h = clause_by_id(id);
     ASSERT_NE(h, nullptr) << id;
     EXPECT_EQ(h->container, nullptr);
-    EXPECT_EQ(written([](std::FILE* fp, const void* c) { print_clause(fp, static_cast<const clause*>(c)); }, h),
-              hidden[id - 1]);
+    EXPECT_EQ(captured([&](std::FILE* fp) { print_clause(fp, h); }), hidden[id - 1]);
   }
   free_clauses(l);
   free_hidden_clauses();

@@ -8,6 +8,7 @@
 
 #include "formulas/formulas.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 #include "terms/pools.h"
 
 namespace tolvar::testing {
@@ -22,13 +23,7 @@ ListRun read_and_print(const std::string& text) {
   std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
   ListRun r{read_formula_list(in), ""};
   std::fclose(in);
-  char* buf = nullptr;
-  size_t len = 0;
-  std::FILE* fp = open_memstream(&buf, &len);
-  print_formula_list(fp, r.read.formulas);
-  std::fclose(fp);
-  r.echo.assign(buf, len);
-  std::free(buf);
+  r.echo = captured([&](std::FILE* fp) { print_formula_list(fp, r.read.formulas); });
   return r;
 }
 

@@ -3,7 +3,6 @@
 // in which order, with which histories, and what the options order_hyper,
 // order_history, build_proof_object and hyper_symmetry_kludge change.
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,20 +11,12 @@
 #include "run/exit.h"
 #include "run/hooks.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-Lines lines_with(const std::string& report, const std::string& prefix) {
-  Lines out;
-  std::stringstream ss(report);
-  std::string line;
-  while (std::getline(ss, line))
-    if (line.rfind(prefix, 0) == 0) out.push_back(line);
-  return out;
-}
 
 std::string job(const std::string& options, const std::string& usable, const std::string& sos) {
   return options + "list(usable).\n" + usable + "end_of_list.\n" + "list(sos).\n" + sos +

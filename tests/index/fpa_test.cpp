@@ -12,6 +12,7 @@
 #include "run/exit.h"
 #include "run/job.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 #include "terms/terms.h"
 #include "unify/term_text.h"
 #include "unify/unify.h"
@@ -22,6 +23,8 @@ namespace {
 using testing::A;
 using testing::T;
 using testing::in_use;
+using testing::matches;
+using testing::captured;
 
 std::vector<term*> drain(fpa_tree* tree, int max_id = 0) {
   std::vector<term*> got;
@@ -193,14 +196,7 @@ TEST_F(FpaTest, GeneralizationQueryOnAVariableFindsVariableTerms) {
 }
 
 std::string printed(const term* t) {
-  char* buf = nullptr;
-  size_t len = 0;
-  std::FILE* m = open_memstream(&buf, &len);
-  print_term(m, t);
-  std::fclose(m);
-  std::string s(buf, len);
-  std::free(buf);
-  return s;
+  return captured([&](std::FILE* fp) { print_term(fp, t); });
 }
 
 TEST_F(FpaTest, IndexPrintShowsBucketsPathsAndTerms) {
@@ -272,15 +268,6 @@ bool unifiable(term* q, term* t) {
   undo_trail(tr);
   release_context(c1);
   release_context(c2);
-  return r;
-}
-
-bool matches(term* pattern, term* s) {
-  context* c = alloc_context();
-  trail* tr = nullptr;
-  const int r = match(pattern, c, s, &tr);
-  undo_trail(tr);
-  release_context(c);
   return r;
 }
 

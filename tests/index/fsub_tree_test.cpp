@@ -17,6 +17,7 @@ namespace {
 
 using testing::A;
 using testing::in_use;
+using testing::matches;
 
 class FsubTreeTest : public testing::JobTest {
  protected:
@@ -201,15 +202,6 @@ TEST_F(FsubTreeTest, PendingArgumentListsAreBounded) {
 }
 
 // ---- Random sets against brute force -----------------------------------
-
-bool matches(term* pattern, term* s) {
-  context* c = alloc_context();
-  trail* tr = nullptr;
-  const int r = match(pattern, c, s, &tr);
-  undo_trail(tr);
-  release_context(c);
-  return r;
-}
 
 std::string random_term(std::mt19937& rng, int depth) {
   const int r = static_cast<int>(rng() % 10);

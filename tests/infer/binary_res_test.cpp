@@ -1,24 +1,14 @@
 // Binary resolution and factoring inside whole jobs: which resolvents and
 // factors are made, in which order, with which histories; the answer
 // literals of prog_synthesis; the counters of kept and empty clauses.
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
-
-// The lines of the report that start with `prefix`.
-std::vector<std::string> lines_with(const std::string& report, const std::string& prefix) {
-  std::vector<std::string> out;
-  std::stringstream ss(report);
-  std::string line;
-  while (std::getline(ss, line))
-    if (line.rfind(prefix, 0) == 0) out.push_back(line);
-  return out;
-}
 
 std::string job(const std::string& options, const std::string& usable, const std::string& sos) {
   return "set(binary_res).\n" + options + "list(usable).\n" + usable + "end_of_list.\n" +

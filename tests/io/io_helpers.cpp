@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "io/writer.h"
+#include "support/job_fixture.h"
 #include "terms/terms.h"
 
 namespace tolvar::testing {
@@ -38,14 +39,7 @@ term* build_at(const std::string& s, size_t& i) {
     if (i < s.size() && s[i] == ')') i++;
     break;
   }
-  term* t = make_complex_term(symbol_number(name.c_str(), static_cast<int>(args.size())),
-                              static_cast<int>(args.size()));
-  rel* r = t->first_arg;
-  for (term* a : args) {
-    r->arg = a;
-    r = r->next_arg;
-  }
-  return t;
+  return complex_term(name, args);
 }
 
 }  // namespace
@@ -60,19 +54,6 @@ std::FILE* text_stream(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), fp);
   std::rewind(fp);
   return fp;
-}
-
-std::string captured(const std::function<void(std::FILE*)>& fn) {
-  std::FILE* fp = std::tmpfile();
-  fn(fp);
-  std::fflush(fp);
-  long n = std::ftell(fp);
-  std::rewind(fp);
-  std::string s(static_cast<size_t>(n), '\0');
-  size_t got = std::fread(s.data(), 1, s.size(), fp);
-  s.resize(got);
-  std::fclose(fp);
-  return s;
 }
 
 std::string prefix_form(const term* t) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "support/report_text.h"
 #include "terms/types.h"
 
 namespace tolvar::testing {
@@ -19,8 +20,8 @@ term* build_term(const std::string& prefix);
 // A stream holding the text (NUL bytes included), positioned at its start.
 std::FILE* text_stream(const std::string& text);
 
-// What fn writes to a stream.
-std::string captured(const std::function<void(std::FILE*)>& fn);
+// What a writer function writes to a stream: captured() of
+// support/report_text.h.
 
 // The prefix form (display_term) of a term.
 std::string prefix_form(const term* t);

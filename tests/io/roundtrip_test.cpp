@@ -86,16 +86,7 @@ class Generator {
 
   term* name(const char* n) { return make_name_term(symbol_number(n, 0)); }
 
-  term* fn(const char* n, const std::vector<term*>& args) {
-    term* t = make_complex_term(symbol_number(n, static_cast<int>(args.size())),
-                                static_cast<int>(args.size()));
-    rel* r = t->first_arg;
-    for (term* a : args) {
-      r->arg = a;
-      r = r->next_arg;
-    }
-    return t;
-  }
+  term* fn(const char* n, const std::vector<term*>& args) { return complex_term(n, args); }
 
   term* list(int depth) {
     const int n = 1 + pick(3);

@@ -6,60 +6,13 @@
 #include <string>
 
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
 
-const char* const kAutoEcho =
-    "set(auto).\n"
-    "   dependent: set(process_input).\n"
-    "   dependent: clear(print_kept).\n"
-    "   dependent: clear(print_new_demod).\n"
-    "   dependent: clear(print_back_demod).\n"
-    "   dependent: clear(print_back_sub).\n"
-    "   dependent: set(control_memory).\n"
-    "   dependent: assign(max_mem, 12000).\n"
-    "   dependent: assign(pick_given_ratio, 4).\n"
-    "   dependent: assign(stats_level, 1).\n"
-    "   dependent: assign(max_seconds, 10800).\n";
-
-const char* const kKnuthBendix =
-    "   dependent: set(knuth_bendix).\n"
-    "   dependent: set(para_from).\n"
-    "   dependent: set(para_into).\n"
-    "   dependent: clear(para_from_right).\n"
-    "   dependent: clear(para_into_right).\n"
-    "   dependent: set(para_from_vars).\n"
-    "   dependent: set(eq_units_both_ways).\n"
-    "   dependent: set(dynamic_demod_all).\n"
-    "   dependent: set(dynamic_demod).\n"
-    "   dependent: set(order_eq).\n"
-    "   dependent: set(back_demod).\n"
-    "   dependent: set(lrpo).\n";
-
-const char* const kProcessUsable = "\n------------> process usable:\n";
-
 std::string auto_job(const std::string& clauses) {
   return "set(auto).\nlist(usable).\n" + clauses + "end_of_list.\n";
-}
-
-// Compares line by line first, so that a difference names its line.
-void expect_lines(const std::string& got, const std::string& want) {
-  size_t a = 0, b = 0;
-  int line = 1;
-  while (a < got.size() && b < want.size()) {
-    size_t ea = got.find('\n', a), eb = want.find('\n', b);
-    std::string la = got.substr(a, ea - a), lb = want.substr(b, eb - b);
-    if (la != lb) {
-      ADD_FAILURE() << "line " << line << "\n  got:      " << la << "\n  expected: " << lb;
-      break;
-    }
-    if (ea == std::string::npos || eb == std::string::npos) break;
-    a = ea + 1;
-    b = eb + 1;
-    line++;
-  }
-  EXPECT_EQ(got, want);
 }
 
 TEST(AutoModeReports, EachJobWritesItsBlockAndEndsWithItsStrategy) {
@@ -106,7 +59,7 @@ TEST(AutoModeReports, EachJobWritesItsBlockAndEndsWithItsStrategy) {
        "Knuth-Bendix, ordered hyper_res, factoring, and unit\n"
        "deleteion, with positive clauses in sos and nonpositive\n"
        "clauses in usable.\n\n" +
-           std::string(kKnuthBendix) +
+           std::string(kAutoKnuthBendix) +
            "   dependent: set(hyper_res).\n"
            "   dependent: set(unit_deletion).\n"
            "   dependent: set(factor).\n",
@@ -117,7 +70,7 @@ TEST(AutoModeReports, EachJobWritesItsBlockAndEndsWithItsStrategy) {
        "\nThis is a Horn set with equality.  The strategy will be\n"
        "Knuth-Bendix and hyper_res, with positive clauses in\n"
        "sos and nonpositive clauses in usable.\n\n" +
-           std::string(kKnuthBendix) +
+           std::string(kAutoKnuthBendix) +
            "   dependent: set(hyper_res).\n"
            "   dependent: clear(order_hyper).\n"
            "\nThere is a clause for symmetry of equality is, so it is\n"
@@ -134,7 +87,7 @@ TEST(AutoModeReports, EachJobWritesItsBlockAndEndsWithItsStrategy) {
        "strategy will be Knuth-Bendix with positive clauses in sos.\n\n"
        "\nThere is no negative clause, so all clause lists will\n"
        "be printed at the end of the search.\n\n" +
-           std::string(kKnuthBendix) + "   dependent: set(print_lists_at_end).\n",
+           std::string(kAutoKnuthBendix) + "   dependent: set(print_lists_at_end).\n",
        104},
   };
   for (const Case& c : cases) {

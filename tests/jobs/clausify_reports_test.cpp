@@ -4,10 +4,12 @@
 // end for too many variables, and a syllogism proved by binary resolution.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "run/exit.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
@@ -15,7 +17,7 @@ namespace {
 // The report from the first formula_list command through the end of input.
 std::string input_part(const std::string& report) {
   size_t from = report.find("\nformula_list(");
-  const std::string end = "\n======= end of input processing =======\n";
+  const std::string end = kEndOfInput;
   size_t to = report.find(end);
   if (from == std::string::npos || to == std::string::npos || to < from) return report;
   return report.substr(from, to + end.size() - from);
@@ -23,9 +25,9 @@ std::string input_part(const std::string& report) {
 
 // The lines of the proof block, from its first clause to its end line.
 std::string proof_part(const std::string& report) {
-  const std::string head = "---------------- PROOF ----------------\n\n";
+  const std::string head = kProofHead + 1;  // without its leading newline
   size_t from = report.find(head);
-  size_t to = report.find("\n------------ end of proof -------------\n");
+  size_t to = report.find(std::string(kProofTail, std::strlen(kProofTail) - 1));
   if (from == std::string::npos || to == std::string::npos) return "";
   return report.substr(from + head.size(), to - from - head.size());
 }

@@ -10,62 +10,13 @@
 
 #include "run/exit.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
 
-struct DemodRun {
-  int code;
-  std::string report;
-};
-
-DemodRun run_demod_job(const std::string& job) {
-  FixedClock clock;
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  JobRun r = run_job_text(job);
-  ::testing::internal::GetCapturedStderr();
-  ::testing::internal::GetCapturedStdout();
-  return {r.code, r.report};
-}
-
-std::string between(const std::string& report, const std::string& from, const std::string& to) {
-  size_t a = report.find(from);
-  if (a == std::string::npos) return "";
-  size_t b = report.find(to, a + from.size());
-  return b == std::string::npos ? report.substr(a) : report.substr(a, b - a);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) nl = text.size();
-    out.push_back(text.substr(at, nl - at));
-    at = nl + 1;
-  }
-  return out;
-}
-
-void expect_text(const std::string& actual, const std::string& expected) {
-  std::vector<std::string> a = lines_of(actual), e = lines_of(expected);
-  for (size_t i = 0; i < a.size() && i < e.size(); i++) {
-    if (a[i] != e[i]) {
-      ADD_FAILURE() << "line " << i + 1 << "\n  actual:   \"" << a[i] << "\"\n  expected: \""
-                    << e[i] << "\"\nwhole text:\n"
-                    << actual;
-      return;
-    }
-  }
-  EXPECT_EQ(actual, expected);
-}
-
-constexpr const char* kProcessUsable = "\n------------> process usable:\n";
-constexpr const char* kStatsHeader = "\n-------------- statistics -------------\n";
-
 TEST(DemodReports, GroupTheoryUnderKnuthBendix) {
-  DemodRun r = run_demod_job(
+  FixedRun r = run_captured_job(
       "set(knuth_bendix).\n"
       "list(usable).\n"
       "P(e * a).\n"
@@ -78,25 +29,25 @@ TEST(DemodReports, GroupTheoryUnderKnuthBendix) {
       "(g(a) * a) * b != b.\n"
       "end_of_list.\n");
   EXPECT_EQ(r.code, EXIT_MAX_PROOFS);
-  expect_text(between(r.report, kProcessUsable, "\n----> UNIT CONFLICT"),
-              std::string(kProcessUsable) +
-                  "** KEPT (pick-wt=4): 1 [] P(e*a).\n"
-                  "** KEPT (pick-wt=3): 2 [] x=x.\n"
-                  "** KEPT (pick-wt=5): 3 [] e*x=x.\n"
-                  "---> New Demodulator: 4 [new_demod,3] e*x=x.\n"
-                  "** KEPT (pick-wt=6): 5 [] g(x)*x=e.\n"
-                  "---> New Demodulator: 6 [new_demod,5] g(x)*x=e.\n"
-                  "** KEPT (pick-wt=11): 7 [] (x*y)*z=x*y*z.\n"
-                  "---> New Demodulator: 8 [new_demod,7] (x*y)*z=x*y*z.\n"
-                  "  Following clause subsumed by 2 during input processing: 0 "
-                  "[copy,2,flip.1] x=x.\n"
-                  ">>>> Starting back demodulation with 4.\n"
-                  "    >> back demodulating 1 with 4.\n"
-                  "** KEPT (pick-wt=2): 9 [back_demod,1,demod,4] P(a).\n"
-                  ">>>> Starting back demodulation with 6.\n"
-                  ">>>> Starting back demodulation with 8.\n"
-                  "\n------------> process sos:\n"
-                  "** KEPT (pick-wt=3): 11 [copy,10,demod,6,4] b!=b.\n");
+  expect_lines(between(r.report, kProcessUsable, "\n----> UNIT CONFLICT"),
+               std::string(kProcessUsable) +
+                   "** KEPT (pick-wt=4): 1 [] P(e*a).\n"
+                   "** KEPT (pick-wt=3): 2 [] x=x.\n"
+                   "** KEPT (pick-wt=5): 3 [] e*x=x.\n"
+                   "---> New Demodulator: 4 [new_demod,3] e*x=x.\n"
+                   "** KEPT (pick-wt=6): 5 [] g(x)*x=e.\n"
+                   "---> New Demodulator: 6 [new_demod,5] g(x)*x=e.\n"
+                   "** KEPT (pick-wt=11): 7 [] (x*y)*z=x*y*z.\n"
+                   "---> New Demodulator: 8 [new_demod,7] (x*y)*z=x*y*z.\n"
+                   "  Following clause subsumed by 2 during input processing: 0 "
+                   "[copy,2,flip.1] x=x.\n"
+                   ">>>> Starting back demodulation with 4.\n"
+                   "    >> back demodulating 1 with 4.\n"
+                   "** KEPT (pick-wt=2): 9 [back_demod,1,demod,4] P(a).\n"
+                   ">>>> Starting back demodulation with 6.\n"
+                   ">>>> Starting back demodulation with 8.\n"
+                   "\n------------> process sos:\n"
+                   "** KEPT (pick-wt=3): 11 [copy,10,demod,6,4] b!=b.\n");
   const std::string stats = between(r.report, kStatsHeader, "Kbytes malloced");
   for (const char* line : {"demod & eval rewrites          3\n", "clauses kept                   7\n",
                            "new demodulators               3\n", "clauses back demodulated       1\n",
@@ -110,7 +61,7 @@ TEST(DemodReports, GroupTheoryUnderKnuthBendix) {
 // g above * in the precedence, as the automatic order gives arity-1
 // symbols the highest values).
 TEST(DemodReports, KnuthBendixCompletesGroupTheory) {
-  DemodRun r = run_demod_job(
+  FixedRun r = run_captured_job(
       "set(knuth_bendix).\n"
       "set(print_lists_at_end).\n"
       "set(really_delete_clauses).\n"
@@ -142,7 +93,7 @@ TEST(DemodReports, KnuthBendixCompletesGroupTheory) {
 }
 
 TEST(DemodReports, EvaluationAndLexDependentInputDemodulators) {
-  DemodRun r = run_demod_job(
+  FixedRun r = run_captured_job(
       "set(process_input).\n"
       "list(usable).\n"
       "-Q(x) | $OUT([$CHR(72), $CHR(105)]).\n"
@@ -156,24 +107,24 @@ TEST(DemodReports, EvaluationAndLexDependentInputDemodulators) {
       "Q(f(f(2)) + c) | R(b + a).\n"
       "end_of_list.\n");
   EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
-  expect_text(between(r.report, "end_of_list.\nlex dependent", "\n======= end of input"),
-              "end_of_list.\n"
-              "lex dependent demodulator: 1 [] x+y=y+x.\n" +
-                  std::string(kProcessUsable) +
-                  "\n"
-                  "H i.\n"
-                  "\n"
-                  "** KEPT (pick-wt=10): 3 [] -Q(x)|$OUT([$CHR(72),$CHR(105)]).\n"
-                  "\n------------> process sos:\n"
-                  "** KEPT (pick-wt=4): 5 [copy,4,demod,2,2,1,2] Q(c+4).\n"
-                  "  Following clause subsumed by 5 during input processing: 0 "
-                  "[demod,2,2,1,1] Q(c+4)|R(a+b).\n");
+  expect_lines(between(r.report, "end_of_list.\nlex dependent", "\n======= end of input"),
+               "end_of_list.\n"
+               "lex dependent demodulator: 1 [] x+y=y+x.\n" +
+                   std::string(kProcessUsable) +
+                   "\n"
+                   "H i.\n"
+                   "\n"
+                   "** KEPT (pick-wt=10): 3 [] -Q(x)|$OUT([$CHR(72),$CHR(105)]).\n"
+                   "\n------------> process sos:\n"
+                   "** KEPT (pick-wt=4): 5 [copy,4,demod,2,2,1,2] Q(c+4).\n"
+                   "  Following clause subsumed by 5 during input processing: 0 "
+                   "[demod,2,2,1,1] Q(c+4)|R(a+b).\n");
   const std::string stats = between(r.report, kStatsHeader, "Kbytes malloced");
   EXPECT_NE(stats.find("demod & eval rewrites         14\n"), std::string::npos) << stats;
 }
 
 TEST(DemodReports, BadInputDemodulatorsAreInputErrors) {
-  DemodRun r = run_demod_job(
+  FixedRun r = run_captured_job(
       "list(demodulators).\n"
       "x + y = y + x.\n"
       "f(x) = g(x).\n"
@@ -181,11 +132,11 @@ TEST(DemodReports, BadInputDemodulatorsAreInputErrors) {
       "a = b | c = d.\n"
       "end_of_list.\n");
   EXPECT_EQ(r.code, EXIT_INPUT_ERRORS);
-  expect_text(between(r.report, "end_of_list.\n", "\n======="),
-              "end_of_list.\n"
-              "lex dependent demodulator: 1 [] x+y=y+x.\n"
-              "ERROR, bad demodulator: 3 [] P(a).\n"
-              "ERROR, bad demodulator: 4 [] a=b|c=d.\n");
+  expect_lines(between(r.report, "end_of_list.\n", "\n======="),
+               "end_of_list.\n"
+               "lex dependent demodulator: 1 [] x+y=y+x.\n"
+               "ERROR, bad demodulator: 3 [] P(a).\n"
+               "ERROR, bad demodulator: 4 [] a=b|c=d.\n");
 }
 
 }  // namespace

@@ -1,81 +1,13 @@
 // Whole reports of jobs with a hot list: input hot clauses that resolve at
 // once with every newly kept clause, the heat bound, and dynamic hot
 // clauses announced by "HOT NEW CLAUSE!".
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
-#include "run/run_job.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
-
-std::string replace_all(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
-  return s;
-}
-
-struct JobOutcome {
-  int code;
-  std::string report;
-};
-
-// Runs the job with the clocks fixed; the two paths show as JOB and REPORT.
-JobOutcome run_fixed(const std::string& text) {
-  FixedClock clock;
-  std::string dir = temp_dir();
-  std::string job = dir + "/job.in";
-  std::string rep = dir + "/job.out";
-  write_file(job, text);
-  int code = run_job(job.c_str(), rep.c_str());
-  std::string report = read_file(rep);
-  std::remove(job.c_str());
-  std::remove(rep.c_str());
-  rmdir(dir.c_str());
-  report = replace_all(report, "\"" + job + "\"", "\"JOB\"");
-  report = replace_all(report, "\"" + rep + "\"", "\"REPORT\"");
-  return {code, report};
-}
-
-const char* const kBanner =
-    "----- Tolvar 3.0.4, August 1995 -----\n"
-    "The job was started by WinUser on Windows32, Mon Dec 21 03:06:50 2026\n"
-    "Input file was \"JOB\", Output file was \"REPORT\".\n"
-    "\n";
-const char* const kInputEnd =
-    "\n======= end of input processing =======\n"
-    "\n=========== start of search ===========\n";
-const char* const kProofHead = "\n---------------- PROOF ----------------\n\n";
-const char* const kProofTail = "\n------------ end of proof -------------\n\n";
-const char* const kMaxProofs = "\nSearch stopped by max_proofs option.\n";
-const char* const kSosEmpty = "\nSearch stopped because sos empty.\n";
-const char* const kEnd =
-    "\n============ end of search ============\n"
-    "\nThe job finished        Mon Dec 21 03:06:50 2026\n";
-
-void expect_report(const std::string& job, int code, const std::string& expected) {
-  JobOutcome run = run_fixed(job);
-  EXPECT_EQ(run.code, code);
-  // Line by line first, so that a difference names its line.
-  size_t a = 0, b = 0;
-  int line = 1;
-  while (a < run.report.size() && b < expected.size()) {
-    size_t ea = run.report.find('\n', a), eb = expected.find('\n', b);
-    std::string la = run.report.substr(a, ea - a), lb = expected.substr(b, eb - b);
-    if (la != lb) {
-      ADD_FAILURE() << "line " << line << "\n  got:      " << la << "\n  expected: " << lb;
-      break;
-    }
-    if (ea == std::string::npos || eb == std::string::npos) break;
-    a = ea + 1;
-    b = eb + 1;
-    line++;
-  }
-  EXPECT_EQ(run.report, expected);
-}
 
 // The job of the heat tests: p(a) gives q(a) with usable 1; q(a) meets hot
 // clause 4 at once, r(a) meets hot clause 5 if its heat allows, and s(b)
@@ -107,29 +39,29 @@ std::string heat_echo(int heat) {
 
 // heat 0: the hot list is filled but the rule never runs.
 TEST(HotReports, HeatZeroNeverAppliesTheRule) {
-  expect_report(heat_job(0), 104,
+  expect_fixed_report(heat_job(0), 104,
                 heat_echo(0) +
                     "\ngiven clause #2: (wt=2) 3 [] -s(b).\n"
                     "\ngiven clause #3: (wt=2) 6 [binary,2.1,1.1] q(a).\n" +
-                    kSosEmpty + kEnd);
+                    kSosEmpty + kSearchEnd);
 }
 
 // heat 1: q(a) resolves with hot clause 4 when kept; the result has heat
 // 1 and is not used by the rule again.
 TEST(HotReports, HeatOneStopsAfterOneHotStep) {
-  expect_report(heat_job(1), 104,
+  expect_fixed_report(heat_job(1), 104,
                 heat_echo(1) +
                     "** KEPT (pick-wt=2): 7 (heat=1) [binary,6.1,4.1] r(a).\n"
                     "\ngiven clause #2: (wt=2) 3 [] -s(b).\n"
                     "\ngiven clause #3: (wt=2) 6 [binary,2.1,1.1] q(a).\n"
                     "\ngiven clause #4: (wt=2) 7 (heat=1) [binary,6.1,4.1] r(a).\n" +
-                    kSosEmpty + kEnd);
+                    kSosEmpty + kSearchEnd);
 }
 
 // heat 2: the heat-1 clause takes a second hot step and the proof is found
 // before the second clause is given.
 TEST(HotReports, HeatTwoChainsTwoHotSteps) {
-  expect_report(heat_job(2), 103,
+  expect_fixed_report(heat_job(2), 103,
                 heat_echo(2) +
                     "** KEPT (pick-wt=2): 7 (heat=1) [binary,6.1,4.1] r(a).\n"
                     "** KEPT (pick-wt=2): 8 (heat=2) [binary,7.1,5.1] s(b).\n"
@@ -145,14 +77,14 @@ TEST(HotReports, HeatTwoChainsTwoHotSteps) {
                     "7 (heat=1) [binary,6.1,4.1] r(a).\n"
                     "8 (heat=2) [binary,7.1,5.1] s(b).\n"
                     "9 [binary,8.1,3.1] $F.\n" +
-                    kProofTail + kMaxProofs + kEnd);
+                    kProofTail + kMaxProofs + kSearchEnd);
 }
 
 // dynamic_heat_weight 2: each kept clause of pick weight 2 or less is
 // copied into the hot list (next number, same history); the copy of q(a)
 // does not resolve with r(a), so the search runs as without it.
 TEST(HotReports, DynamicHotClausesAreAnnounced) {
-  expect_report(
+  expect_fixed_report(
       "set(binary_res).\n"
       "assign(stats_level,0).\n"
       "assign(dynamic_heat_weight,2).\n"
@@ -175,7 +107,7 @@ TEST(HotReports, DynamicHotClausesAreAnnounced) {
           "** KEPT (pick-wt=2): 6 [binary,4.1,2.1] r(a).\n"
           "\nHOT NEW CLAUSE!: 7 [binary,4.1,2.1] r(a).\n"
           "\ngiven clause #3: (wt=2) 6 [binary,4.1,2.1] r(a).\n" +
-          kSosEmpty + kEnd);
+          kSosEmpty + kSearchEnd);
 }
 
 // Paramodulation with the hot list: the kept equality c=d rewrites the hot
@@ -183,7 +115,7 @@ TEST(HotReports, DynamicHotClausesAreAnnounced) {
 // equality a=b (para_into; its into-positions are marked for the rule).
 // Checked here: the first given clause's block.
 TEST(HotReports, ParamodulationFromAndIntoTheKeptClause) {
-  JobOutcome run = run_fixed(
+  FixedRun run = run_fixed_job(
       "set(binary_res).\n"
       "set(para_into).\n"
       "set(para_from).\n"

@@ -1,79 +1,19 @@
 // Whole reports of Horn problems proved by hyperresolution, negative
 // hyperresolution and UR-resolution: the given clauses, the kept results
 // with their histories, the unit conflict and the proof.
-#include <unistd.h>
-
 #include <string>
 
-#include "run/run_job.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
 
-std::string replace_all(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
-  return s;
-}
-
-struct Run {
-  int code;
-  std::string report;
-};
-
-// Runs the job with the clocks fixed; the two paths show as JOB and REPORT.
-Run run_fixed(const std::string& text) {
-  FixedClock clock;
-  std::string dir = temp_dir();
-  std::string job = dir + "/job.in";
-  std::string rep = dir + "/job.out";
-  write_file(job, text);
-  int code = run_job(job.c_str(), rep.c_str());
-  std::string report = read_file(rep);
-  std::remove(job.c_str());
-  std::remove(rep.c_str());
-  rmdir(dir.c_str());
-  report = replace_all(report, "\"" + job + "\"", "\"JOB\"");
-  report = replace_all(report, "\"" + rep + "\"", "\"REPORT\"");
-  return {code, report};
-}
-
-const char* const kBanner =
-    "----- Tolvar 3.0.4, August 1995 -----\n"
-    "The job was started by WinUser on Windows32, Mon Dec 21 03:06:50 2026\n"
-    "Input file was \"JOB\", Output file was \"REPORT\".\n"
-    "\n";
-const char* const kInputEnd =
-    "\n======= end of input processing =======\n"
-    "\n=========== start of search ===========\n";
-const char* const kProofHead = "\n---------------- PROOF ----------------\n\n";
-const char* const kProofTail = "\n------------ end of proof -------------\n\n";
-const char* const kEnd =
-    "\nSearch stopped by max_proofs option.\n"
-    "\n============ end of search ============\n"
-    "\nThe job finished        Mon Dec 21 03:06:50 2026\n";
+const std::string kEnd = std::string(kMaxProofs) + kSearchEnd;
 
 void expect_report(const char* name, const std::string& job, const std::string& expected) {
   SCOPED_TRACE(name);
-  Run run = run_fixed(job);
-  EXPECT_EQ(run.code, 103);
-  // Line by line first, so that a difference names its line.
-  size_t a = 0, b = 0;
-  int line = 1;
-  while (a < run.report.size() && b < expected.size()) {
-    size_t ea = run.report.find('\n', a), eb = expected.find('\n', b);
-    std::string la = run.report.substr(a, ea - a), lb = expected.substr(b, eb - b);
-    if (la != lb) {
-      ADD_FAILURE() << "line " << line << "\n  got:      " << la << "\n  expected: " << lb;
-      break;
-    }
-    if (ea == std::string::npos || eb == std::string::npos) break;
-    a = ea + 1;
-    b = eb + 1;
-    line++;
-  }
-  EXPECT_EQ(run.report, expected);
+  expect_fixed_report(job, 103, expected);
 }
 
 // P(a) is a satellite of both nuclei; the newest nucleus (2) is tried

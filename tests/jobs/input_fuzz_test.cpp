@@ -17,6 +17,7 @@
 #include "run/job.h"
 #include "run/run_job.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 #include "terms/pools.h"
 
 namespace tolvar::testing {
@@ -93,7 +94,7 @@ Outcome run_input_phase(const std::string& text) {
   }
   std::fclose(in);
   j.run.in = nullptr;
-  const std::string mark = "\n======= end of input processing =======\n";
+  const std::string mark = kEndOfInput;
   std::string rep = tj.report();
   o.closed = rep.find(mark) != std::string::npos;
   return o;

@@ -8,6 +8,7 @@
 
 #include "run/run_job.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 
@@ -48,7 +49,7 @@ InputRun run_input_job(const std::string& job, const std::vector<std::string>& e
 }
 
 std::string report_through_input(const std::string& report) {
-  const std::string mark = "\n======= end of input processing =======\n";
+  const std::string mark = kEndOfInput;
   std::size_t at = report.find(mark);
   return at == std::string::npos ? report : report.substr(0, at + mark.size());
 }

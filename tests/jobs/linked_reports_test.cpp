@@ -1,25 +1,16 @@
 // Linked UR-resolution, link tags and the gL rule inside whole jobs: the
 // clauses kept, their histories, the limit hits and the tag errors.
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "run/exit.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-Lines lines_with(const std::string& report, const std::string& prefix) {
-  Lines out;
-  std::stringstream ss(report);
-  std::string line;
-  while (std::getline(ss, line))
-    if (line.rfind(prefix, 0) == 0) out.push_back(line);
-  return out;
-}
 
 std::string job(const std::string& options, const std::string& usable, const std::string& sos) {
   return options + "list(usable).\n" + usable + "end_of_list.\n" + "list(sos).\n" + sos +

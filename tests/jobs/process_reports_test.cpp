@@ -11,73 +11,10 @@
 
 #include "run/exit.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
-
-constexpr const char* kProcessUsable = "\n------------> process usable:\n";
-constexpr const char* kProcessSos = "\n------------> process sos:\n";
-constexpr const char* kEndOfInput = "\n======= end of input processing =======\n";
-constexpr const char* kStart = "\n=========== start of search ===========\n";
-constexpr const char* kSosEmpty = "\nSearch stopped because sos empty.\n";
-constexpr const char* kEndBanner = "\n============ end of search ============\n";
-constexpr const char* kStatsHeader = "\n-------------- statistics -------------\n";
-constexpr const char* kFinish = "\nThe job finished        Mon Dec 21 03:06:50 2026\n";
-
-struct ProcessRun {
-  int code;
-  std::string report;
-  std::string out, err;  // what the job wrote to standard output and error
-};
-
-// Runs the job with the clocks fixed; standard output and error (option
-// and clock warnings) are captured so that they can be checked and do not
-// mix with the test output.
-ProcessRun run_process_job(const std::string& job) {
-  FixedClock clock;
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  JobRun r = run_job_text(job);
-  std::string err = ::testing::internal::GetCapturedStderr();
-  std::string out = ::testing::internal::GetCapturedStdout();
-  return {r.code, r.report, out, err};
-}
-
-// The text of `report` from the first `from` up to (not including) the
-// first `to` after it; "" when `from` is missing, the rest when `to` is.
-std::string between(const std::string& report, const std::string& from, const std::string& to) {
-  size_t a = report.find(from);
-  if (a == std::string::npos) return "";
-  size_t b = to.empty() ? std::string::npos : report.find(to, a + from.size());
-  return b == std::string::npos ? report.substr(a) : report.substr(a, b - a);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) nl = text.size();
-    out.push_back(text.substr(at, nl - at));
-    at = nl + 1;
-  }
-  return out;
-}
-
-// Compares line by line first, so that a difference names its line, then
-// the whole texts (which also catches a missing final newline).
-void expect_text(const std::string& actual, const std::string& expected) {
-  std::vector<std::string> a = lines_of(actual), e = lines_of(expected);
-  for (size_t i = 0; i < a.size() && i < e.size(); i++) {
-    if (a[i] != e[i]) {
-      ADD_FAILURE() << "line " << i + 1 << "\n  actual:   \"" << a[i] << "\"\n  expected: \""
-                    << e[i] << "\"\nwhole text:\n"
-                    << actual;
-      return;
-    }
-  }
-  EXPECT_EQ(actual, expected);
-}
 
 std::string counter(const char* label, long value) {
   char buf[128];
@@ -136,10 +73,10 @@ struct Case {
 
 void expect_case(const Case& c) {
   SCOPED_TRACE(c.name);
-  ProcessRun r = run_process_job(c.job);
+  FixedRun r = run_captured_job(c.job);
   EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
-  expect_text(between(r.report, kProcessUsable, kStatsHeader), c.tail);
-  expect_text(between(r.report, kStatsHeader, "Kbytes malloced"), statistics(c.counts));
+  expect_lines(between(r.report, kProcessUsable, kStatsHeader), c.tail);
+  expect_lines(between(r.report, kStatsHeader, "Kbytes malloced"), statistics(c.counts));
 }
 
 // Builds a job: option commands, then the usable, sos and passive lists
@@ -153,34 +90,29 @@ std::string job(const std::string& options, const char* usable, const char* sos,
   return j;
 }
 
-std::string given(int n, int wt, const std::string& clause) {
-  return "\ngiven clause #" + std::to_string(n) + ": (wt=" + std::to_string(wt) + ") " + clause +
-         "\n";
-}
-
 // Input clauses of usable and sos are echoed without numbers: they are
 // numbered only when input processing keeps them.
 TEST(ProcessInputReport, InputClausesAreEchoedUnnumbered) {
-  ProcessRun r = run_process_job(job("", "p(z).\np(a).\n", "q(z, u).\n"));
+  FixedRun r = run_captured_job(job("", "p(z).\np(a).\n", "q(z, u).\n"));
   EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
-  expect_text(between(r.report, "set(process_input).", kProcessUsable),
-              "set(process_input).\n"
-              "\n"
-              "list(usable).\n"
-              "0 [] p(z).\n"
-              "0 [] p(a).\n"
-              "end_of_list.\n"
-              "\n"
-              "list(sos).\n"
-              "0 [] q(z,u).\n"
-              "end_of_list.\n");
+  expect_lines(between(r.report, "set(process_input).", kProcessUsable),
+               "set(process_input).\n"
+               "\n"
+               "list(usable).\n"
+               "0 [] p(z).\n"
+               "0 [] p(a).\n"
+               "end_of_list.\n"
+               "\n"
+               "list(sos).\n"
+               "0 [] q(z,u).\n"
+               "end_of_list.\n");
   // Kept with the standard variable names, in order of first occurrence.
-  expect_text(between(r.report, kProcessUsable, kStart),
-              std::string(kProcessUsable) +
-                  "** KEPT (pick-wt=2): 1 [] p(x).\n"
-                  "  Following clause subsumed by 1 during input processing: 0 "
-                  "[] p(a).\n" +
-                  kProcessSos + "** KEPT (pick-wt=3): 2 [] q(x,y).\n" + kEndOfInput);
+  expect_lines(between(r.report, kProcessUsable, kStartOfSearch),
+               std::string(kProcessUsable) +
+                   "** KEPT (pick-wt=2): 1 [] p(x).\n"
+                   "  Following clause subsumed by 1 during input processing: 0 "
+                   "[] p(a).\n" +
+                   kProcessSos + "** KEPT (pick-wt=3): 2 [] q(x,y).\n" + kEndOfInput);
 }
 
 TEST(ProcessInputReport, ForwardSubsumptionAndDeletionOfInputClauses) {
@@ -209,7 +141,7 @@ TEST(ProcessInputReport, ForwardSubsumptionAndDeletionOfInputClauses) {
   answer.forward_subsumed = 1;
   answer.kept = 1;
   answer.usable = 1;
-  const std::string no_search = std::string(kStart) + kSosEmpty + kEndBanner;
+  const std::string no_search = std::string(kStartOfSearch) + kSosEmpty + kEndOfSearch;
   const Case cases[] = {
       {"subsumed by a usable clause and by a sos clause",
        job("", "p(z).\np(a).\n", "p(b).\nq(x).\nq(c).\n"),
@@ -223,7 +155,7 @@ TEST(ProcessInputReport, ForwardSubsumptionAndDeletionOfInputClauses) {
            "** KEPT (pick-wt=2): 2 [] q(x).\n"
            "  Following clause subsumed by 2 during input processing: 0 [] "
            "q(c).\n" +
-           kEndOfInput + kStart + given(1, 2, "2 [] q(x).") + kSosEmpty + kEndBanner,
+           kEndOfInput + kStartOfSearch + given_line(1, 2, "2 [] q(x).") + kSosEmpty + kEndOfSearch,
        fsub},
       {"a subsumer's answer literal needs no image", job("", "p(x) | $ANS(x).\n", "p(a) | q(b).\n"),
        std::string(kProcessUsable) + "** KEPT (pick-wt=2): 1 [] p(x)|$ANS(x).\n" + kProcessSos +
@@ -249,8 +181,8 @@ TEST(ProcessInputReport, ForwardSubsumptionAndDeletionOfInputClauses) {
       {"the weight limit spares input clauses, not generated ones",
        job("set(binary_res).\nassign(max_weight, 3).\n", "-p(x) | q(f(f(x))).\n", "p(a).\n"),
        std::string(kProcessUsable) + "** KEPT (pick-wt=6): 1 [] -p(x)|q(f(f(x))).\n" + kProcessSos +
-           "** KEPT (pick-wt=2): 2 [] p(a).\n" + kEndOfInput + kStart + given(1, 2, "2 [] p(a).") +
-           kSosEmpty + kEndBanner,
+           "** KEPT (pick-wt=2): 2 [] p(a).\n" + kEndOfInput + kStartOfSearch +
+           given_line(1, 2, "2 [] p(a).") + kSosEmpty + kEndOfSearch,
        heavy},
   };
   for (const Case& c : cases) expect_case(c);
@@ -275,8 +207,8 @@ TEST(ProcessInputReport, BackSubsumptionInInputAndInSearch) {
                                  "** KEPT (pick-wt=2): 5 [] q(x).\n"
                                  "5 back subsumes 3.\n"
                                  "5 back subsumes 2.\n" +
-                                 kEndOfInput + kStart + given(1, 2, "5 [] q(x).") + kSosEmpty +
-                                 kEndBanner + lists_input;
+                                 kEndOfInput + kStartOfSearch + given_line(1, 2, "5 [] q(x).") +
+                                 kSosEmpty + kEndOfSearch + lists_input;
   Counts in_input;
   in_input.given = 1;
   in_input.kept = 5;
@@ -296,10 +228,10 @@ TEST(ProcessInputReport, BackSubsumptionInInputAndInSearch) {
     return std::string(kProcessUsable) + "** KEPT (pick-wt=4): 1 [] -r(x)|p(x).\n" + kProcessSos +
            "** KEPT (pick-wt=4): 2 [] p(a)|q(b).\n"
            "** KEPT (pick-wt=2): 3 [] r(a).\n" +
-           kEndOfInput + kStart + given(1, 2, "3 [] r(a).") +
+           kEndOfInput + kStartOfSearch + given_line(1, 2, "3 [] r(a).") +
            "** KEPT (pick-wt=2): 4 [binary,3.1,1.1] p(a).\n" +
-           (printed ? "4 back subsumes 2.\n" : "") + given(2, 2, "4 [binary,3.1,1.1] p(a).") +
-           kSosEmpty + kEndBanner + lists_search;
+           (printed ? "4 back subsumes 2.\n" : "") + given_line(2, 2, "4 [binary,3.1,1.1] p(a).") +
+           kSosEmpty + kEndOfSearch + lists_search;
   };
   Counts in_search;
   in_search.given = 2;
@@ -323,7 +255,7 @@ TEST(ProcessInputReport, BackSubsumptionInInputAndInSearch) {
       // The passive clause was numbered 1 while it was read.
       {"a passive clause is left alone", job("", "p(x).\n", nullptr, "p(a) | q(b).\n"),
        std::string(kProcessUsable) + "** KEPT (pick-wt=2): 2 [] p(x).\n" + kProcessSos +
-           kEndOfInput + kStart + kSosEmpty + kEndBanner,
+           kEndOfInput + kStartOfSearch + kSosEmpty + kEndOfSearch,
        passive},
       {"search, print_back_sub set", job(search_opts, "-r(x) | p(x).\n", "p(a) | q(b).\nr(a).\n"),
        search_tail(true), in_search},
@@ -363,8 +295,8 @@ TEST(ProcessInputReport, FlippedCopiesOfUnitEqualities) {
            "** KEPT (pick-wt=3): 2 [copy,1,flip.1] b=a.\n"
            "  Following clause subsumed by 1 during input processing: 0 "
            "[copy,2,flip.1] a=b.\n" +
-           kEndOfInput + kStart + given(1, 3, "1 [] a=b.") + given(2, 3, "2 [copy,1,flip.1] b=a.") +
-           kSosEmpty + kEndBanner,
+           kEndOfInput + kStartOfSearch + given_line(1, 3, "1 [] a=b.") +
+           given_line(2, 3, "2 [copy,1,flip.1] b=a.") + kSosEmpty + kEndOfSearch,
        both},
       {"negative equality", job(ways, nullptr, "c != d.\n"),
        std::string(kProcessUsable) + kProcessSos +
@@ -372,13 +304,14 @@ TEST(ProcessInputReport, FlippedCopiesOfUnitEqualities) {
            "** KEPT (pick-wt=3): 2 [copy,1,flip.1] d!=c.\n"
            "  Following clause subsumed by 1 during input processing: 0 "
            "[copy,2,flip.1] c!=d.\n" +
-           kEndOfInput + kStart + given(1, 3, "1 [] c!=d.") +
-           given(2, 3, "2 [copy,1,flip.1] d!=c.") + kSosEmpty + kEndBanner,
+           kEndOfInput + kStartOfSearch + given_line(1, 3, "1 [] c!=d.") +
+           given_line(2, 3, "2 [copy,1,flip.1] d!=c.") + kSosEmpty + kEndOfSearch,
        both},
       {"order_eq swaps a = b: copy of the input form, no flipped copy",
        job(ways + "set(order_eq).\n", nullptr, "a = b.\n"),
        std::string(kProcessUsable) + kProcessSos + "** KEPT (pick-wt=3): 2 [copy,1,flip.1] b=a.\n" +
-           kEndOfInput + kStart + given(1, 3, "2 [copy,1,flip.1] b=a.") + kSosEmpty + kEndBanner,
+           kEndOfInput + kStartOfSearch + given_line(1, 3, "2 [copy,1,flip.1] b=a.") + kSosEmpty +
+           kEndOfSearch,
        one},
       // Without forward subsumption the flip of the copy would be kept and
       // flipped again without end; a flipped copy gets no copy of its own.
@@ -387,13 +320,13 @@ TEST(ProcessInputReport, FlippedCopiesOfUnitEqualities) {
        std::string(kProcessUsable) + kProcessSos +
            "** KEPT (pick-wt=3): 1 [] a=b.\n"
            "** KEPT (pick-wt=3): 2 [copy,1,flip.1] b=a.\n" +
-           kEndOfInput + kStart + given(1, 3, "1 [] a=b.") + given(2, 3, "2 [copy,1,flip.1] b=a.") +
-           kSosEmpty + kEndBanner,
+           kEndOfInput + kStartOfSearch + given_line(1, 3, "1 [] a=b.") +
+           given_line(2, 3, "2 [copy,1,flip.1] b=a.") + kSosEmpty + kEndOfSearch,
        no_sub},
       {"order_eq keeps b = a: unchanged, no copy",
        job(ways + "set(order_eq).\n", nullptr, "b = a.\n"),
        std::string(kProcessUsable) + kProcessSos + "** KEPT (pick-wt=3): 1 [] b=a.\n" +
-           kEndOfInput + kStart + given(1, 3, "1 [] b=a.") + kSosEmpty + kEndBanner,
+           kEndOfInput + kStartOfSearch + given_line(1, 3, "1 [] b=a.") + kSosEmpty + kEndOfSearch,
        one},
   };
   for (const Case& c : cases) expect_case(c);
@@ -426,17 +359,20 @@ TEST(ProcessInputReport, UnitDeletionHistory) {
            "** KEPT (pick-wt=2): 1 [] -p(x).\n"
            "** KEPT (pick-wt=2): 2 [] -q(x).\n" +
            kProcessSos + "** KEPT (pick-wt=2): 4 [copy,3,unit_del,1,2] r(c).\n" + kEndOfInput +
-           kStart + given(1, 2, "4 [copy,3,unit_del,1,2] r(c).") + kSosEmpty + kEndBanner,
+           kStartOfSearch + given_line(1, 2, "4 [copy,3,unit_del,1,2] r(c).") + kSosEmpty +
+           kEndOfSearch,
        two_units},
       {"the unit's answer literal is added", job(ud, "-p(x) | $ANS(x).\n", "p(a) | q(b).\n"),
        std::string(kProcessUsable) + "** KEPT (pick-wt=2): 1 [] -p(x)|$ANS(x).\n" + kProcessSos +
-           "** KEPT (pick-wt=2): 3 [copy,2,unit_del,1] q(b)|$ANS(a).\n" + kEndOfInput + kStart +
-           given(1, 2, "3 [copy,2,unit_del,1] q(b)|$ANS(a).") + kSosEmpty + kEndBanner,
+           "** KEPT (pick-wt=2): 3 [copy,2,unit_del,1] q(b)|$ANS(a).\n" + kEndOfInput +
+           kStartOfSearch + given_line(1, 2, "3 [copy,2,unit_del,1] q(b)|$ANS(a).") + kSosEmpty +
+           kEndOfSearch,
        answer},
       {"a passive unit is not used", job(ud, nullptr, "p(a) | q(b).\n", "-p(x).\n"),
        // The passive clause was numbered 1 while it was read.
        std::string(kProcessUsable) + kProcessSos + "** KEPT (pick-wt=4): 2 [] p(a)|q(b).\n" +
-           kEndOfInput + kStart + given(1, 4, "2 [] p(a)|q(b).") + kSosEmpty + kEndBanner,
+           kEndOfInput + kStartOfSearch + given_line(1, 4, "2 [] p(a)|q(b).") + kSosEmpty +
+           kEndOfSearch,
        passive},
   };
   for (const Case& c : cases) expect_case(c);
@@ -446,7 +382,7 @@ TEST(ProcessInputReport, UnitDeletionHistory) {
 // clock warning reaches standard output or standard error, and the long
 // times block has the process input line right after the clausify line.
 TEST(ProcessInputReport, ProcessInputClockRunsOnce) {
-  ProcessRun r = run_process_job(job("", "p(a).\n", "q(a).\n"));
+  FixedRun r = run_captured_job(job("", "p(a).\n", "q(a).\n"));
   EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
   EXPECT_EQ(r.err.find("WARNING, CLOCK"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("WARNING, CLOCK"), std::string::npos) << r.out;
@@ -477,15 +413,15 @@ TEST(ProcessInputReport, AgeFactorAddsGivenCountOverFactor) {
   };
   for (const AgeCase& c : cases) {
     SCOPED_TRACE("age_factor " + std::to_string(c.age_factor));
-    ProcessRun r =
-        run_process_job(job("set(binary_res).\nclear(print_given).\nassign(stats_level, 0).\n"
+    FixedRun r =
+        run_captured_job(job("set(binary_res).\nclear(print_given).\nassign(stats_level, 0).\n"
                             "assign(age_factor, " +
                                 std::to_string(c.age_factor) + ").\n",
                             "-p(x) | q(x).\n", fillers.c_str()));
     EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
-    expect_text(between(r.report, kStart, ""),
-                std::string(kStart) + "** KEPT (pick-wt=" + std::to_string(c.pick_weight) +
-                    "): 27 [binary,26.1,1.1] q(a).\n" + kSosEmpty + kEndBanner + kFinish);
+    expect_lines(between(r.report, kStartOfSearch, ""),
+                 std::string(kStartOfSearch) + "** KEPT (pick-wt=" + std::to_string(c.pick_weight) +
+                     "): 27 [binary,26.1,1.1] q(a).\n" + kSosEmpty + kEndOfSearch + kFinish);
   }
 }
 

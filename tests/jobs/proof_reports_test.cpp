@@ -1,65 +1,18 @@
 // Whole reports of jobs that find proofs: the announcement lines, the proof
 // blocks with their length, level and weight, and what the search does
 // after a proof (max_proofs 1, 2 and -1, print_proofs clear).
-#include <unistd.h>
-
 #include <string>
 
-#include "run/run_job.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
-
-struct ProofRun {
-  int code;
-  std::string report;
-};
-
-std::string replace_all(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
-  return s;
-}
-
-// Runs the job with the clocks fixed; the two paths show as JOB and REPORT.
-ProofRun run_proof_job(const std::string& text) {
-  FixedClock clock;
-  std::string dir = temp_dir();
-  std::string job = dir + "/job.in";
-  std::string rep = dir + "/job.out";
-  write_file(job, text);
-  int code = run_job(job.c_str(), rep.c_str());
-  std::string report = read_file(rep);
-  std::remove(job.c_str());
-  std::remove(rep.c_str());
-  rmdir(dir.c_str());
-  report = replace_all(report, "\"" + job + "\"", "\"JOB\"");
-  report = replace_all(report, "\"" + rep + "\"", "\"REPORT\"");
-  return {code, report};
-}
-
-const char* const kBanner =
-    "----- Tolvar 3.0.4, August 1995 -----\n"
-    "The job was started by WinUser on Windows32, Mon Dec 21 03:06:50 2026\n"
-    "Input file was \"JOB\", Output file was \"REPORT\".\n"
-    "\n";
 
 const char* const kBinaryRes =
     "set(binary_res).\n"
     "   dependent: set(factor).\n"
     "   dependent: set(unit_deletion).\n";
-
-const char* const kInputEnd =
-    "\n======= end of input processing =======\n"
-    "\n=========== start of search ===========\n";
-
-const char* const kEnd =
-    "\n============ end of search ============\n"
-    "\nThe job finished        Mon Dec 21 03:06:50 2026\n";
-
-const char* const kProofHead = "\n---------------- PROOF ----------------\n\n";
-const char* const kProofTail = "\n------------ end of proof -------------\n\n";
 
 struct Case {
   const char* name;
@@ -70,24 +23,7 @@ struct Case {
 
 void expect_report(const Case& c) {
   SCOPED_TRACE(c.name);
-  ProofRun run = run_proof_job(c.job);
-  EXPECT_EQ(run.code, c.code);
-  // Line by line first, so that a difference names its line.
-  size_t a = 0, b = 0;
-  int line = 1;
-  while (a < run.report.size() && b < c.report.size()) {
-    size_t ea = run.report.find('\n', a), eb = c.report.find('\n', b);
-    std::string la = run.report.substr(a, ea - a), lb = c.report.substr(b, eb - b);
-    if (la != lb) {
-      ADD_FAILURE() << "line " << line << "\n  got:      " << la << "\n  expected: " << lb;
-      break;
-    }
-    if (ea == std::string::npos || eb == std::string::npos) break;
-    a = ea + 1;
-    b = eb + 1;
-    line++;
-  }
-  EXPECT_EQ(run.report, c.report);
+  expect_fixed_report(c.job, c.code, c.report);
 }
 
 // The empty clause comes from resolving two input units: one step, so the
@@ -113,7 +49,7 @@ TEST(ProofReports, EmptyClauseFromTwoInputUnits) {
                      "1 [] -p.\n"
                      "2 [] p.\n"
                      "3 [binary,2.1,1.1] $F.\n" +
-                     kProofTail + "\nSearch stopped by max_proofs option.\n" + kEnd});
+                     kProofTail + "\nSearch stopped by max_proofs option.\n" + kSearchEnd});
 }
 
 const char* const kChainJob =
@@ -155,7 +91,7 @@ TEST(ProofReports, UnitConflictAfterSeveralLevels) {
                      "7 [binary,6.1,2.2] -q.\n"
                      "8 [binary,7.1,1.2] -p.\n"
                      "9 [binary,8.1,4.1] $F.\n" +
-                     kProofTail + "\nSearch stopped by max_proofs option.\n" + kEnd});
+                     kProofTail + "\nSearch stopped by max_proofs option.\n" + kSearchEnd});
 }
 
 TEST(ProofReports, PrintProofsClearLeavesOnlyTheAnnouncement) {
@@ -166,7 +102,7 @@ TEST(ProofReports, PrintProofsClearLeavesOnlyTheAnnouncement) {
                                      "\nlist(sos).\n5 [] -s.\nend_of_list.\nclear(print_proofs).\n");
   expect_report({"print_proofs clear", job, 103,
                  // The announcement's own line break, then the stop line.
-                 expected + "\n" + "\nSearch stopped by max_proofs option.\n" + kEnd});
+                 expected + "\n" + "\nSearch stopped by max_proofs option.\n" + kSearchEnd});
 }
 
 // Clause 1 is used in two steps, so it counts twice in the weight:
@@ -199,7 +135,7 @@ TEST(ProofReports, ProofWeightCountsAClauseUsedTwiceTwice) {
                      "4 [binary,3.1,1.2] -p(f(a)).\n"
                      "5 [binary,4.1,1.2] -p(a).\n"
                      "6 [binary,5.1,2.1] $F.\n" +
-                     kProofTail + "\nSearch stopped by max_proofs option.\n" + kEnd});
+                     kProofTail + "\nSearch stopped by max_proofs option.\n" + kSearchEnd});
 }
 
 // Three goals with answer literals; two of them can be proved.
@@ -254,7 +190,7 @@ std::string mortal_first_two_proofs() {
 TEST(ProofReports, MaxProofsTwoStopsAtTheSecondProof) {
   expect_report({"max_proofs 2", mortal_job("2"), 103,
                  mortal_head("2") + mortal_first_two_proofs() +
-                     "\nSearch stopped by max_proofs option.\n" + kEnd});
+                     "\nSearch stopped by max_proofs option.\n" + kSearchEnd});
 }
 
 // With -1 every proof is reported and the search goes on: the units of
@@ -290,7 +226,7 @@ TEST(ProofReports, MaxProofsMinusOneReportsEveryProof) {
                      "13 [binary,9.1,3.1] $ANS(plato).\n" +
                      kProofTail +
                      "\ngiven clause #6: (wt=2) 11 [binary,6.1,1.2] $ANS(hera)| -man(hera).\n"
-                     "\nSearch stopped because sos empty.\n" + kEnd});
+                     "\nSearch stopped because sos empty.\n" + kSearchEnd});
 }
 
 }  // namespace

@@ -9,17 +9,14 @@
 #include "run/job.h"
 #include "run/timing.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
 
-constexpr const char* kStart = "\n=========== start of search ===========\n";
-constexpr const char* kFinish = "\nThe job finished        Mon Dec 21 03:06:50 2026\n";
-constexpr const char* kEndBanner = "\n============ end of search ============\n";
-
 // The report from the start-of-search line on ("" when there is none).
 std::string from_start(const std::string& report) {
-  size_t at = report.find(kStart);
+  size_t at = report.find(kStartOfSearch);
   return at == std::string::npos ? "" : report.substr(at);
 }
 
@@ -41,24 +38,25 @@ TEST_F(SearchJobTest, StopLinesAndCodes) {
     std::string tail;  // from the start-of-search line
   };
   const std::string quiet = "assign(stats_level, 0).\nclear(print_given).\n";
-  const std::string end = std::string(kEndBanner) + kFinish;
+  const std::string end = std::string(kEndOfSearch) + kFinish;
   const Case cases[] = {
       {"empty sos", quiet + sos_list(""), EXIT_SOS_EMPTY,
-       std::string(kStart) + "\nSearch stopped because sos empty.\n" + end},
+       std::string(kStartOfSearch) + "\nSearch stopped because sos empty.\n" + end},
       {"no sos list at all", quiet, EXIT_SOS_EMPTY,
-       std::string(kStart) + "\nSearch stopped because sos empty.\n" + end},
+       std::string(kStartOfSearch) + "\nSearch stopped because sos empty.\n" + end},
       {"max_given 0", quiet + "assign(max_given, 0).\n" + sos_list("p(a).\n"), EXIT_MAX_GIVEN,
-       std::string(kStart) + "\nSearch stopped by max_given option.\n" + end},
+       std::string(kStartOfSearch) + "\nSearch stopped by max_given option.\n" + end},
       {"max_given 1", quiet + "assign(max_given, 1).\n" + sos_list("p(a).\nq(a).\n"),
-       EXIT_MAX_GIVEN, std::string(kStart) + "\nSearch stopped by max_given option.\n" + end},
+       EXIT_MAX_GIVEN,
+       std::string(kStartOfSearch) + "\nSearch stopped by max_given option.\n" + end},
       {"all given", quiet + sos_list("p(a).\nq(a).\n"), EXIT_SOS_EMPTY,
-       std::string(kStart) + "\nSearch stopped because sos empty.\n" + end},
-      {"max_seconds 0", quiet + "assign(max_seconds, 0).\n" + sos_list("p(a).\n"),
-       EXIT_MAX_SECONDS, std::string(kStart) + "\nSearch stopped by max_seconds option.\n" + end},
+       std::string(kStartOfSearch) + "\nSearch stopped because sos empty.\n" + end},
+      {"max_seconds 0", quiet + "assign(max_seconds, 0).\n" + sos_list("p(a).\n"), EXIT_MAX_SECONDS,
+       std::string(kStartOfSearch) + "\nSearch stopped by max_seconds option.\n" + end},
       {"max_gen 0", quiet + "assign(max_gen, 0).\n" + sos_list("p(a).\n"), EXIT_MAX_GEN,
-       std::string(kStart) + "\nSearch stopped by max_gen option.\n" + end},
+       std::string(kStartOfSearch) + "\nSearch stopped by max_gen option.\n" + end},
       {"max_kept 0", quiet + "assign(max_kept, 0).\n" + sos_list("p(a).\n"), EXIT_MAX_KEPT,
-       std::string(kStart) + "\nSearch stopped by max_kept option.\n" + end},
+       std::string(kStartOfSearch) + "\nSearch stopped by max_kept option.\n" + end},
   };
   for (const Case& c : cases) {
     JobRun r = run_job_text(c.job);
@@ -96,8 +94,8 @@ TEST_F(SearchJobTest, ListsAtTheEndShowWhatWasGiven) {
       "assign(max_given, 1).\n" +
       sos_list("p(a).\nq(a).\n"));
   EXPECT_EQ(r.code, EXIT_MAX_GIVEN);
-  EXPECT_EQ(from_start(r.report), std::string(kStart) +
-                                      "\nSearch stopped by max_given option.\n" + kEndBanner +
+  EXPECT_EQ(from_start(r.report), std::string(kStartOfSearch) +
+                                      "\nSearch stopped by max_given option.\n" + kEndOfSearch +
                                       "\nlist(usable).\n"
                                       "1 [] p(a).\n"
                                       "end_of_list.\n"
@@ -133,8 +131,8 @@ TEST_F(SearchJobTest, ChangeLimitAfterWritesItsLine) {
       "assign(new_max_weight, 5).\n" +
       sos_list("p(a).\nq(a).\n"));
   EXPECT_EQ(r.code, EXIT_SOS_EMPTY);
-  EXPECT_EQ(from_start(r.report), std::string(kStart) + "\nreducing weight limit to 5.\n" +
-                                      "\nSearch stopped because sos empty.\n" + kEndBanner +
+  EXPECT_EQ(from_start(r.report), std::string(kStartOfSearch) + "\nreducing weight limit to 5.\n" +
+                                      "\nSearch stopped because sos empty.\n" + kEndOfSearch +
                                       kFinish);
 }
 
@@ -176,7 +174,7 @@ TEST_F(SearchJobTest, StatsLevelsChooseTheBlocks) {
     JobRun r = run_job_text("assign(stats_level, " + std::to_string(c.level) + ").\n" +
                             sos_list("p(a).\n"));
     ASSERT_EQ(r.code, EXIT_SOS_EMPTY) << c.level;
-    std::string end = r.report.substr(r.report.find(kEndBanner));
+    std::string end = r.report.substr(r.report.find(kEndOfSearch));
     EXPECT_EQ(sections(end), c.sections) << "level " << c.level;
     EXPECT_EQ(end.find("demod & eval rewrites") != std::string::npos, c.long_form) << c.level;
     EXPECT_EQ(end.find("for_sub time") != std::string::npos, c.level == 1) << c.level;
@@ -206,7 +204,7 @@ TEST_F(SearchJobTest, ShortReportAtLevelOne) {
       "back_sub time          0\\.00\n"
       "conflict time          0\\.00\n"
       "\nThe job finished        Mon Dec 21 03:06:50 2026\n");
-  std::string end = r.report.substr(r.report.find(kEndBanner));
+  std::string end = r.report.substr(r.report.find(kEndOfSearch));
   EXPECT_TRUE(std::regex_match(end, expected)) << end;
 }
 
@@ -231,8 +229,8 @@ TEST_F(SearchJobTest, MaxSecondsAndTheTimesComeFromTheTimeLayer) {
   EXPECT_EQ(r.code, EXIT_MAX_SECONDS);
   const std::string tail = from_start(r.report);
   // 1.4 s after two given clauses, 2.1 s after the third.
-  EXPECT_EQ(tail.substr(0, tail.find(kEndBanner)),
-            std::string(kStart) + "\nSearch stopped by max_seconds option.\n");
+  EXPECT_EQ(tail.substr(0, tail.find(kEndOfSearch)),
+            std::string(kStartOfSearch) + "\nSearch stopped by max_seconds option.\n");
   EXPECT_NE(tail.find("clauses given                  3\n"), std::string::npos) << tail;
   EXPECT_NE(tail.find("user CPU time          3.00          (0 hr, 0 min, 3 sec)\n"
                       "system CPU time        1.50          (0 hr, 0 min, 1 sec)\n"

@@ -12,6 +12,7 @@
 #include "run/exit.h"
 #include "run/job.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 #include "terms/clauses.h"
 
 namespace tolvar::testing {
@@ -108,21 +109,6 @@ TEST_F(AutoModeTest, ScanClassifiesTheInputClauses) {
 // ---------------------------------------------------------------------------
 // The strategies.
 
-// The dependent lines of knuth_bendix once auto has set process_input.
-const char* const kKnuthBendix =
-    "   dependent: set(knuth_bendix).\n"
-    "   dependent: set(para_from).\n"
-    "   dependent: set(para_into).\n"
-    "   dependent: clear(para_from_right).\n"
-    "   dependent: clear(para_into_right).\n"
-    "   dependent: set(para_from_vars).\n"
-    "   dependent: set(eq_units_both_ways).\n"
-    "   dependent: set(dynamic_demod_all).\n"
-    "   dependent: set(dynamic_demod).\n"
-    "   dependent: set(order_eq).\n"
-    "   dependent: set(back_demod).\n"
-    "   dependent: set(lrpo).\n";
-
 TEST_F(AutoModeTest, EachKindOfInputGetsItsStrategy) {
   struct Case {
     const char* name;
@@ -161,7 +147,7 @@ TEST_F(AutoModeTest, EachKindOfInputGetsItsStrategy) {
        "strategy will be Knuth-Bendix with positive clauses in sos.\n\n"
        "\nThere is no negative clause, so all clause lists will\n"
        "be printed at the end of the search.\n\n" +
-           std::string(kKnuthBendix) + "   dependent: set(print_lists_at_end).\n",
+           std::string(kAutoKnuthBendix) + "   dependent: set(print_lists_at_end).\n",
        {},
        {0, 1, 2}},
       {"unit equality with a negative clause",
@@ -169,7 +155,7 @@ TEST_F(AutoModeTest, EachKindOfInputGetsItsStrategy) {
        "\nSCAN INPUT: prop=0, horn=1, equality=1, symmetry=0, max_lits=1.\n"
        "\nAll clauses are units, and equality is present; the\n"
        "strategy will be Knuth-Bendix with positive clauses in sos.\n\n" +
-           std::string(kKnuthBendix),
+           std::string(kAutoKnuthBendix),
        {1},
        {0, 2}},
       {"non-Horn without equality",
@@ -200,7 +186,7 @@ TEST_F(AutoModeTest, EachKindOfInputGetsItsStrategy) {
        "Knuth-Bendix, ordered hyper_res, factoring, and unit\n"
        "deleteion, with positive clauses in sos and nonpositive\n"
        "clauses in usable.\n\n" +
-           std::string(kKnuthBendix) +
+           std::string(kAutoKnuthBendix) +
            "   dependent: set(hyper_res).\n"
            "   dependent: set(unit_deletion).\n"
            "   dependent: set(factor).\n",
@@ -213,7 +199,7 @@ TEST_F(AutoModeTest, EachKindOfInputGetsItsStrategy) {
        "Knuth-Bendix, ordered hyper_res, factoring, and unit\n"
        "deleteion, with positive clauses in sos and nonpositive\n"
        "clauses in usable.\n\n" +
-           std::string(kKnuthBendix) +
+           std::string(kAutoKnuthBendix) +
            "   dependent: set(hyper_res).\n"
            "   dependent: set(unit_deletion).\n"
            "   dependent: set(factor).\n"
@@ -230,7 +216,7 @@ TEST_F(AutoModeTest, EachKindOfInputGetsItsStrategy) {
        "\nThis is a Horn set with equality.  The strategy will be\n"
        "Knuth-Bendix and hyper_res, with positive clauses in\n"
        "sos and nonpositive clauses in usable.\n\n" +
-           std::string(kKnuthBendix) +
+           std::string(kAutoKnuthBendix) +
            "   dependent: set(hyper_res).\n"
            "   dependent: clear(order_hyper).\n",
        {0, 2},
@@ -241,7 +227,7 @@ TEST_F(AutoModeTest, EachKindOfInputGetsItsStrategy) {
        "\nThis is a Horn set with equality.  The strategy will be\n"
        "Knuth-Bendix and hyper_res, with positive clauses in\n"
        "sos and nonpositive clauses in usable.\n\n" +
-           std::string(kKnuthBendix) +
+           std::string(kAutoKnuthBendix) +
            "   dependent: set(hyper_res).\n"
            "   dependent: clear(order_hyper).\n"
            "\nThere is a clause for symmetry of equality is, so it is\n"

@@ -9,6 +9,7 @@
 #include "io/reader.h"
 #include "run/job.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 #include "terms/pools.h"
 #include "terms/terms.h"
 
@@ -26,18 +27,7 @@ class FormulaListTest : public JobTest {
   }
   // The list written back, as print_formula_list writes it.
   std::string printed(const formula_ptr* fl) {
-    char* buf = nullptr;
-    size_t len = 0;
-    std::FILE* fp = open_memstream(&buf, &len);
-    print_formula_list(fp, fl);
-    std::fclose(fp);
-    std::string s(buf, len);
-    std::free(buf);
-    return s;
-  }
-  long in_use(PoolId id) {
-    const PoolCounters& c = pool_state().pools[id];
-    return c.gets - c.frees;
+    return captured([&](std::FILE* fp) { print_formula_list(fp, fl); });
   }
 };
 

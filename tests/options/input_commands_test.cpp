@@ -11,6 +11,7 @@
 #include "options/options.h"
 #include "run/job.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -144,17 +145,12 @@ TEST_F(InputCommandsTest, WeightListSlotsAndReplacement) {
 
 // The clause of a sequent as "sign atom" pairs, e.g. "-a -b +c".
 std::string literals_of(const clause* cl) {
-  char* buf = nullptr;
-  size_t len = 0;
-  std::FILE* fp = open_memstream(&buf, &len);
-  for (const literal* l = cl->first_lit; l; l = l->next_lit) {
-    std::fputs(l->sign ? " +" : " -", fp);
-    print_term(fp, l->atom);
-  }
-  std::fclose(fp);
-  std::string s(buf, len);
-  std::free(buf);
-  return s;
+  return captured([&](std::FILE* fp) {
+    for (const literal* l = cl->first_lit; l; l = l->next_lit) {
+      std::fputs(l->sign ? " +" : " -", fp);
+      print_term(fp, l->atom);
+    }
+  });
 }
 
 TEST_F(InputCommandsTest, SequentsGiveNegativeHypothesesThenPositiveConclusions) {

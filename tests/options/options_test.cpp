@@ -11,6 +11,7 @@
 #include "options/option_commands.h"
 #include "run/job.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
@@ -188,18 +189,7 @@ TEST_F(OptionsTest, KnuthBendixChainsThroughDynamicDemodAll) {
 
 TEST_F(OptionsTest, AutoSetsSixFlagsAndFourParameters) {
   run_commands("set(auto).");
-  EXPECT_EQ(report(),
-            "set(auto).\n"
-            "   dependent: set(process_input).\n"
-            "   dependent: clear(print_kept).\n"
-            "   dependent: clear(print_new_demod).\n"
-            "   dependent: clear(print_back_demod).\n"
-            "   dependent: clear(print_back_sub).\n"
-            "   dependent: set(control_memory).\n"
-            "   dependent: assign(max_mem, 12000).\n"
-            "   dependent: assign(pick_given_ratio, 4).\n"
-            "   dependent: assign(stats_level, 1).\n"
-            "   dependent: assign(max_seconds, 10800).\n");
+  EXPECT_EQ(report(), kAutoEcho);
   EXPECT_EQ(parm(MAX_MEM), 12000);
   EXPECT_EQ(parm(STATS_LEVEL), 1);
 }
@@ -259,21 +249,8 @@ TEST_F(OptionsTest, DependentHelpersReportOnlyChanges) {
   EXPECT_EQ(parm(STATS_LEVEL), 9);
 }
 
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> v;
-  std::istringstream in(s);
-  for (std::string l; std::getline(in, l);) v.push_back(l);
-  return v;
-}
-
 TEST_F(OptionsTest, OptionsBlockLayout) {
-  char* buf = nullptr;
-  size_t len = 0;
-  std::FILE* fp = open_memstream(&buf, &len);
-  print_options(fp);
-  std::fclose(fp);
-  std::string text(buf, len);
-  std::free(buf);
+  const std::string text = captured([](std::FILE* fp) { print_options(fp); });
 
   const std::string head =
       "\n--------------- options ---------------\n"
@@ -300,13 +277,7 @@ TEST_F(OptionsTest, OptionsBlockLayout) {
 
 TEST_F(OptionsTest, OptionsBlockShowsCurrentValues) {
   run_quietly("set(binary_res). assign(max_weight, -3).");
-  char* buf = nullptr;
-  size_t len = 0;
-  std::FILE* fp = open_memstream(&buf, &len);
-  print_options(fp);
-  std::fclose(fp);
-  std::string text(buf, len);
-  std::free(buf);
+  const std::string text = captured([](std::FILE* fp) { print_options(fp); });
   EXPECT_NE(text.find("\nset(binary_res). clear(hyper_res). "), std::string::npos);
   EXPECT_NE(text.find("assign(max_weight, -3). "), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include "io/reader.h"
 #include "io/writer.h"
 #include "run/job.h"
+#include "support/read_text.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -16,44 +17,14 @@ namespace tolvar::testing {
 void ProcessTest::SetUp() {
   JobTest::SetUp();
   init_indexes();
-  TermsState& ts = job().terms;
-  ts.usable = get_list();
-  ts.sos = get_list();
-  ts.passive = get_list();
-  ts.demodulators = get_list();
-  ts.hot = get_list();
-  ts.hints = get_list();
+  make_empty_lists();
 }
 
 void ProcessTest::TearDown() { JobTest::TearDown(); }
 
-namespace {
-std::string with_period(const std::string& text) {
-  std::string s = text;
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
-  if (s.empty() || s.back() != '.') s += ".";
-  return s + "\n";
-}
-}  // namespace
+term* ProcessTest::term_of(const std::string& text) { return read_term_text(text); }
 
-term* ProcessTest::term_of(const std::string& text) {
-  std::string s = with_period(text);
-  std::FILE* fp = fmemopen(const_cast<char*>(s.data()), s.size(), "r");
-  ReadResult r = read_next_term(fp);
-  std::fclose(fp);
-  EXPECT_NE(r.t, nullptr) << "cannot read " << text;
-  if (r.t) assign_variable_numbers(r.t);
-  return r.t;
-}
-
-clause* ProcessTest::clause_of(const std::string& text) {
-  std::string s = with_period(text);
-  std::FILE* fp = fmemopen(const_cast<char*>(s.data()), s.size(), "r");
-  ClauseRead r = read_clause(fp);
-  std::fclose(fp);
-  EXPECT_NE(r.cl, nullptr) << "cannot read " << text;
-  return r.cl;
-}
+clause* ProcessTest::clause_of(const std::string& text) { return read_clause_text(text); }
 
 clause* ProcessTest::keep(const std::string& text, list* l) {
   clause* c = clause_of(text);
@@ -64,16 +35,7 @@ clause* ProcessTest::keep(const std::string& text, list* l) {
   return c;
 }
 
-std::string ProcessTest::text_of(const clause* c) {
-  char* buf = nullptr;
-  size_t len = 0;
-  std::FILE* fp = open_memstream(&buf, &len);
-  print_clause(fp, c);
-  std::fclose(fp);
-  std::string s(buf, len);
-  std::free(buf);
-  return s;
-}
+std::string ProcessTest::text_of(const clause* c) { return printed_clause_text(c); }
 
 list* ProcessTest::usable() { return job().terms.usable; }
 list* ProcessTest::sos() { return job().terms.sos; }

@@ -14,6 +14,7 @@
 #include "run/exit.h"
 #include "run/job.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -54,25 +55,11 @@ class ProofObjectPieces : public JobTest {
     EXPECT_EQ(status, 1) << text;
     return cl;
   }
-  std::string capture(void (*fn)(std::FILE*, const void*), const void* arg) {
-    char* buf = nullptr;
-    size_t len = 0;
-    std::FILE* fp = open_memstream(&buf, &len);
-    fn(fp, arg);
-    std::fclose(fp);
-    std::string s(buf, len);
-    std::free(buf);
-    return s;
-  }
   std::string clause_text(const clause* c) {
-    return capture([](std::FILE* fp, const void* a) {
-      print_proof_object_clause(fp, static_cast<const clause*>(a));
-    }, c);
+    return captured([&](std::FILE* fp) { print_proof_object_clause(fp, c); });
   }
   std::string node_text(const proof_object_node* n) {
-    return capture([](std::FILE* fp, const void* a) {
-      print_proof_object_node(fp, static_cast<const proof_object_node*>(a));
-    }, n);
+    return captured([&](std::FILE* fp) { print_proof_object_node(fp, n); });
   }
 };
 

@@ -15,15 +15,14 @@
 #include "run/terminal.h"
 #include "run_helpers.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 #include "terms/pools.h"
 
 namespace tolvar::testing {
 namespace {
 
-constexpr const char* kStart = "\n=========== start of search ===========\n";
-constexpr const char* kEndLevel0 =
-    "\n============ end of search ============\n"
-    "\nThe job finished        Mon Dec 21 03:06:50 2026\n";
+// The end of the search at stats_level 0.
+constexpr const char* kEndLevel0 = kSearchEnd;
 
 // What the stand-in rules and post-processing saw.  Test-only state, reset
 // by every test.
@@ -198,7 +197,8 @@ TEST_F(LoopTest, LightestSearchesIgnoreTheOptions) {
 
 TEST_F(LoopTest, EmptySosStopsRightAfterTheStartLine) {
   EXPECT_EQ(given_clause_loop(), EXIT_SOS_EMPTY);
-  EXPECT_EQ(report(), std::string(kStart) + "\nSearch stopped because sos empty.\n" + kEndLevel0);
+  EXPECT_EQ(report(),
+            std::string(kStartOfSearch) + "\nSearch stopped because sos empty.\n" + kEndLevel0);
   EXPECT_TRUE(rec.calls.empty());
   EXPECT_EQ(stat(CLAUSES_GIVEN), 0);
 }
@@ -206,14 +206,16 @@ TEST_F(LoopTest, EmptySosStopsRightAfterTheStartLine) {
 TEST_F(LoopTest, MissingSosCountsAsEmpty) {
   job().terms.sos = nullptr;
   EXPECT_EQ(given_clause_loop(), EXIT_SOS_EMPTY);
-  EXPECT_EQ(report(), std::string(kStart) + "\nSearch stopped because sos empty.\n" + kEndLevel0);
+  EXPECT_EQ(report(),
+            std::string(kStartOfSearch) + "\nSearch stopped because sos empty.\n" + kEndLevel0);
 }
 
 TEST_F(LoopTest, MaxGivenZeroStopsBeforeTheFirstClauseAndKeepsSos) {
   fill_sos({3, 1, 2});
   parm(MAX_GIVEN) = 0;
   EXPECT_EQ(given_clause_loop(), EXIT_MAX_GIVEN);
-  EXPECT_EQ(report(), std::string(kStart) + "\nSearch stopped by max_given option.\n" + kEndLevel0);
+  EXPECT_EQ(report(),
+            std::string(kStartOfSearch) + "\nSearch stopped by max_given option.\n" + kEndLevel0);
   EXPECT_EQ(sos_ids(), "1 2 3") << "no clause is lost from sos";
   EXPECT_EQ(stat(SOS_SIZE), 3);
   EXPECT_EQ(usable_ids(), "");
@@ -224,7 +226,8 @@ TEST_F(LoopTest, MaxGivenOneGivesExactlyOneClause) {
   parm(MAX_GIVEN) = 1;
   flag(BINARY_RES) = 1;
   EXPECT_EQ(given_clause_loop(), EXIT_MAX_GIVEN);
-  EXPECT_EQ(report(), std::string(kStart) + "\nSearch stopped by max_given option.\n" + kEndLevel0);
+  EXPECT_EQ(report(),
+            std::string(kStartOfSearch) + "\nSearch stopped by max_given option.\n" + kEndLevel0);
   EXPECT_EQ(usable_ids(), "2");
   EXPECT_EQ(sos_ids(), "1 3");
   EXPECT_EQ(stat(CLAUSES_GIVEN), 1);
@@ -300,7 +303,7 @@ TEST_F(LoopTest, SosQueueWritesTheLevelLines) {
   EXPECT_EQ(usable_ids(), "1 2 3 4 5");
   // Level 1: the input clauses 1 and 2; level 2: clauses 3 and 4, kept
   // while level 1 was given; level 3: clause 5, kept from clause 3.
-  EXPECT_EQ(report(), std::string(kStart) +
+  EXPECT_EQ(report(), std::string(kStartOfSearch) +
                           "\nStarting on level 1, last kept clause of level 0 is 2.\n\n"
                           "\nStarting on level 2, last kept clause of level 1 is 4.\n\n"
                           "\nStarting on level 3, last kept clause of level 2 is 5.\n\n"
@@ -335,7 +338,7 @@ TEST_F(LoopTest, MaxGenAndMaxKeptAreNoticedBetweenGivenClauses) {
     parm(MAX_KEPT) = c.max_kept;
     EXPECT_EQ(given_clause_loop(), c.expected_code);
     EXPECT_EQ(stat(CLAUSES_GIVEN), c.expected_given);
-    EXPECT_EQ(report(), std::string(kStart) + c.stop_line + kEndLevel0);
+    EXPECT_EQ(report(), std::string(kStartOfSearch) + c.stop_line + kEndLevel0);
   }
 }
 
@@ -349,7 +352,8 @@ TEST_F(LoopTest, MaxSecondsCountsWholeSecondsOfWallTime) {
   rec.on_rule = slow_rule;
   EXPECT_EQ(given_clause_loop(), EXIT_MAX_SECONDS);
   EXPECT_EQ(stat(CLAUSES_GIVEN), 2) << "0.6 s is not yet one second, 1.2 s is";
-  EXPECT_EQ(report(), std::string(kStart) + "\nSearch stopped by max_seconds option.\n" + kEndLevel0);
+  EXPECT_EQ(report(),
+            std::string(kStartOfSearch) + "\nSearch stopped by max_seconds option.\n" + kEndLevel0);
 }
 
 void recording_proof_rule(int, clause*) {
@@ -363,7 +367,7 @@ TEST_F(LoopTest, ARecordedExitCodeEndsTheLoopWithoutAStopLine) {
   fill_sos({1, 1});
   rec.on_rule = recording_proof_rule;
   EXPECT_EQ(given_clause_loop(), 0);
-  EXPECT_EQ(report(), std::string(kStart) + "\n(proof report)\n");
+  EXPECT_EQ(report(), std::string(kStartOfSearch) + "\n(proof report)\n");
   const std::vector<std::string> expected = {"index(1)", "rule0(1)"};
   EXPECT_EQ(rec.calls, expected);
 }
@@ -374,7 +378,7 @@ TEST_F(LoopTest, ChangeLimitAfterLowersMaxWeightOnce) {
   fill_sos({1, 1, 1, 1});
   given_clause_loop();
   EXPECT_EQ(parm(MAX_WEIGHT), 5);
-  EXPECT_EQ(report(), std::string(kStart) + "\nreducing weight limit to 5.\n" +
+  EXPECT_EQ(report(), std::string(kStartOfSearch) + "\nreducing weight limit to 5.\n" +
                           "\nSearch stopped because sos empty.\n" + kEndLevel0);
 }
 
@@ -401,7 +405,7 @@ TEST_F(LoopTest, ProgressReportsEveryReportSeconds) {
   // Checked after given clauses 1..5 (none after the last): at 1.5 s
   // (none), 3.0 s (report, next at 4), 4.5 s (report, next at 6), 6.0 s
   // (report, next at 8), 7.5 s (none).
-  EXPECT_EQ(report(), std::string(kStart) +
+  EXPECT_EQ(report(), std::string(kStartOfSearch) +
                           "\n----- report at      3.00 seconds ----- Mon Dec 21 03:06:50 2026\n"
                           "\n----- report at      4.50 seconds ----- Mon Dec 21 03:06:50 2026\n"
                           "\n----- report at      6.00 seconds ----- Mon Dec 21 03:06:50 2026\n"
@@ -414,16 +418,7 @@ TEST_F(LoopTest, ProgressReportCarriesTheStatsLevelBlock) {
   parm(STATS_LEVEL) = 1;
   FixedClock::wall_ms = 2500;
   report_progress();
-  const std::string block = [] {
-    char* buf = nullptr;
-    size_t len = 0;
-    std::FILE* fp = open_memstream(&buf, &len);
-    print_report(fp, 1);
-    std::fclose(fp);
-    std::string s(buf, len);
-    std::free(buf);
-    return s;
-  }();
+  const std::string block = captured([](std::FILE* fp) { print_report(fp, 1); });
   EXPECT_EQ(report(), "\n----- report at      2.50 seconds ----- Mon Dec 21 03:06:50 2026\n" + block);
   // The next report is due at 3 s.
   FixedClock::wall_ms = 2999;
@@ -439,14 +434,8 @@ TEST_F(LoopTest, PrintGivenWritesTheNumberWeightAndClause) {
   fill_sos({7});
   given_clause_loop();
   const clause* given = job().terms.usable->first_cl;
-  char* buf = nullptr;
-  size_t len = 0;
-  std::FILE* fp = open_memstream(&buf, &len);
-  print_clause(fp, given);
-  std::fclose(fp);
-  const std::string clause_text(buf, len);
-  std::free(buf);
-  EXPECT_EQ(report(), std::string(kStart) + "\ngiven clause #1: (wt=7) " + clause_text +
+  const std::string clause_text = captured([&](std::FILE* fp) { print_clause(fp, given); });
+  EXPECT_EQ(report(), std::string(kStartOfSearch) + "\ngiven clause #1: (wt=7) " + clause_text +
                           "\nSearch stopped because sos empty.\n" + kEndLevel0);
 }
 

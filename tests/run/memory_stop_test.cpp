@@ -10,6 +10,7 @@
 #include "run/exit.h"
 #include "run/report.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 #include "terms/pools.h"
 
 namespace tolvar::testing {
@@ -79,13 +80,7 @@ TEST_F(MemoryStopTest, OutOfMemoryWritesTheLevelThreeReport) {
   set_system_alloc(no_memory);
   ASSERT_TRUE(ends_job(TP_BLOCK_SIZE));
   EXPECT_EQ(job().run.exit_code, EXIT_OUT_OF_MEMORY);
-  char* buf = nullptr;
-  size_t len = 0;
-  std::FILE* fp = open_memstream(&buf, &len);
-  print_report(fp, 3);
-  std::fclose(fp);
-  const std::string level3(buf, len);
-  std::free(buf);
+  const std::string level3 = captured([](std::FILE* fp) { print_report(fp, 3); });
   ASSERT_EQ(level3.find("\n------------- memory usage ------------\n1 mallocs of 32700 bytes each, 31.9 K.\n"),
             0u);
   EXPECT_EQ(report(), level3 + "\nABEND, malloc returns NULL (out of memory).\n");

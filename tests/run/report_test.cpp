@@ -10,23 +10,11 @@
 #include "run/stats.h"
 #include "run_helpers.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 #include "terms/pools.h"
 
 namespace tolvar::testing {
 namespace {
-
-// Captures what a writer sends to a stream.
-template <class Fn>
-std::string capture(Fn fn) {
-  char* buf = nullptr;
-  size_t len = 0;
-  std::FILE* fp = open_memstream(&buf, &len);
-  fn(fp);
-  std::fclose(fp);
-  std::string s(buf, len);
-  std::free(buf);
-  return s;
-}
 
 class ReportTest : public JobTest {
  protected:
@@ -77,7 +65,7 @@ TEST_F(ReportTest, LongStatisticsWithDefaultFlags) {
       "passive size             " "      0\n"
       "hot size                 " "      0\n"
       "Kbytes malloced          " "     31\n";
-  EXPECT_EQ(capture([](std::FILE* fp) { print_statistics(fp, LONG_FORM); }), expected);
+  EXPECT_EQ(captured([](std::FILE* fp) { print_statistics(fp, LONG_FORM); }), expected);
 }
 
 TEST_F(ReportTest, LongStatisticsWithEveryConditionalLine) {
@@ -129,7 +117,7 @@ TEST_F(ReportTest, LongStatisticsWithEveryConditionalLine) {
       "fpa argument overloads         " "     37\n"
       "fpa argument underloads        " "     38\n"
       "demodulations stopped by limit " "     39\n";
-  EXPECT_EQ(capture([](std::FILE* fp) { print_statistics(fp, LONG_FORM); }), expected);
+  EXPECT_EQ(captured([](std::FILE* fp) { print_statistics(fp, LONG_FORM); }), expected);
 }
 
 // The last four counter lines appear each on its own once its counter is
@@ -147,14 +135,14 @@ TEST_F(ReportTest, LongStatisticsShowTrailingCountersOnlyWhenNonZero) {
   };
   for (const Case& c : cases) {
     for (const Case& other : cases) stat(other.counter) = 0;
-    std::string before = capture([](std::FILE* fp) { print_statistics(fp, LONG_FORM); });
+    std::string before = captured([](std::FILE* fp) { print_statistics(fp, LONG_FORM); });
     EXPECT_EQ(before.find(c.line), std::string::npos) << c.line;
     stat(c.counter) = 1;
-    std::string after = capture([](std::FILE* fp) { print_statistics(fp, LONG_FORM); });
+    std::string after = captured([](std::FILE* fp) { print_statistics(fp, LONG_FORM); });
     EXPECT_EQ(after, before + c.line);
   }
   stat(LINKED_UR_DEPTH_HITS) = 3;
-  std::string text = capture([](std::FILE* fp) { print_statistics(fp, LONG_FORM); });
+  std::string text = captured([](std::FILE* fp) { print_statistics(fp, LONG_FORM); });
   EXPECT_EQ(text.find("linked UR depth hits"), std::string::npos);
 }
 
@@ -175,7 +163,7 @@ TEST_F(ReportTest, ShortStatistics) {
       "clauses forward subsumed " "     11\n"
       "clauses back subsumed    " "      2\n"
       "Kbytes malloced          " "     63\n";
-  EXPECT_EQ(capture([](std::FILE* fp) { print_statistics(fp, SHORT_FORM); }), plain);
+  EXPECT_EQ(captured([](std::FILE* fp) { print_statistics(fp, SHORT_FORM); }), plain);
   make_hot_list_non_empty();
   const std::string with_hot =
       "\n-------------- statistics -------------\n"
@@ -187,7 +175,7 @@ TEST_F(ReportTest, ShortStatistics) {
       "clauses forward subsumed " "     11\n"
       "clauses back subsumed    " "      2\n"
       "Kbytes malloced          " "     63\n";
-  EXPECT_EQ(capture([](std::FILE* fp) { print_statistics(fp, SHORT_FORM); }), with_hot);
+  EXPECT_EQ(captured([](std::FILE* fp) { print_statistics(fp, SHORT_FORM); }), with_hot);
 }
 
 // --------------------------------------------------------------------- times
@@ -240,7 +228,7 @@ TEST_F(TimesTest, LongTimesWithDefaultFlags) {
                                "  back subsume   " "      0.00\n"
                                "  factor time    " "      0.00\n"
                                "  unindex time   " "      3.99\n";
-  EXPECT_EQ(capture([](std::FILE* fp) { print_times(fp, LONG_FORM); }), expected);
+  EXPECT_EQ(captured([](std::FILE* fp) { print_times(fp, LONG_FORM); }), expected);
 }
 
 TEST_F(TimesTest, LongTimesWithEveryConditionalLine) {
@@ -283,7 +271,7 @@ TEST_F(TimesTest, LongTimesWithEveryConditionalLine) {
                                "  factor time    " "      0.25\n"
                                "  hot list time  " "      0.28\n"
                                "  unindex time   " "      0.26\n";
-  EXPECT_EQ(capture([](std::FILE* fp) { print_times(fp, LONG_FORM); }), expected);
+  EXPECT_EQ(captured([](std::FILE* fp) { print_times(fp, LONG_FORM); }), expected);
 }
 
 TEST_F(TimesTest, ShortTimesWithHyperResolution) {
@@ -296,7 +284,7 @@ TEST_F(TimesTest, ShortTimesWithHyperResolution) {
                                "for_sub time     " "      0.01\n"
                                "back_sub time    " "      0.00\n"
                                "conflict time    " "      0.00\n";
-  EXPECT_EQ(capture([](std::FILE* fp) { print_times(fp, SHORT_FORM); }), expected);
+  EXPECT_EQ(captured([](std::FILE* fp) { print_times(fp, SHORT_FORM); }), expected);
 }
 
 TEST_F(TimesTest, ShortTimesEveryRuleLineAndTheConditionalTail) {
@@ -320,12 +308,12 @@ TEST_F(TimesTest, ShortTimesEveryRuleLineAndTheConditionalTail) {
                                "conflict time    " "      2.00\n"
                                "demod time       " "      1.20\n"
                                "  hot list time  " "      2.80\n";
-  EXPECT_EQ(capture([](std::FILE* fp) { print_times(fp, SHORT_FORM); }), expected);
+  EXPECT_EQ(captured([](std::FILE* fp) { print_times(fp, SHORT_FORM); }), expected);
 }
 
 TEST_F(TimesTest, ShortTimesShowDemodTimeWhenSomethingIsEvaluable) {
   job().terms.dollar_present = true;
-  std::string text = capture([](std::FILE* fp) { print_times(fp, SHORT_FORM); });
+  std::string text = captured([](std::FILE* fp) { print_times(fp, SHORT_FORM); });
   EXPECT_NE(text.find("conflict time    " "      0.00\n" "demod time       " "      0.00\n"),
             std::string::npos)
       << text;
@@ -335,7 +323,7 @@ TEST_F(TimesTest, TimeLinesBreakDownShortRuns) {
   FixedClock::user_us = 59999999;  // 59.999999 s: shown as 60.00, 59 whole seconds
   FixedClock::system_us = 0;
   FixedClock::wall_ms = 1000 + 999;
-  std::string text = capture([](std::FILE* fp) { print_times(fp, SHORT_FORM); });
+  std::string text = captured([](std::FILE* fp) { print_times(fp, SHORT_FORM); });
   EXPECT_NE(text.find("user CPU time    " "     60.00" "  " "        (0 hr, 0 min, 59 sec)\n"
                       "system CPU time  " "      0.00" "  " "        (0 hr, 0 min, 0 sec)\n"
                       "wall-clock time  " "      0" "      " "       (0 hr, 0 min, 0 sec)\n"),
@@ -346,13 +334,13 @@ TEST_F(TimesTest, TimeLinesBreakDownShortRuns) {
 // -------------------------------------------------------- levels and the end
 
 TEST_F(ReportTest, ReportLevelsComposeTheBlocks) {
-  const std::string options = capture([](std::FILE* fp) { print_options(fp); });
-  const std::string memory = capture([](std::FILE* fp) { print_memory_report(fp); });
-  const std::string long_form = capture([](std::FILE* fp) {
+  const std::string options = captured([](std::FILE* fp) { print_options(fp); });
+  const std::string memory = captured([](std::FILE* fp) { print_memory_report(fp); });
+  const std::string long_form = captured([](std::FILE* fp) {
     print_statistics(fp, LONG_FORM);
     print_times(fp, LONG_FORM);
   });
-  const std::string short_form = capture([](std::FILE* fp) {
+  const std::string short_form = captured([](std::FILE* fp) {
     print_statistics(fp, SHORT_FORM);
     print_times(fp, SHORT_FORM);
   });
@@ -369,7 +357,7 @@ TEST_F(ReportTest, ReportLevelsComposeTheBlocks) {
       {4, options + memory + long_form},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(capture([&](std::FILE* fp) { print_report(fp, c.level); }), c.expected)
+    EXPECT_EQ(captured([&](std::FILE* fp) { print_report(fp, c.level); }), c.expected)
         << "level " << c.level;
   }
 }
@@ -401,7 +389,7 @@ TEST_F(ReportTest, EndOfSearchWithListsAtTheEnd) {
 
 TEST_F(ReportTest, EndOfSearchUsesStatsLevel) {
   parm(STATS_LEVEL) = 1;
-  const std::string short_form = capture([](std::FILE* fp) { print_report(fp, 1); });
+  const std::string short_form = captured([](std::FILE* fp) { print_report(fp, 1); });
   end_of_search();
   EXPECT_EQ(report(), "\n============ end of search ============\n" + short_form +
                           "\nThe job finished        Mon Dec 21 03:06:50 2026\n");
@@ -421,7 +409,7 @@ TEST_F(ReportTest, CountLogRecord) {
   FixedClock::wall_ms = 7900;  // 7 whole seconds
   FixedClock::user_us = 1234567;
   FixedClock::system_us = 250000;
-  EXPECT_EQ(capture([](std::FILE* fp) { write_count_log(fp); }),
+  EXPECT_EQ(captured([](std::FILE* fp) { write_count_log(fp); }),
             "given 4\n"
             "generated 50\n"
             "kept 9\n"
@@ -451,7 +439,7 @@ TEST_F(ReportTest, MemoryReportRows) {
   for (int i = 0; i < 3; i++) free_int_ptr(get_int_ptr());  // one record reused
   int_ptr* kept[2] = {get_int_ptr(), get_int_ptr()};
   (void)kept;
-  const std::string text = capture([](std::FILE* fp) { print_memory_report(fp); });
+  const std::string text = captured([](std::FILE* fp) { print_memory_report(fp); });
   const int size = static_cast<int>(sizeof(int_ptr));
   char row[200];
   // gets 5, frees 3, in use 2, avail 0 (the freed record was taken again).

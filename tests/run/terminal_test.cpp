@@ -10,6 +10,7 @@
 #include "run/terminal.h"
 #include "run_helpers.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
@@ -129,16 +130,9 @@ TEST_F(TerminalTest, MinusOneListsSosOnTheTerminal) {
   clause* got = ask(&out_text);
   ASSERT_NE(got, nullptr);
   EXPECT_EQ(got->id, 2);
-  std::string sos_text;
-  {
-    char* buf = nullptr;
-    size_t len = 0;
-    std::FILE* fp = open_memstream(&buf, &len);
+  const std::string sos_text = captured([](std::FILE* fp) {
     for (const clause* c = job().terms.sos->first_cl; c; c = c->next_cl) print_clause(fp, c);
-    std::fclose(fp);
-    sos_text.assign(buf, len);
-    std::free(buf);
-  }
+  });
   EXPECT_EQ(terminal(), std::string(kPrompt) + sos_text + kPrompt + "\nOk, clause 2 will be given.\n");
 }
 

@@ -66,6 +66,22 @@ FixedClock::FixedClock() {
 
 FixedClock::~FixedClock() { set_time_source(nullptr); }
 
+term* complex_term(const std::string& name, const std::vector<term*>& args) {
+  const int n = static_cast<int>(args.size());
+  term* t = make_complex_term(symbol_number(name.c_str(), n), n);
+  rel* r = t->first_arg;
+  for (term* a : args) {
+    r->arg = a;
+    r = r->next_arg;
+  }
+  return t;
+}
+
+long in_use(PoolId id) {
+  const PoolCounters& pc = pool_state().pools[id];
+  return pc.gets - pc.frees;
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream ss;

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "run/job.h"
+#include "terms/pools.h"
 
 namespace tolvar::testing {
 
@@ -56,6 +58,13 @@ struct JobRun {
 };
 JobRun run_job_text(const std::string& job_text);
 JobRun run_job_file(const std::string& job_path);
+
+// A complex term of the symbol `name` whose arguments are `args` (taken
+// over, not copied).
+term* complex_term(const std::string& name, const std::vector<term*>& args);
+
+// Records of a pool currently handed out (got and not yet freed).
+long in_use(PoolId id);
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);

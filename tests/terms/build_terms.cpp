@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "io/writer.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 
@@ -26,26 +27,7 @@ term* parse(const std::string& s, size_t& pos) {
   } while (pos < s.size() && s[pos] == ',');
   if (pos >= s.size() || s[pos] != ')') throw std::invalid_argument("bad term text: " + s);
   pos++;
-  int n = static_cast<int>(args.size());
-  term* t = make_complex_term(symbol_number(name.c_str(), n), n);
-  rel* r = t->first_arg;
-  for (term* a : args) {
-    r->arg = a;
-    r = r->next_arg;
-  }
-  return t;
-}
-
-template <class F>
-std::string capture(F write) {
-  char* buf = nullptr;
-  size_t len = 0;
-  std::FILE* fp = open_memstream(&buf, &len);
-  write(fp);
-  std::fclose(fp);
-  std::string s(buf, len);
-  std::free(buf);
-  return s;
+  return complex_term(name, args);
 }
 
 }  // namespace
@@ -71,16 +53,11 @@ clause* build_clause(const std::string& text) {
 }
 
 std::string printed(const term* t) {
-  return capture([t](std::FILE* fp) { print_term(fp, t); });
+  return captured([t](std::FILE* fp) { print_term(fp, t); });
 }
 
 std::string printed_clause(const clause* c) {
-  return capture([c](std::FILE* fp) { print_clause(fp, c); });
-}
-
-long in_use(PoolId id) {
-  const PoolCounters& pc = pool_state().pools[id];
-  return pc.gets - pc.frees;
+  return captured([c](std::FILE* fp) { print_clause(fp, c); });
 }
 
 }  // namespace tolvar::testing

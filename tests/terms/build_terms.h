@@ -6,6 +6,7 @@
 #include <string>
 
 #include "run/job.h"
+#include "support/job_fixture.h"
 #include "terms/clauses.h"
 #include "terms/pools.h"
 #include "terms/terms.h"
@@ -23,7 +24,6 @@ clause* build_clause(const std::string& text);
 std::string printed(const term* t);
 std::string printed_clause(const clause* c);
 
-// Records of a pool currently handed out.
-long in_use(PoolId id);
+// in_use(PoolId) comes from support/job_fixture.h.
 
 }  // namespace tolvar::testing

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "support/job_fixture.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
+#include "unify/unify.h"
 
 namespace tolvar::testing {
 
@@ -129,6 +131,16 @@ inline clause* C(const std::vector<std::string>& lits) {
   return c;
 }
 
+// Whether `pattern` matches `s`; the bindings are undone.
+inline bool matches(term* pattern, term* s) {
+  context* c = alloc_context();
+  trail* tr = nullptr;
+  const int r = match(pattern, c, s, &tr);
+  undo_trail(tr);
+  release_context(c);
+  return r;
+}
+
 // Releases an unshared clause built by C.
 inline void free_test_clause(clause* c) {
   while (literal* l = c->first_lit) {
@@ -138,11 +150,6 @@ inline void free_test_clause(clause* c) {
     free_literal(l);
   }
   free_clause(c);
-}
-
-inline long in_use(PoolId id) {
-  const PoolCounters& pc = pool_state().pools[id];
-  return pc.gets - pc.frees;
 }
 
 }  // namespace tolvar::testing

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 #include "io/writer.h"
 #include "terms/pools.h"
 #include "terms/terms.h"
@@ -17,6 +18,7 @@ using testing::A;
 using testing::C;
 using testing::T;
 using testing::in_use;
+using testing::captured;
 
 class UnifyTest : public testing::JobTest {
  protected:
@@ -374,21 +376,9 @@ TEST_F(UnifyTest, ReleasingABoundContextReportsEachSlotAndCleansIt) {
     free_trail(tr);
     tr = n;
   }
-  std::string a_text, g_text;
-  {
-    char* buf = nullptr;
-    size_t len = 0;
-    std::FILE* m = open_memstream(&buf, &len);
-    print_term(m, s->first_arg->arg);
-    std::fclose(m);
-    a_text = std::string(buf, len);
-    std::free(buf);
-    m = open_memstream(&buf, &len);
-    print_term(m, s->first_arg->next_arg->arg);
-    std::fclose(m);
-    g_text = std::string(buf, len);
-    std::free(buf);
-  }
+  const std::string a_text = captured([&](std::FILE* fp) { print_term(fp, s->first_arg->arg); });
+  const std::string g_text =
+      captured([&](std::FILE* fp) { print_term(fp, s->first_arg->next_arg->arg); });
   release_context(c);
   // Match bindings have no context, shown as 0.
   EXPECT_EQ(report(), "ERROR, context 0, var 0 not null.\n" + a_text + "\n" +
