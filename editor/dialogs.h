@@ -29,8 +29,8 @@ class Dialogs {
   virtual Answer question(QWidget* parent, const QString& caption, const QString& text) = 0;
   // The file dialogs, started with an empty file name; an empty result
   // means the user cancelled.
-  virtual QString open_file_name(QWidget* parent, const FileDialogSpec& spec) = 0;
-  virtual QString save_file_name(QWidget* parent, const FileDialogSpec& spec) = 0;
+  virtual QString open_file_name(QWidget* parent, const FileDialogSettings& settings) = 0;
+  virtual QString save_file_name(QWidget* parent, const FileDialogSettings& settings) = 0;
   // The font dialog preset with `initial`; nothing when cancelled.
   virtual std::optional<QFont> choose_font(QWidget* parent, const QFont& initial) = 0;
   // Shows a settings form modally; returns its QDialog result code.

@@ -76,25 +76,25 @@ QString bad_path_message(const QString& path) {
       .arg(path);
 }
 
-const FileDialogSpec& job_save_dialog() {
-  static const FileDialogSpec spec{
+const FileDialogSettings& job_save_dialog() {
+  static const FileDialogSettings settings{
       QString::fromUtf8("Uložení souboru..."), QStringLiteral("IN"),
       QString::fromUtf8("Vstupní soubory TOLVARu (*.IN)|*.IN|Všechny soubory (*.*)|*.*")};
-  return spec;
+  return settings;
 }
 
-const FileDialogSpec& job_open_dialog() {
-  static const FileDialogSpec spec{
+const FileDialogSettings& job_open_dialog() {
+  static const FileDialogSettings settings{
       QString::fromUtf8("Otevření souboru..."), QStringLiteral("IN"),
       QString::fromUtf8("Vstupní soubory TOLVARu (*.IN)|*.IN|Všechny soubory (*.*)|*.*")};
-  return spec;
+  return settings;
 }
 
-const FileDialogSpec& report_save_dialog() {
-  static const FileDialogSpec spec{
+const FileDialogSettings& report_save_dialog() {
+  static const FileDialogSettings settings{
       QString::fromUtf8("Uložení výsledku do souboru..."), QStringLiteral("OUT"),
       QString::fromUtf8("Výstupní soubory TOLVARu (*.OUT)|*.OUT|Všechny soubory (*.*)|*.*")};
-  return spec;
+  return settings;
 }
 
 QStringList qt_name_filters(const QString& filter) {

@@ -54,14 +54,14 @@ QString bad_path_message(const QString& path);
 
 // A file dialog's fixed settings; `filter` is in the "text|pattern|..." form
 // of the dialogs' definitions.
-struct FileDialogSpec {
+struct FileDialogSettings {
   QString title;
   QString default_suffix;
   QString filter;
 };
-const FileDialogSpec& job_save_dialog();
-const FileDialogSpec& job_open_dialog();
-const FileDialogSpec& report_save_dialog();
+const FileDialogSettings& job_save_dialog();
+const FileDialogSettings& job_open_dialog();
+const FileDialogSettings& report_save_dialog();
 // "text|pattern|text|pattern" as Qt name filters: each text, with
 // " (pattern)" added when the text does not already show the pattern.
 QStringList qt_name_filters(const QString& filter);

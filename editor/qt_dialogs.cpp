@@ -17,13 +17,13 @@ QString box_text(const QString& text) {
 
 namespace {
 
-QString run_file_dialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent, spec.title);
+QString run_file_dialog(QWidget* parent, const FileDialogSettings& settings, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, settings.title);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
-  dialog.setNameFilters(qt_name_filters(spec.filter));
-  dialog.setDefaultSuffix(spec.default_suffix);
+  dialog.setNameFilters(qt_name_filters(settings.filter));
+  dialog.setDefaultSuffix(settings.default_suffix);
   dialog.selectFile(QString());
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
@@ -50,12 +50,12 @@ Answer QtDialogs::question(QWidget* parent, const QString& caption, const QStrin
   }
 }
 
-QString QtDialogs::open_file_name(QWidget* parent, const FileDialogSpec& spec) {
-  return run_file_dialog(parent, spec, QFileDialog::AcceptOpen);
+QString QtDialogs::open_file_name(QWidget* parent, const FileDialogSettings& settings) {
+  return run_file_dialog(parent, settings, QFileDialog::AcceptOpen);
 }
 
-QString QtDialogs::save_file_name(QWidget* parent, const FileDialogSpec& spec) {
-  return run_file_dialog(parent, spec, QFileDialog::AcceptSave);
+QString QtDialogs::save_file_name(QWidget* parent, const FileDialogSettings& settings) {
+  return run_file_dialog(parent, settings, QFileDialog::AcceptSave);
 }
 
 std::optional<QFont> QtDialogs::choose_font(QWidget* parent, const QFont& initial) {

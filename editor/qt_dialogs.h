@@ -10,8 +10,8 @@ class QtDialogs : public Dialogs {
  public:
   void message(QWidget* parent, const QString& caption, const QString& text) override;
   Answer question(QWidget* parent, const QString& caption, const QString& text) override;
-  QString open_file_name(QWidget* parent, const FileDialogSpec& spec) override;
-  QString save_file_name(QWidget* parent, const FileDialogSpec& spec) override;
+  QString open_file_name(QWidget* parent, const FileDialogSettings& settings) override;
+  QString save_file_name(QWidget* parent, const FileDialogSettings& settings) override;
   std::optional<QFont> choose_font(QWidget* parent, const QFont& initial) override;
   int exec(QDialog& dialog) override;
   bool start_detached(const QString& program, const QStringList& arguments) override;

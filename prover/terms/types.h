@@ -92,7 +92,7 @@ struct rel {
 };
 
 struct term_ptr {
-  term* t;  // the spec's field `term`; renamed because `term` is the type
+  term* t;  // named t because `term` is the type's name
   term_ptr* next;
 };
 

@@ -36,7 +36,7 @@ class FakeDialogs : public Dialogs {
   std::vector<Box> messages;
   std::vector<Box> questions;
   std::vector<QString> file_dialog_titles;
-  std::vector<FileDialogSpec> file_dialog_specs;
+  std::vector<FileDialogSettings> file_dialog_specs;
   std::vector<QFont> font_initials;
   std::vector<QString> executed;  // object names of the forms shown modally
   std::vector<std::pair<QString, QStringList>> started;
@@ -57,11 +57,11 @@ class FakeDialogs : public Dialogs {
     answers.pop_front();
     return a;
   }
-  QString open_file_name(QWidget*, const FileDialogSpec& spec) override {
-    return take(open_names, spec, QStringLiteral("open dialog"));
+  QString open_file_name(QWidget*, const FileDialogSettings& settings) override {
+    return take(open_names, settings, QStringLiteral("open dialog"));
   }
-  QString save_file_name(QWidget*, const FileDialogSpec& spec) override {
-    return take(save_names, spec, QStringLiteral("save dialog"));
+  QString save_file_name(QWidget*, const FileDialogSettings& settings) override {
+    return take(save_names, settings, QStringLiteral("save dialog"));
   }
   std::optional<QFont> choose_font(QWidget*, const QFont& initial) override {
     font_initials.push_back(initial);
@@ -91,9 +91,9 @@ class FakeDialogs : public Dialogs {
   }
 
  private:
-  QString take(std::deque<QString>& names, const FileDialogSpec& spec, const QString& what) {
-    file_dialog_titles.push_back(spec.title);
-    file_dialog_specs.push_back(spec);
+  QString take(std::deque<QString>& names, const FileDialogSettings& settings, const QString& what) {
+    file_dialog_titles.push_back(settings.title);
+    file_dialog_specs.push_back(settings);
     if (names.empty()) {
       unexpected << what;
       return {};
