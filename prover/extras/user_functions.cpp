@@ -15,6 +15,7 @@
 #include "io/input.h"
 #include "io/writer.h"
 #include "process/demod.h"
+#include "process/eval_values.h"
 #include "run/exit.h"
 #include "run/job.h"
 #include "terms/terms.h"
@@ -97,10 +98,6 @@ const user_function kUserFunctions[USER_FUNCTION_COUNT] = {
 // ---------------------------------------------------------------------------
 // Argument conversion.
 
-const char* const_name(const term* t) {
-  return t && t->type == NAME ? symbol_name(t->sym_num) : nullptr;
-}
-
 // An optional sign and one or more decimal digits, nothing else, within
 // the signed 32-bit range (a longer number is not an integer of this type).
 bool int_arg(const term* t, std::int32_t* v) {
@@ -118,33 +115,6 @@ bool int_arg(const term* t, std::int32_t* v) {
   }
   *v = static_cast<std::int32_t>(neg ? -u : u);
   return true;
-}
-
-// A double quote, a second character that is not one, a decimal number,
-// and a closing double quote that ends the name.
-bool double_arg(const term* t, double* v) {
-  const char* s = const_name(t);
-  if (!s || s[0] != '"' || s[1] == '"' || s[1] == '\0') return false;
-  char* end = nullptr;
-  errno = 0;
-  const double d = std::strtod(s + 1, &end);
-  if (end == s + 1 || *end != '"' || end[1] != '\0') return false;
-  *v = d;
-  return true;
-}
-
-bool bool_arg(const term* t, int* v) {
-  const char* s = const_name(t);
-  if (!s) return false;
-  if (std::strcmp(s, "$T") == 0) {
-    *v = 1;
-    return true;
-  }
-  if (std::strcmp(s, "$F") == 0) {
-    *v = 0;
-    return true;
-  }
-  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -233,10 +203,11 @@ bool convert_user_args(const term* t, const user_function& f, user_value* args) 
         if (!int_arg(r->arg, &v.i)) return false;
         break;
       case USER_DOUBLE:
-        if (!double_arg(r->arg, &v.d)) return false;
+        if (!float_value(r->arg, &v.d)) return false;
         break;
       case USER_BOOL:
-        if (!bool_arg(r->arg, &v.b)) return false;
+        v.b = truth_value(r->arg);
+        if (v.b < 0) return false;
         break;
       case USER_STRING:
         v.s = const_name(r->arg);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "extras/user_functions.h"
+#include "process/eval_values.h"
 #include "io/input.h"
 #include "io/writer.h"
 #include "options/option_index.h"
@@ -23,11 +24,32 @@
 
 namespace tolvar {
 
-namespace {
-
 const char* const_name(const term* t) {
   return t && t->type == NAME ? symbol_name(t->sym_num) : nullptr;
 }
+
+// A double quote, a number, a double quote, and nothing else.
+bool float_value(const term* t, double* v) {
+  const char* s = const_name(t);
+  if (!s || s[0] != '"' || s[1] == '"' || s[1] == '\0') return false;
+  char* end = nullptr;
+  errno = 0;
+  const double d = std::strtod(s + 1, &end);
+  if (end == s + 1 || *end != '"' || end[1] != '\0') return false;
+  *v = d;
+  return true;
+}
+
+// 1 for $T, 0 for $F, -1 for anything else.
+int truth_value(const term* t) {
+  const char* s = const_name(t);
+  if (!s) return -1;
+  if (std::strcmp(s, "$T") == 0) return 1;
+  if (std::strcmp(s, "$F") == 0) return 0;
+  return -1;
+}
+
+namespace {
 
 // An optional sign and at least one decimal digit; 32-bit wrapping.
 bool int_value(const term* t, std::int32_t* v) {
@@ -59,26 +81,6 @@ bool bits_value(const term* t, std::uint32_t* v) {
   return true;
 }
 
-// A double quote, a number, a double quote, and nothing else.
-bool float_value(const term* t, double* v) {
-  const char* s = const_name(t);
-  if (!s || s[0] != '"' || s[1] == '"' || s[1] == '\0') return false;
-  char* end = nullptr;
-  errno = 0;
-  const double d = std::strtod(s + 1, &end);
-  if (end == s + 1 || *end != '"' || end[1] != '\0') return false;
-  *v = d;
-  return true;
-}
-
-// 1 for $T, 0 for $F, -1 for anything else.
-int truth_value(const term* t) {
-  const char* s = const_name(t);
-  if (!s) return -1;
-  if (std::strcmp(s, "$T") == 0) return 1;
-  if (std::strcmp(s, "$F") == 0) return 0;
-  return -1;
-}
 
 term* new_constant(const char* name) {
   if (std::strlen(name) > static_cast<size_t>(MAX_NAME)) return nullptr;
