@@ -1,6 +1,5 @@
-// The LRPO ordering used by the back-demodulation candidate test.  It is
-// defined with the orderings of clause processing; until it lands, a
-// stand-in in placeholder.cpp answers "not greater".
+// The LRPO ordering used by the back-demodulation candidate test; it is
+// defined with the orderings of clause processing (process/lrpo.cpp).
 #pragma once
 
 #include "terms/types.h"

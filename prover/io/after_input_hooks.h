@@ -1,6 +1,6 @@
-// Calls from the input phase into subsystems that come later: each is
-// called at its place in the input commands or the after-input steps, and
-// each has a stand-in until its subsystem provides it.
+// Calls from the input phase into the subsystems that act on the input:
+// each is called at its place in the input commands or the after-input
+// steps and defined by its subsystem.
 #pragma once
 
 #include <cstdio>

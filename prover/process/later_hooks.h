@@ -1,9 +1,8 @@
 // Operations that new-clause processing, keeping and back-processing call
 // but that belong to other rules: demodulation, LRPO orientation, the gL
 // rule, factoring, hints, the hot list and proof detection.  Each is
-// declared here with the interface the callers in this folder use; the
-// owning rule provides the definition (until then a stand-in that does
-// nothing lives in a placeholder_*.cpp file of the owning subsystem).
+// declared here with the interface the callers in this folder use and
+// defined by the owning rule.
 #pragma once
 
 #include "terms/types.h"

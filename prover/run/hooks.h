@@ -1,7 +1,6 @@
-// The operations of other subsystems that the given-clause loop calls.
-// Those whose subsystem has landed come from its header; the others are
-// declared here (their stand-ins are the placeholder_*.cpp files of their
-// subsystems).
+// The operations of other subsystems that the given-clause loop calls:
+// those with a header of their own come from it, the others are declared
+// here and defined by their rules.
 #pragma once
 
 #include "index/fpa.h"          // index_usable_clause, unindex_*_clause
