@@ -160,7 +160,7 @@ bool unit_del(clause* cl) {
     for (term* a = fsub_retrieve(l->atom, ctx, root, &pos); a;
          a = fsub_retrieve(nullptr, ctx, root, &pos)) {
       clause* d = atom_literal(a)->cont_cl;
-      if ((passive == nullptr || d->container != passive) && literal_count(d) == 1) {
+      if ((passive == nullptr || d->container != passive) && unit_clause(d)) {
         unit = d;
         break;
       }

@@ -160,7 +160,15 @@ literal* nth_literal(const clause* cl, int i) {
   return nullptr;
 }
 
-int unit_clause(const clause* cl) { return literal_count(cl) == 1; }
+// Stops at the second non-answer literal: unit deletion asks this of every
+// candidate the subsumption tree returns, and those can be long clauses.
+int unit_clause(const clause* cl) {
+  int n = 0;
+  for (const literal* l = cl->first_lit; l; l = l->next_lit) {
+    if (!is_answer_literal(l) && ++n > 1) return 0;
+  }
+  return n == 1;
+}
 
 int positive_clause(const clause* cl) {
   for (const literal* l = cl->first_lit; l; l = l->next_lit) {
