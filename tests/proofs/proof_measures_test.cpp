@@ -1,5 +1,7 @@
 // The proof measures over clause histories: the clauses and levels that
 // collect_proof_clauses gathers, the step count and the proof weight.
+#include <pthread.h>
+
 #include <string>
 #include <vector>
 
@@ -154,6 +156,51 @@ TEST_F(ProofMeasures, WeightOfADeepSharedDerivationIsComputedAndSaturates) {
   EXPECT_EQ(proof_weight_of(cl(31)), 1 << 30);
   EXPECT_EQ(proof_weight_of(cl(40)), 2147483647);
   EXPECT_EQ(proof_step_count(cl(40)), 39);
+}
+
+// Runs f on a thread with a small stack, like the caller's thread that the
+// library runs on, and waits for it.
+template <class F>
+void on_small_stack(F f) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+  pthread_t thread;
+  auto run = [](void* arg) -> void* {
+    (*static_cast<F*>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, &f), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+// A derivation far deeper than a small call stack could follow clause by
+// clause: clause k (k >= 2) is made from clause k-1 and input clause 1.
+TEST_F(ProofMeasures, VeryDeepDerivationIsMeasuredWhole) {
+  constexpr int kDepth = 20000;
+  std::vector<ClauseDef> defs = {{"P", {}}};
+  for (int k = 2; k <= kDepth; k++) defs.push_back({"P", {BIN, k - 1, POS1, 1, 1, POS1, 1}});
+  make(defs);
+  Collected got;
+  int steps = 0, weight = 0;
+  on_small_stack([&] {
+    got = collect(kDepth);
+    steps = proof_step_count(cl(kDepth));
+    weight = proof_weight_of(cl(kDepth));
+  });
+  ASSERT_EQ(got.ids.size(), static_cast<size_t>(kDepth));
+  bool ascending = true, levels_right = true;
+  for (int i = 0; i < kDepth; i++) {
+    ascending = ascending && got.ids[i] == i + 1;
+    levels_right = levels_right && got.levels[i] == i;
+  }
+  EXPECT_TRUE(ascending);
+  EXPECT_TRUE(levels_right);
+  EXPECT_EQ(got.level, kDepth - 1);
+  EXPECT_EQ(steps, kDepth - 1);
+  EXPECT_EQ(weight, kDepth);
+  EXPECT_EQ(report(), "");
 }
 
 }  // namespace
