@@ -176,14 +176,8 @@ const user_function* user_function_entry(int code) {
 void install_user_functions() {
   for (int code = 1; code <= USER_FUNCTION_COUNT; code++) {
     const user_function& f = kUserFunctions[code - 1];
-    sym_ent* s = nullptr;
-    for (sym_ent* head : job().terms.sym_tab) {
-      for (sym_ent* e = head; e && !s; e = e->next) {
-        if (e->arity == f.arity && std::strcmp(e->name, f.name) == 0) s = e;
-      }
-      if (s) break;
-    }
-    if (!s) s = insert_symbol(f.name, f.arity);
+    const int existing = find_symbol(f.name, f.arity);
+    sym_ent* s = existing ? symbol_entry(existing) : insert_symbol(f.name, f.arity);
     if (!s || job_over()) return;
     s->eval_code = code;
   }

@@ -89,6 +89,11 @@ int bucket_of(int sym_num) {
   return b < 0 ? -b : b;
 }
 
+// The key of a name and an arity in the name index.
+std::string symbol_key(const char* name, int arity) {
+  return std::to_string(arity) + '/' + name;
+}
+
 // 1 for the name of a Skolem symbol: "$c" or "$f", an optional sign, then
 // one or more decimal digits and nothing else.
 bool skolem_form(const char* s) {
@@ -178,22 +183,28 @@ sym_ent* insert_symbol(const char* name, int arity) {
   s->special_op = 0;
   s->op_type = 0;
   s->op_prec = 0;
-  sym_ent*& head = job().terms.sym_tab[bucket_of(num)];
+  TermsState& ts = job().terms;
+  sym_ent*& head = ts.sym_tab[bucket_of(num)];
   s->next = head;
   head = s;
+  // The scan by name finds the lowest bucket first and, within a bucket,
+  // the newest entry: a second entry with the same name and arity takes
+  // the key when it lands in the same or a lower bucket.
+  sym_ent*& first = ts.sym_by_key[symbol_key(s->name, arity)];
+  if (!first || bucket_of(num) <= bucket_of(first->sym_num)) first = s;
+  if (ts.sym_by_num.size() <= static_cast<size_t>(num)) ts.sym_by_num.resize(num + 1, nullptr);
+  ts.sym_by_num[num] = s;
+  ts.sym_name_count[s->name]++;
   return s;
 }
 
 namespace {
 // The first entry with that name and arity in scan order (buckets 0 to 49,
-// each chain from its head).
+// each chain from its head), through the index that keeps that answer.
 sym_ent* scan_symbol(const char* name, int arity) {
-  for (sym_ent* head : job().terms.sym_tab) {
-    for (sym_ent* s = head; s; s = s->next) {
-      if (s->arity == arity && std::strcmp(s->name, name) == 0) return s;
-    }
-  }
-  return nullptr;
+  TermsState& ts = job().terms;
+  auto it = ts.sym_by_key.find(symbol_key(name, arity));
+  return it == ts.sym_by_key.end() ? nullptr : it->second;
 }
 }  // namespace
 
@@ -213,10 +224,8 @@ int symbol_number(const char* name, int arity) {
 }
 
 sym_ent* symbol_entry(int sym_num) {
-  for (sym_ent* s = job().terms.sym_tab[bucket_of(sym_num)]; s; s = s->next) {
-    if (s->sym_num == sym_num) return s;
-  }
-  return nullptr;
+  const std::vector<sym_ent*>& by_num = job().terms.sym_by_num;
+  return sym_num > 0 && static_cast<size_t>(sym_num) < by_num.size() ? by_num[sym_num] : nullptr;
 }
 
 const char* symbol_name(int sym_num) {
@@ -235,12 +244,9 @@ int symbol_eval_code(int sym_num) {
 }
 
 int name_in_use(const char* name) {
-  for (sym_ent* head : job().terms.sym_tab) {
-    for (sym_ent* s = head; s; s = s->next) {
-      if (std::strcmp(s->name, name) == 0) return 1;
-    }
-  }
-  return 0;
+  const auto& counts = job().terms.sym_name_count;
+  auto it = counts.find(name);
+  return it != counts.end() && it->second > 0;
 }
 
 int is_symbol(const term* t, const char* name, int arity) {
@@ -309,12 +315,16 @@ void auto_lex_order() {
 }
 
 void free_symbol_table() {
-  for (sym_ent*& head : job().terms.sym_tab) {
+  TermsState& ts = job().terms;
+  for (sym_ent*& head : ts.sym_tab) {
     while (sym_ent* s = head) {
       head = s->next;
       free_sym_ent(s);
     }
   }
+  ts.sym_by_key.clear();
+  ts.sym_by_num.clear();
+  ts.sym_name_count.clear();
 }
 
 void init_builtin_symbols() {

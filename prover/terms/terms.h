@@ -19,6 +19,9 @@ void free_term_ptr(term_ptr* p);
 int new_sym_num();
 sym_ent* insert_symbol(const char* name, int arity);
 int symbol_number(const char* name, int arity);
+// The number of the symbol (name, arity), or 0 when there is none; never
+// creates one.
+int find_symbol(const char* name, int arity);
 sym_ent* symbol_entry(int sym_num);
 const char* symbol_name(int sym_num);
 int symbol_arity(int sym_num);

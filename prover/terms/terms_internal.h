@@ -25,8 +25,5 @@ class EndWatch {
   int count_;
 };
 
-// The number of an existing symbol, 0 when there is none.  Unlike
-// symbol_number it neither creates the symbol nor raises dollar_present.
-int find_symbol(const char* name, int arity);
 
 }  // namespace tolvar

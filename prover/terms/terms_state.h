@@ -1,6 +1,10 @@
 // Symbols, the shared-term store, clauses and lists of the running job.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "terms/types.h"
 
 namespace tolvar {
@@ -18,6 +22,12 @@ struct AttributeSlot {
 struct TermsState {
   // Symbol table.
   sym_ent* sym_tab[SYM_TAB_SIZE] = {};
+  // Indexes over the table that give the same answers as its scans: the
+  // entry a name-and-arity scan finds first, the entry of each number, and
+  // how many entries have each name.
+  std::unordered_map<std::string, sym_ent*> sym_by_key;
+  std::vector<sym_ent*> sym_by_num;
+  std::unordered_map<std::string, int> sym_name_count;
   int sym_counter = 0;
   bool dollar_present = false;
   int cons_sym = 0, nil_sym = 0, ignore_sym = 0, chr_sym = 0, dots_sym = 0;

@@ -2,6 +2,7 @@
 // names and the automatic lexical order.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -311,6 +312,44 @@ TEST_F(SymbolTest, FreeSymbolTableReturnsEveryEntry) {
   free_symbol_table();
   EXPECT_EQ(testing::in_use(POOL_SYM_ENT), 0);
   for (sym_ent* head : job().terms.sym_tab) EXPECT_EQ(head, nullptr);
+}
+
+}  // namespace
+}  // namespace tolvar
+
+namespace tolvar {
+namespace {
+
+// The first entry a scan of the table finds: buckets 0 to 49, each chain
+// from its head.
+sym_ent* scanned(const char* name, int arity) {
+  for (sym_ent* head : job().terms.sym_tab) {
+    for (sym_ent* s = head; s; s = s->next) {
+      if (s->arity == arity && std::strcmp(s->name, name) == 0) return s;
+    }
+  }
+  return nullptr;
+}
+
+// Lookups go through indexes; they must answer as the table scan does,
+// even for entries entered twice (insert_symbol does not check), whose
+// numbers fall in every bucket in turn.
+TEST_F(SymbolTest, IndexedLookupsAnswerAsTheTableScan) {
+  for (int i = 0; i < 120; i++) {
+    sym_ent* e = insert_symbol("twice", 1);
+    ASSERT_NE(e, nullptr);
+    if (i % 7 == 0) insert_symbol("other", 2);
+    sym_ent* first = scanned("twice", 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(find_symbol("twice", 1), first->sym_num) << "after " << i + 1 << " entries";
+    EXPECT_EQ(symbol_number("twice", 1), first->sym_num);
+    EXPECT_EQ(symbol_entry(e->sym_num), e);
+  }
+  EXPECT_EQ(find_symbol("twice", 2), 0);
+  EXPECT_TRUE(name_in_use("twice"));
+  EXPECT_FALSE(name_in_use("thrice"));
+  EXPECT_EQ(symbol_entry(65535), nullptr);
+  EXPECT_EQ(symbol_entry(0), nullptr);
 }
 
 }  // namespace
