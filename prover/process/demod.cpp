@@ -52,9 +52,11 @@ constexpr int MAX_DEMOD_MULTIPLIER = 1000;
 
 struct Pass {
   context* ctx = nullptr;
-  int limit = 0;   // the starting budget
   int budget = 0;  // rewrites and evaluations still allowed
-  bool collect = false;  // append demodulator numbers to `hist`
+  int done = 0;    // rewrites and evaluations made
+  bool collect = false;  // append demodulator numbers at `hist_tail`
+  // Numbers collected for a clause without history; a clause with history
+  // gets them appended to it directly (hist_tail points into it then).
   int_ptr* hist = nullptr;
   int_ptr** hist_tail = &hist;
   bool stopped = false;  // nesting or variable numbering ran out
@@ -137,6 +139,13 @@ term* contract_linear(term* t, context* c, int* num) {
   return nullptr;
 }
 
+// One rewrite or evaluation made.  A stop for nesting or variable
+// numbering empties the budget without counting anything.
+void spend(Pass& p) {
+  p.budget--;
+  p.done++;
+}
+
 term* contract(term* t, Pass& p, int* num) {
   term* r = flag(DEMOD_LINEAR) ? contract_linear(t, p.ctx, num)
                                : contract_imd(t, dstate().imd_root, p.ctx, num);
@@ -162,7 +171,7 @@ void note_demodulator(Pass& p, int num) {
 }
 
 bool verbose_now(const Pass& p) {
-  return flag(VERY_VERBOSE) && p.limit - p.budget >= parm(VERBOSE_DEMOD_SKIP);
+  return flag(VERY_VERBOSE) && p.done >= parm(VERBOSE_DEMOD_SKIP);
 }
 
 term* in_out(term* t, Pass& p);
@@ -182,7 +191,7 @@ term* in_out_body(term* t, Pass& p) {
           if (r) inherit_kind(r, kind);
           if (job_over()) return r ? r : t;
           if (r) {
-            p.budget--;
+            spend(p);
             t = r;
             continue;
           }
@@ -213,7 +222,7 @@ term* in_out_body(term* t, Pass& p) {
         std::fprintf(out(), "   demod<%d>\n", num);
         std::fflush(out());
       }
-      p.budget--;
+      spend(p);
       note_demodulator(p, num);
       t = r;
       continue;
@@ -222,7 +231,7 @@ term* in_out_body(term* t, Pass& p) {
       r = dollar_contract(t);
       if (job_over()) return r ? r : t;
       if (r) {
-        p.budget--;
+        spend(p);
         t = inherit_kind(r, kind);
       }
     }
@@ -290,7 +299,7 @@ term* out_in(term* t, Pass& p) {
     bool changed = false;
     t = out_in_once(t, p, &changed);
     if (job_over() || !changed) break;
-    p.budget--;
+    spend(p);
   }
   return t;
 }
@@ -440,7 +449,7 @@ term* demodulate_term(term* t) {
   // A multiplier of its own, so that variables introduced while a
   // condition is rewritten get proper numbers.
   p.ctx->multiplier = 1;
-  p.limit = p.budget = starting_budget();
+  p.budget = starting_budget();
   term* r = in_out(t, p);
   release_context(p.ctx);
   return finish_pass(r);
@@ -450,8 +459,14 @@ void demod_cl(clause* cl) {
   Pass p;
   p.ctx = alloc_context();
   p.ctx->multiplier = 1;
-  p.limit = p.budget = starting_budget();
+  p.budget = starting_budget();
   p.collect = flag(DEMOD_HISTORY) != 0;
+  // The demodulator numbers go right behind the clause's last history
+  // entry as they are applied (a clause written before the pass ends shows
+  // them); the demod entry is put in front of them at the end.
+  int_ptr* last = cl->parents;
+  while (last && last->next) last = last->next;
+  if (last) p.hist_tail = &last->next;
   const bool out_in_pass = flag(DEMOD_OUT_IN) != 0;
   for (literal* l = cl->first_lit; l && p.budget > 0 && !job_over(); l = l->next_lit) {
     term* atom = l->atom;
@@ -472,7 +487,6 @@ void demod_cl(clause* cl) {
       if (atom->sym_num != saved_sym) classify_atom(l);
     }
   }
-  const int done = p.limit - p.budget;
   if (job_over()) {
     free_entries(p.hist);
     release_context(p.ctx);
@@ -491,20 +505,19 @@ void demod_cl(clause* cl) {
     stat(DEMOD_LIMIT_STOPS)++;
     limit_warning(cl);
   }
-  if (done > 0) {
+  if (p.done > 0) {
     int_ptr* code = make_entry(DEMOD_CODE);
-    code->next = p.hist;
-    if (!cl->parents) {
-      cl->parents = code;
-    } else {
-      int_ptr* last = cl->parents;
-      while (last->next) last = last->next;
+    if (last) {
+      code->next = last->next;
       last->next = code;
+    } else {
+      code->next = p.hist;
+      cl->parents = code;
     }
   } else {
     free_entries(p.hist);
   }
-  stat(DEMOD_EVAL_REWRITES) += done;
+  stat(DEMOD_EVAL_REWRITES) += p.done;
   release_context(p.ctx);
 }
 

@@ -228,11 +228,52 @@ TEST_F(DemodClTest, NonTerminatingRulesStopAtTheLimit) {
   EXPECT_EQ(stat(DEMOD_LIMIT_STOPS), 1);
   EXPECT_EQ(stat(DEMOD_EVAL_REWRITES), 1000);
   EXPECT_EQ(text.rfind("0 [demod,1,1,", 0), 0u);
-  // Without a limit the nesting is bounded instead of the stack.
+  // Without a limit the nesting is bounded instead of the stack; the
+  // rewrites made until then are counted, one per number in the history.
   parm(DEMOD_LIMIT) = -1;
-  demod_text("P(a)");
+  const std::string unbounded = demod_text("P(a)");
   EXPECT_EQ(stat(DEMOD_LIMIT_STOPS), 2);
   EXPECT_FALSE(job_over());
+  const std::string history = unbounded.substr(0, unbounded.find(']'));
+  long numbers = 0;
+  for (size_t at = history.find(",1"); at != std::string::npos; at = history.find(",1", at + 1)) {
+    numbers++;
+  }
+  EXPECT_GT(numbers, 1000);
+  EXPECT_EQ(stat(DEMOD_EVAL_REWRITES), 1000 + numbers);
+}
+
+// The warning is written before the demod entry goes in: a clause with a
+// history shows the demodulators applied so far behind its last entry.
+TEST_F(DemodClTest, LimitWarningShowsTheHistorySoFar) {
+  const struct {
+    int demod_history;
+    const char* warning;
+    const char* after;
+  } cases[] = {
+      {1, "WARNING, demod_limit (given clause 0): 0 [binary,7,1] P(b,a).\n",
+       "0 [binary,7,demod,1] P(b,a).\n"},
+      {0, "WARNING, demod_limit (given clause 0): 0 [binary,7] P(b,a).\n",
+       "0 [binary,7,demod] P(b,a).\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.demod_history);
+    job_.reset();
+    SetUp();
+    flag(DEMOD_HISTORY) = c.demod_history;
+    parm(DEMOD_LIMIT) = 1;
+    demodulator("a = b");  // 1
+    clause* cl = clause_of("P(a,a)");
+    int_ptr* p = get_int_ptr();
+    p->i = -1;
+    p->next = get_int_ptr();
+    p->next->i = 7;
+    cl->parents = p;
+    demod_cl(cl);
+    EXPECT_EQ(report(), c.warning);
+    EXPECT_EQ(text_of(cl), c.after);
+    cl_del_unshared(cl);
+  }
 }
 
 TEST_F(DemodClTest, NewVariablesAreRenumbered) {
