@@ -544,18 +544,21 @@ bool write_assignments(Mf& mf, const list* passive) {
       abnormal_end("dp_transform, bad integer in passive assignment");
       return false;
     }
-    std::string line = negative ? "-" : "";
-    line += e->name;
+    // Written as it is read: an argument that is not an integer ends the
+    // job after the part of the line before it.
+    std::fprintf(fp, "%s%s", negative ? "-" : "", e->name.c_str());
     for (const rel* r = s->first_arg; r; r = r->next_arg) {
       int n = 0;
       if (r->arg->type != NAME || !mf_integer_name(symbol_name(r->arg->sym_num), &n)) {
         abnormal_end("dp_transform, bad integer in passive assignment");
         return false;
       }
-      line += " " + std::to_string(n);
+      std::fprintf(fp, " %d", n);
     }
-    if (!e->relation) line += " " + std::to_string(ivalue);
-    std::fprintf(fp, "%s\n", line.c_str());
+    if (e->relation)
+      std::fprintf(fp, "\n");
+    else
+      std::fprintf(fp, " %d\n", ivalue);
   }
   return true;
 }

@@ -1006,8 +1006,9 @@ bool ProofObject::translate_clash(clause* cl, const std::vector<int>& h) {
   if (ur) {
     std::fprintf(out(), "\ntranslate_ur: sat_map for box=%d, orig= ", box);
     print_clause(out(), nucleus);
+    // The positions end the diagnostic; what the report has next starts
+    // on a new line of its own.
     for (int p : clash_lits) std::fprintf(out(), "%d ", where[static_cast<size_t>(p - 1)]);
-    std::fprintf(out(), "\n");
   }
   for (size_t k = 0; k < sats.size(); k++) {
     proof_object_node* sn = node_of(sats[k].id);

@@ -181,5 +181,25 @@ TEST_P(DpTransformRefusal, EndsAbnormallyAfterTheTextSoFar) {
 INSTANTIATE_TEST_SUITE_P(Jobs, DpTransformRefusal, ::testing::ValuesIn(kDpRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An assignment line is written as it is read: the sign and the symbol,
+// then each argument; an argument that is not an integer ends the job right
+// after the part written so far, and the memory report of the abnormal end
+// follows on a line of its own.
+TEST(DpTransformAssignments, BadArgumentEndsTheJobAfterThePartOfItsLine) {
+  JobRun r = run_job_text(
+      "set(dp_transform).\nlist(usable).\nQ(b, c).\nend_of_list.\n"
+      "list(passive).\nassign(Q(1, 2), F).\nassign(Q(1, a), T).\nend_of_list.\n");
+  EXPECT_EQ(r.code, 102);
+  const std::string head = "end_of_clauses\n\n";
+  const size_t a = r.report.find(head);
+  const size_t b = r.report.find("\n------------- memory usage ------------\n");
+  ASSERT_NE(a, std::string::npos) << r.report;
+  ASSERT_NE(b, std::string::npos) << r.report;
+  ASSERT_LT(a, b);
+  EXPECT_EQ(r.report.substr(a + head.size(), b - a - head.size()), "-Q 1 2\nQ 1") << r.report;
+  EXPECT_NE(r.report.find("********** dp_transform, bad integer in passive assignment\n"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace tolvar::testing

@@ -55,6 +55,37 @@ const ObjectCase kObjects[] = {
      ")\nEnd of proof object.\n"},
 };
 
+// A UR step writes its satellite map between the proof and the object: the
+// box (the deduced literal's position), the nucleus as a clause line, then
+// the node positions of the clashing nucleus literals, each followed by a
+// blank and nothing after the last one.
+TEST(ProofObjectReportUr, SatelliteMapPrecedesTheObject) {
+  JobRun r = run_job_text(
+      "set(ur_res).\nset(build_proof_object).\n"
+      "list(usable).\n-P(x) | -Q(x) | R(x).\nP(a).\n-R(a).\nend_of_list.\n"
+      "list(sos).\nQ(a).\nend_of_list.\n");
+  EXPECT_EQ(r.code, 103);
+  const std::string tail = "\n------------ end of proof -------------\n\n";
+  const size_t a = r.report.find(tail);
+  const size_t b = r.report.find("End of proof object.\n");
+  ASSERT_NE(a, std::string::npos) << r.report;
+  ASSERT_NE(b, std::string::npos) << r.report;
+  EXPECT_EQ(r.report.substr(a + tail.size(), b - a - tail.size()),
+            "\ntranslate_ur: sat_map for box=1, orig= 1 [] -P(x)| -Q(x)|R(x).\n"
+            "2 3 "
+            "\nProof object:\n(\n"
+            "(1 (input) ((not (P v0)) (not (Q v0)) (R v0)))\n"
+            "(2 (input) ((P (a))))\n"
+            "(3 (input) ((not (R (a)))))\n"
+            "(4 (input) ((Q (a))))\n"
+            "(5 (instantiate 1 ((v0 . (a)))) ((not (P (a))) (not (Q (a))) (R (a))))\n"
+            "(6 (resolve 5 (2) 4 (1)) ((not (P (a))) (R (a))))\n"
+            "(7 (resolve 3 (1) 6 (2)) ((not (P (a)))))\n"
+            "(8 (resolve 7 (1) 2 (1)) ())\n"
+            ")\n")
+      << r.report;
+}
+
 class ProofObjectReport : public ::testing::TestWithParam<ObjectCase> {};
 
 TEST_P(ProofObjectReport, FollowsTheProofBlock) {
