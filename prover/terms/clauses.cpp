@@ -133,8 +133,7 @@ bool integrate_args(term* t) {
     if (w.ended()) return false;
     r->arg = s;
     r->parent = t;
-    r->next_occ = occurrences(s);
-    s->container = r;
+    link_occurrence(r, s);
   }
   return true;
 }
@@ -145,14 +144,12 @@ bool integrate_args(term* t) {
 bool release_shared_args(term* t, const clause* cl, const char* msg) {
   while (rel* r = t->first_arg) {
     term* a = r->arg;
-    rel** q = a ? reinterpret_cast<rel**>(&a->container) : nullptr;
-    while (q && *q && *q != r) q = &(*q)->next_occ;
-    if (!q || !*q) {
+    if (!on_occurrence_chain(a, r)) {
       print_clause(out(), cl);
       terms_abend(msg);
       return false;
     }
-    *q = r->next_occ;
+    unlink_occurrence(a, r);
     t->first_arg = r->next_arg;
     free_rel(r);
     if (!a->container) {

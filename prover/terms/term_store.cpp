@@ -98,8 +98,7 @@ term* integrate_term(term* t) {
   }
   for (rel* r = t->first_arg; r; r = r->next_arg) {
     r->parent = t;
-    r->next_occ = occurrences(r->arg);
-    r->arg->container = r;
+    link_occurrence(r, r->arg);
   }
   ts.store_serial = ts.store_serial == 0x7fffffff ? 1 : ts.store_serial + 1;
   t->store_id = ts.store_serial;
@@ -110,15 +109,6 @@ term* integrate_term(term* t) {
   if (back_demod_indexed()) back_demod_index_insert(t);
   return t;
 }
-
-namespace {
-// The place in a's occurrence chain that points to r, or null.
-rel** find_occurrence(term* a, rel* r) {
-  rel** q = reinterpret_cast<rel**>(&a->container);
-  while (*q && *q != r) q = &(*q)->next_occ;
-  return *q ? q : nullptr;
-}
-}  // namespace
 
 void disintegrate_term(term* t) {
   if (t->container) {
@@ -136,7 +126,7 @@ void disintegrate_term(term* t) {
   // Every argument link must be on its argument's chain; checked before
   // anything is unlinked so that a failure leaves t whole for the message.
   for (rel* r = t->first_arg; r; r = r->next_arg) {
-    if (!find_occurrence(r->arg, r)) {
+    if (!on_occurrence_chain(r->arg, r)) {
       write_term_period(t);
       terms_abend("disintegrate_term, bad containment.");
       return;
@@ -152,8 +142,7 @@ void disintegrate_term(term* t) {
   }
   while (rel* r = t->first_arg) {
     term* a = r->arg;
-    rel** q = find_occurrence(a, r);
-    *q = r->next_occ;
+    unlink_occurrence(a, r);
     t->first_arg = r->next_arg;
     free_rel(r);
     if (!a->container) {

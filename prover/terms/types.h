@@ -86,7 +86,10 @@ struct rel {
   term* arg;
   term* parent;
   rel* next_arg;
+  // The occurrence chain of a shared argument, newest first; prev_occ is
+  // null at the head, which the argument's container points to.
   rel* next_occ;
+  rel* prev_occ;
   std::uint8_t path;
   std::uint8_t clashable;
 };

@@ -9,6 +9,7 @@
 #include "options/option_index.h"
 #include "run/exit.h"
 #include "support/job_fixture.h"
+#include "terms/terms_internal.h"
 
 namespace tolvar {
 namespace {
@@ -51,8 +52,7 @@ int chain_length(const term* t) {
 rel* hold(term* t) {
   rel* r = get_rel();
   r->arg = t;
-  r->next_occ = occurrences(t);
-  t->container = r;
+  link_occurrence(r, t);
   return r;
 }
 
@@ -136,6 +136,37 @@ TEST_F(StoreTest, SharedTermStaysWhileAnotherClauseHoldsIt) {
   EXPECT_EQ(occurrences(g)->parent, c2->first_lit->atom);
   EXPECT_EQ(store_count(), 3);  // a, b, g(a)
   cl_del_int(c2);
+  EXPECT_EQ(store_count(), 0);
+  EXPECT_FALSE(job_over());
+}
+
+// Holders leave a chain from its head, its middle and its end; the others
+// stay in their order, newest first, with links both ways intact.
+TEST_F(StoreTest, HoldersLeaveTheChainInAnyOrder) {
+  const char* atoms[] = {"p(g(a))", "q(g(a))", "r(g(a))", "s(g(a))"};
+  clause* c[4];
+  for (int i = 0; i < 4; i++) {
+    c[i] = build_clause(atoms[i]);
+    cl_integrate(c[i]);
+  }
+  term* g = arg(c[0]->first_lit->atom, 0);
+  auto parents = [&] {
+    std::string s;
+    for (rel* r = occurrences(g); r; r = r->next_occ) {
+      EXPECT_TRUE(on_occurrence_chain(g, r));
+      s += testing::printed(r->parent).substr(0, 1);
+    }
+    return s;
+  };
+  EXPECT_EQ(parents(), "srqp");
+  cl_del_int(c[1]);
+  EXPECT_EQ(parents(), "srp");
+  cl_del_int(c[3]);
+  EXPECT_EQ(parents(), "rp");
+  cl_del_int(c[0]);
+  EXPECT_EQ(parents(), "r");
+  EXPECT_EQ(occurrences(g)->prev_occ, nullptr);
+  cl_del_int(c[2]);
   EXPECT_EQ(store_count(), 0);
   EXPECT_FALSE(job_over());
 }
