@@ -94,6 +94,9 @@ template <class T>
 T* pool_get(PoolId id) {
   static_assert(sizeof(T) >= sizeof(void*), "record too small for the free list");
   PoolCounters& pc = pool_state().pools[id];
+  // Counted before a fresh record is asked for, so a memory stop inside
+  // tp_alloc reports the request that could not be served.
+  pc.gets++;
   void* p;
   if (pc.free_list) {
     p = pc.free_list;
@@ -102,7 +105,6 @@ T* pool_get(PoolId id) {
   } else {
     p = tp_alloc(static_cast<int>(sizeof(T)));
   }
-  pc.gets++;
   return new (p) T{};
 }
 

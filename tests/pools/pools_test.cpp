@@ -2,6 +2,7 @@
 // the memory limit and running out of system memory.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -102,6 +103,42 @@ TEST_F(PoolsTest, SystemOutOfMemoryEndsWith110) {
   ASSERT_GE(r.size(), tail.size());
   EXPECT_EQ(r.substr(r.size() - tail.size()), tail);
 }
+
+// The memory report written by a memory stop counts the record whose
+// request stopped the job: a get is counted before memory is asked for.
+struct StopCase {
+  const char* name;
+  bool system_out_of_memory;  // otherwise max_mem refuses the first block
+};
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class MemoryStopReport : public JobTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(MemoryStopReport, CountsTheRequestThatStopped) {
+  release_all_blocks(pool_state());
+  parm(STATS_LEVEL) = 3;
+  if (GetParam().system_out_of_memory) {
+    set_system_alloc([](std::size_t) -> void* { return nullptr; });
+  } else {
+    parm(MAX_MEM) = 30;
+  }
+  EXPECT_THROW(get_term(), JobEnded);
+  set_system_alloc(nullptr);
+  char row[200];
+  const int size = pool_record_size(POOL_TERM);
+  std::snprintf(row, sizeof row, "\nterm (%4d)         %11ld%11ld%11ld%11ld%9.1f K\n", size, 1L,
+                0L, 1L, 0L, size / 1024.0);
+  const std::string r = report();
+  EXPECT_NE(r.find("\n0 mallocs of 32700 bytes each, 0.0 K.\n"), std::string::npos) << r;
+  EXPECT_NE(r.find(row), std::string::npos) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, MemoryStopReport,
+                         ::testing::Values(StopCase{"max_mem", false},
+                                           StopCase{"out_of_memory", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tolvar::testing
