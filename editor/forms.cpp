@@ -96,6 +96,15 @@ QString memo_text(const QPlainTextEdit* memo) {
   return text;
 }
 
+// Qt reads "[*]" in a window title as the place of the modified mark and
+// drops it.  Titles here hold file names, which may contain those three
+// characters, so every "[*]" is doubled: Qt shows a doubled one as itself.
+void set_title(QWidget* window, const QString& title) {
+  QString literal = title;
+  literal.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  window->setWindowTitle(literal);
+}
+
 QAction* add_item(QMenu* menu, const char* caption, const char* name, QKeySequence shortcut = {}) {
   QAction* action = menu->addAction(QString::fromUtf8(caption));
   action->setObjectName(QString::fromUtf8(name));
@@ -239,7 +248,7 @@ void Tvstup::Otevt1Click() {
   }
   vstup_soubor->setPlainText(text);
   editor_.state.current_file_name = path;
-  setWindowTitle(opened_title(path));
+  set_title(this, opened_title(path));
   vstup_soubor->document()->setModified(false);
 }
 
@@ -263,7 +272,7 @@ void Tvstup::Uloitjako1Click() {
   if (path.isEmpty()) return;
   if (!save_to(path)) return;
   editor_.state.current_file_name = path;
-  setWindowTitle(saved_as_title(path));
+  set_title(this, saved_as_title(path));
   vstup_soubor->document()->setModified(false);
 }
 
@@ -354,7 +363,7 @@ void Tvystup::Uloit1Click() {
     editor_.dialogs.message(this, viewer_title(), write_error_message(path, error));
     return;
   }
-  setWindowTitle(viewer_saved_title(path));
+  set_title(this, viewer_saved_title(path));
 }
 
 void Tvystup::Konec1Click() { close(); }

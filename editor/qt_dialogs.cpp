@@ -34,6 +34,8 @@ QString run_file_dialog(QWidget* parent, const FileDialogSettings& settings, QFi
 
 void QtDialogs::message(QWidget* parent, const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::Information, caption, box_text(text), QMessageBox::Ok, parent);
+  // The texts name files, which may look like markup: shown as written.
+  box.setTextFormat(Qt::PlainText);
   if (!parent) box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

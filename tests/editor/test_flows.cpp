@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "fake_dialogs.h"
@@ -72,6 +73,13 @@ void type_text(QPlainTextEdit* memo, const QString& text) {
   memo->insertPlainText(text);  // an edit: sets the modified mark
 }
 
+// The title the window system shows, after Qt has read the "[*]"
+// placeholder of the modified mark in the window title.
+QString shown_title(QWidget* window) {
+  window->show();
+  return window->windowHandle() ? window->windowHandle()->title() : QStringLiteral("<no window>");
+}
+
 QString file_text(const QString& path) {
   QString text, error;
   if (!read_text_file(path, text, error)) return QStringLiteral("<unreadable>");
@@ -93,6 +101,8 @@ class FlowTest : public QObject {
   void settings_forms_texts();
 
   void titles_after_open_save_as_save_new();
+  void titles_show_file_names_whole_data();
+  void titles_show_file_names_whole();
   void new_on_unmodified_memo_keeps_file_name();
   void unsaved_changes_data();
   void unsaved_changes();
@@ -265,6 +275,35 @@ void FlowTest::titles_after_open_save_as_save_new() {
   QVERIFY(dialogs_->questions.empty());
   QCOMPARE(vstup()->windowTitle(), QStringLiteral("Editor for TOLVAR [") + second + QLatin1Char(']'));
   QVERIFY(vstup()->vstup_soubor->toPlainText().isEmpty());
+}
+
+// File names may hold "[*]", which Qt takes as the place of the modified
+// mark in a window title; the titles show the path as it is all the same.
+void FlowTest::titles_show_file_names_whole_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("plain") << QStringLiteral("uloha.IN");
+  QTest::newRow("mark inside") << QStringLiteral("a[*]b.IN");
+  QTest::newRow("two marks") << QStringLiteral("[*][*].IN");
+  QTest::newRow("mark with the closing bracket") << QStringLiteral("konec[*");
+}
+
+void FlowTest::titles_show_file_names_whole() {
+  QFETCH(QString, name);
+  const QString path = dir_->filePath(name);
+  QString error;
+  QVERIFY(write_text_file(path, QStringLiteral("p."), error));
+  dialogs_->open_names = {path};
+  vstup()->Otevt1->trigger();
+  QCOMPARE(shown_title(vstup()), QStringLiteral("TolvarEd [") + path + QLatin1Char(']'));
+  dialogs_->save_names = {path};
+  vstup()->Uloitjako1->trigger();
+  QCOMPARE(shown_title(vstup()), QStringLiteral("Editor for TOLVAR [") + path + QLatin1Char(']'));
+  vstup()->TOLVAR1->trigger();
+  dialogs_->save_names = {path + QStringLiteral(".OUT")};
+  editor_->vystup()->Uloit1->trigger();
+  QCOMPARE(shown_title(editor_->vystup()),
+           QString::fromUtf8("Výsledky... [") + path + QStringLiteral(".OUT]"));
+  QCOMPARE(dialogs_->messages.size(), size_t(1));  // only the run's result
 }
 
 void FlowTest::new_on_unmodified_memo_keeps_file_name() {

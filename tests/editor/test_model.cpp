@@ -1,6 +1,11 @@
 // The editor's model: result messages, temporary-file paths, the path
 // limit of the library, dialog settings and the memo file format.
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTimer>
 #include <QTest>
 #include <climits>
 
@@ -38,6 +43,8 @@ class ModelTest : public QObject {
 
   void viewer_command_keeps_path_whole();
   void fixed_texts();
+  void message_box_shows_text_as_written_data();
+  void message_box_shows_text_as_written();
 };
 
 void ModelTest::result_message_for_code_data() {
@@ -306,6 +313,42 @@ void ModelTest::fixed_texts() {
   QVERIFY(refusal.startsWith(QStringLiteral("CHYBA: ")));
   QVERIFY(refusal.contains(QStringLiteral("255")));
   QVERIFY(refusal.contains(path));
+}
+
+// The boxes show file names, which may look like markup; they are shown
+// as written, never read as rich text.
+void ModelTest::message_box_shows_text_as_written_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("plain") << read_error_message(QStringLiteral("/tmp/uloha.IN"), QStringLiteral("No such file"));
+  QTest::newRow("tags") << read_error_message(QStringLiteral("/tmp/<b>tucne</b>.IN"), QStringLiteral("No such file"));
+  QTest::newRow("entity") << write_error_message(QStringLiteral("/tmp/a&lt;b.IN"), QStringLiteral("Permission denied"));
+}
+
+void ModelTest::message_box_shows_text_as_written() {
+  QFETCH(QString, text);
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
+  bool seen = false;
+  // Reads the box once it is up, then closes it.
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (!box || !box->isVisible()) continue;
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        seen = true;
+        shown = label->text();
+        format = label->textFormat();
+      }
+      box->done(QMessageBox::Ok);
+    }
+  });
+  QtDialogs dialogs;
+  dialogs.message(nullptr, QStringLiteral("TOLVAR..."), text);
+  QVERIFY(seen);
+  QCOMPARE(shown, text);
+  // How the label renders its text.
+  const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(shown));
+  QVERIFY(!rich);
 }
 
 QTEST_MAIN(ModelTest)
