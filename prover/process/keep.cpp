@@ -222,7 +222,10 @@ void process_new_clause(clause* cl, int input, list* l) {
     CLOCK_STOP(CLOCK_PRE_PROCESS);
     return;
   }
-  if (parm(MAX_PROOFS) != -1 && stat(EMPTY_CLAUSES) >= parm(MAX_PROOFS)) {
+  // The job ends "with proofs found" only once there is one: max_proofs 0
+  // would otherwise stop it at the first kept clause.
+  if (parm(MAX_PROOFS) != -1 && stat(EMPTY_CLAUSES) > 0 &&
+      stat(EMPTY_CLAUSES) >= parm(MAX_PROOFS)) {
     CLOCK_STOP(CLOCK_PRE_PROCESS);
     std::fprintf(out(), "\nSearch stopped by max_proofs option.\n");
     end_of_search();

@@ -31,6 +31,16 @@ int saturate(long long v) {
   return static_cast<int>(v);
 }
 
+// Template accumulators add products of two int-range values, and a
+// pattern may have any number of multipliers: the sum can leave even the
+// range of long long.  It stays at the nearer end of it instead (the
+// weight is saturated to int in the end anyway).
+void add_saturated(long long* acc, long long v) {
+  long long r;
+  if (__builtin_add_overflow(*acc, v, &r)) r = v > 0 ? LLONG_MAX : LLONG_MIN;
+  *acc = r;
+}
+
 // True when the NAME t is an integer constant (optional sign, digits);
 // its value, saturated to the int range, goes to *value.
 bool integer_constant(const term* t, int* value) {
@@ -141,7 +151,7 @@ bool weight_template_match(const term* t, const term* p, const term_ptr* index, 
   rel* rp = p->first_arg;
   for (; rt && rp; rt = rt->next_arg, rp = rp->next_arg) {
     if (rp->arg->bits & MULTIPLIER_MARK) {
-      *acc += static_cast<long long>(rp->arg->fpa_id) * term_weight(rt->arg, index);
+      add_saturated(acc, static_cast<long long>(rp->arg->fpa_id) * term_weight(rt->arg, index));
     } else if (!weight_template_match(rt->arg, rp->arg, index, acc)) {
       return false;
     }
@@ -274,7 +284,8 @@ int term_weight(const term* t, const term_ptr* index) {
     for (const term_ptr* q = p; q && same_key(pattern_of(q->t), t); q = q->next) {
       long long acc = 0;
       if (weight_template_match(t, pattern_of(q->t), index, &acc)) {
-        return saturate(acc + q->t->fpa_id);
+        add_saturated(&acc, q->t->fpa_id);
+        return saturate(acc);
       }
     }
     break;

@@ -86,18 +86,30 @@ TEST_F(KeepTest, AChangedInputClauseKeepsItsInputFormInACopy) {
 }
 
 TEST_F(KeepTest, MaxProofsEndsTheJobAfterTheProof) {
-  flag(PRINT_KEPT) = 0;
-  keep("-P(a)", usable());  // 1
-  process_new_clause(clause_of("P(x)"), 0, sos());
-  ASSERT_TRUE(job_over());
-  EXPECT_EQ(job().run.exit_code, EXIT_MAX_PROOFS);
-  const std::string r = report();
-  const size_t conflict = r.find("----> UNIT CONFLICT");
-  const size_t stop = r.find("\nSearch stopped by max_proofs option.\n");
-  ASSERT_NE(conflict, std::string::npos) << r;
-  ASSERT_NE(stop, std::string::npos) << r;
-  EXPECT_LT(conflict, stop);
-  EXPECT_LT(r.find("------------ end of proof -------------"), stop);
+  // max_proofs 0 (warned about by the option check) stops at the first
+  // proof too: a job without any proof must not end as "proofs found".
+  for (int max_proofs : {1, 0}) {
+    SCOPED_TRACE(max_proofs);
+    job_.reset();
+    SetUp();
+    parm(MAX_PROOFS) = max_proofs;
+    flag(PRINT_KEPT) = 0;
+    keep("-P(a)", usable());  // 1
+    process_new_clause(clause_of("Q(b)"), 0, sos());
+    ASSERT_FALSE(job_over());
+    EXPECT_EQ(report(), "");
+    process_new_clause(clause_of("P(x)"), 0, sos());
+    ASSERT_TRUE(job_over());
+    EXPECT_EQ(job().run.exit_code, EXIT_MAX_PROOFS);
+    const std::string r = report();
+    const size_t conflict = r.find("----> UNIT CONFLICT");
+    const size_t stop = r.find("\nSearch stopped by max_proofs option.\n");
+    ASSERT_NE(conflict, std::string::npos) << r;
+    ASSERT_NE(stop, std::string::npos) << r;
+    EXPECT_LT(conflict, stop);
+    EXPECT_LT(r.find("------------ end of proof -------------"), stop);
+    EXPECT_EQ(stat(EMPTY_CLAUSES), 1);
+  }
 }
 
 TEST_F(KeepTest, EqUnitsBothWaysKeepsTheFlippedCopyOnce) {

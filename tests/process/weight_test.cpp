@@ -3,6 +3,7 @@
 // terms and the template checks.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,14 @@ TEST_F(WeightTest, TermWeightsByTemplatesAndDefaults) {
       {{"weight(f($dots(g($(3), b))), 0)"}, "f(h(g(c, a), g(c, b)))", 6},
       // The multiplier uses the same index for the subterm.
       {{"weight(f($(2)), 1)", "weight(a, 10)"}, "f(a)", 21},
+      // Extreme template values: the products add up beyond any integer
+      // type; the weight stays at the largest value, whatever the order.
+      {{"weight(a, 2147483647)", "weight(f($(2147483647), $(2147483647), $(2147483647)), 0)"},
+       "f(a, a, a)", INT_MAX},
+      {{"weight(a, -2147483647)", "weight(f($(2147483647), $(2147483647), $(2147483647)), -9)"},
+       "f(a, a, a)", INT_MIN},
+      {{"weight(a, 2147483647)", "weight(f($dots(g($(2147483647), b))), 2147483647)"},
+       "f(h(g(a, c), g(a, c), g(a, c), g(a, b)))", INT_MAX},
   };
   for (const TermCase& c : cases) {
     SCOPED_TRACE(c.term);
