@@ -1,5 +1,7 @@
 #include "run/run_job.h"
 
+#include <locale.h>
+
 #include <cstdio>
 
 #include "extras/hints.h"
@@ -98,6 +100,29 @@ void release_hot_list(list*& l) {
   l = nullptr;
 }
 
+// The job runs its thread in the C locale and gives the caller's locale
+// back at the end.  A host program may have chosen the user's locale (a Qt
+// program does so at start), and in it printf would write decimal commas
+// and the calendar text local day and month names into the report, and
+// the reader would take numbers in the local form.
+class CLocaleScope {
+ public:
+  CLocaleScope() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {
+    if (c_) previous_ = uselocale(c_);
+  }
+  ~CLocaleScope() {
+    if (!c_) return;
+    uselocale(previous_);
+    freelocale(c_);
+  }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  locale_t c_;
+  locale_t previous_ = static_cast<locale_t>(0);
+};
+
 }  // namespace
 
 void free_all_mem() {
@@ -134,6 +159,7 @@ int run_job(const char* job_path, const char* report_path) {
   int result = 0;
   int code = 0;
   {
+    CLocaleScope c_locale;
     JobScope scope;
     Job& j = scope.get();
     j.run.in = in;
