@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev xvfb xauth fonts-dejavu-core)
+          qt6-base-dev xvfb xauth fonts-dejavu-core locales)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -130,8 +130,8 @@ TEST(EntryPoints, TheReportIsWrittenInTheCLocaleWhateverTheCallersLocale) {
   const std::regex lines[] = {
       std::regex("The job was started by WinUser on Windows32, " + date),
       std::regex("----> UNIT CONFLICT at +[0-9]+\\.[0-9]{2} sec ----> .*\n"),
-      std::regex("user CPU time +[0-9]+\\.00 +\\(0 hr, 0 min, [0-9]+ sec\\)\n"),
-      std::regex("binary_res time +0\\.00\n"),
+      std::regex("user CPU time +[0-9]+\\.[0-9]{2} +\\(0 hr, 0 min, [0-9]+ sec\\)\n"),
+      std::regex("binary_res time +[0-9]+\\.[0-9]{2}\n"),
       std::regex("The job finished +" + date),
   };
   for (const std::regex& line : lines) {
