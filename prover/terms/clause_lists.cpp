@@ -117,15 +117,6 @@ void insert_clause_ptr(clause* cl, clause_ptr** cells) {
 // ---------------------------------------------------------------------------
 // Queries.
 
-namespace {
-int kind(const literal* l) { return l->atom ? l->atom->varnum : 0; }
-}  // namespace
-
-int is_answer_literal(const literal* l) { return kind(l) == ANSWER; }
-int is_pos_eq_literal(const literal* l) { return kind(l) == POS_EQ; }
-int is_neg_eq_literal(const literal* l) { return kind(l) == NEG_EQ; }
-int is_eq_literal(const literal* l) { return kind(l) == POS_EQ || kind(l) == NEG_EQ; }
-
 int literal_count(const clause* cl) {
   int n = 0;
   for (const literal* l = cl->first_lit; l; l = l->next_lit) n += !is_answer_literal(l);

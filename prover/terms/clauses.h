@@ -60,10 +60,15 @@ void append_list(list* l1, list* l2);
 void insert_clause_ptr(clause* cl, clause_ptr** cells);
 
 // Queries.
-int is_answer_literal(const literal* l);
-int is_pos_eq_literal(const literal* l);
-int is_neg_eq_literal(const literal* l);
-int is_eq_literal(const literal* l);
+// The kind of a literal is its atom's; these are asked in the inner loops
+// of subsumption and unit deletion, for every literal of every candidate.
+inline int literal_kind(const literal* l) { return l->atom ? l->atom->varnum : 0; }
+inline int is_answer_literal(const literal* l) { return literal_kind(l) == ANSWER; }
+inline int is_pos_eq_literal(const literal* l) { return literal_kind(l) == POS_EQ; }
+inline int is_neg_eq_literal(const literal* l) { return literal_kind(l) == NEG_EQ; }
+inline int is_eq_literal(const literal* l) {
+  return literal_kind(l) == POS_EQ || literal_kind(l) == NEG_EQ;
+}
 int literal_count(const clause* cl);
 int num_answers(const clause* cl);
 int num_all_literals(const clause* cl);
