@@ -16,5 +16,6 @@ echo "== optimised build"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 echo "== sanitizer build"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
