@@ -63,15 +63,20 @@ TEST_F(DemodClTest, RewritesToNormalFormByIndexAndByList) {
   }
 }
 
-TEST_F(DemodClTest, HistoryFollowsTheEarlierEntriesAndDemodHistory) {
-  demodulator("a = b");  // 1
-  demodulator("b = c");  // 2
-  clause* cl = clause_of("P(a) | Q(b)");
+// The history "binary,7" (-1 is the binary-resolution code).
+void give_binary_history(clause* cl) {
   int_ptr* p = get_int_ptr();
   p->i = -1;
   p->next = get_int_ptr();
   p->next->i = 7;
   cl->parents = p;
+}
+
+TEST_F(DemodClTest, HistoryFollowsTheEarlierEntriesAndDemodHistory) {
+  demodulator("a = b");  // 1
+  demodulator("b = c");  // 2
+  clause* cl = clause_of("P(a) | Q(b)");
+  give_binary_history(cl);
   demod_cl(cl);
   EXPECT_EQ(text_of(cl), "0 [binary,7,demod,1,2,2] P(c)|Q(c).\n");
   cl_del_unshared(cl);
@@ -264,11 +269,7 @@ TEST_F(DemodClTest, LimitWarningShowsTheHistorySoFar) {
     parm(DEMOD_LIMIT) = 1;
     demodulator("a = b");  // 1
     clause* cl = clause_of("P(a,a)");
-    int_ptr* p = get_int_ptr();
-    p->i = -1;
-    p->next = get_int_ptr();
-    p->next->i = 7;
-    cl->parents = p;
+    give_binary_history(cl);
     demod_cl(cl);
     EXPECT_EQ(report(), c.warning);
     EXPECT_EQ(text_of(cl), c.after);

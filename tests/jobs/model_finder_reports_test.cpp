@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
@@ -190,13 +191,9 @@ TEST(DpTransformAssignments, BadArgumentEndsTheJobAfterThePartOfItsLine) {
       "set(dp_transform).\nlist(usable).\nQ(b, c).\nend_of_list.\n"
       "list(passive).\nassign(Q(1, 2), F).\nassign(Q(1, a), T).\nend_of_list.\n");
   EXPECT_EQ(r.code, 102);
-  const std::string head = "end_of_clauses\n\n";
-  const size_t a = r.report.find(head);
-  const size_t b = r.report.find("\n------------- memory usage ------------\n");
-  ASSERT_NE(a, std::string::npos) << r.report;
-  ASSERT_NE(b, std::string::npos) << r.report;
-  ASSERT_LT(a, b);
-  EXPECT_EQ(r.report.substr(a + head.size(), b - a - head.size()), "-Q 1 2\nQ 1") << r.report;
+  EXPECT_EQ(between(r.report, "end_of_clauses\n\n", "\n------------- memory usage ------------\n"),
+            "end_of_clauses\n\n-Q 1 2\nQ 1")
+      << r.report;
   EXPECT_NE(r.report.find("********** dp_transform, bad integer in passive assignment\n"),
             std::string::npos);
 }

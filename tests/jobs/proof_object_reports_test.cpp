@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
@@ -65,12 +66,8 @@ TEST(ProofObjectReportUr, SatelliteMapPrecedesTheObject) {
       "list(usable).\n-P(x) | -Q(x) | R(x).\nP(a).\n-R(a).\nend_of_list.\n"
       "list(sos).\nQ(a).\nend_of_list.\n");
   EXPECT_EQ(r.code, 103);
-  const std::string tail = "\n------------ end of proof -------------\n\n";
-  const size_t a = r.report.find(tail);
-  const size_t b = r.report.find("End of proof object.\n");
-  ASSERT_NE(a, std::string::npos) << r.report;
-  ASSERT_NE(b, std::string::npos) << r.report;
-  EXPECT_EQ(r.report.substr(a + tail.size(), b - a - tail.size()),
+  EXPECT_EQ(between(r.report, kProofTail, "End of proof object.\n"),
+            std::string(kProofTail) +
             "\ntranslate_ur: sat_map for box=1, orig= 1 [] -P(x)| -Q(x)|R(x).\n"
             "2 3 "
             "\nProof object:\n(\n"
