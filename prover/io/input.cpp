@@ -183,6 +183,15 @@ void after_input_steps(IndexProgress& progress) {
       return;
     }
   } else {
+    // A list read while process_input was set left its clauses unnumbered
+    // and unshared for input processing; the flag was cleared later, so
+    // they are numbered and integrated now, in list order.
+    for (list* l : {ts.usable, ts.sos}) {
+      for (clause* c = l->first_cl; c; c = c->next_cl) {
+        if (c->id == 0) cl_integrate(c);
+        if (job_over()) return;
+      }
+    }
     for (clause* c = ts.usable->first_cl; c; c = c->next_cl) {
       input_index_usable(c);
       progress.usable.last = c;
