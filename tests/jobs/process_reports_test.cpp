@@ -468,5 +468,20 @@ TEST(ProcessInputReport, ListsReadWhileTheFlagWasSetAreNumberedWhenItIsCleared) 
                    "5 [binary,4.1,1.1] $F.\n");
 }
 
+// A proof found while usable is processed ends the job before sos is
+// reached.  The sos clauses read before process_input was set were
+// numbered and integrated but never indexed; they are released as such
+// (before the fix the release at the end of the job looked for them in
+// the subsumption index and ended with "is_delete, can't find end.").
+TEST(ProcessInputReport, ProofInUsableLeavesAnIntegratedSosUnindexed) {
+  FixedRun r = run_captured_job(
+      "list(sos).\np(a).\nend_of_list.\n"
+      "set(process_input).\n"
+      "list(usable).\n$ANS(c).\nend_of_list.\n");
+  EXPECT_EQ(r.code, EXIT_MAX_PROOFS);
+  EXPECT_EQ(r.report.find("ABNORMAL END"), std::string::npos) << r.report;
+  EXPECT_NE(r.report.find(kMaxProofs), std::string::npos) << r.report;
+}
+
 }  // namespace
 }  // namespace tolvar::testing
