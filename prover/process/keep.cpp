@@ -158,8 +158,8 @@ void input_list(list** slot, int size_counter, const char* header) {
   *slot = get_list();
   stat(size_counter) = 0;
   // A list read while process_input was still clear was numbered and
-  // integrated then (Part 3.2: an option is in force only for later
-  // commands).  Its clauses are not processed again, since their terms are
+  // integrated then (an option is in force only for the commands after
+  // it).  Its clauses are not processed again, since their terms are
   // shared now: they go first, in order, and are indexed as without
   // process_input; post-processing starts after them.
   const bool usable = slot == &job().terms.usable;
