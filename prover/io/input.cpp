@@ -99,12 +99,15 @@ void release_unindexed(list* l, const IndexMark& m) {
 }
 
 // Input processing keeps what it has processed in fresh lists; a list it
-// did not reach still holds the unnumbered input clauses.
-void release_unprocessed(list* l) {
+// did not reach still holds its input clauses, none of them indexed: the
+// unnumbered ones and those integrated while read because process_input
+// was set only later.  In a list it reached only the unnumbered ones are
+// not indexed.
+void release_unprocessed(list* l, bool reached) {
   clause* c = l ? l->first_cl : nullptr;
   while (c) {
     clause* next = c->next_cl;
-    if (c->id == 0) release_clause(c);
+    if (!reached || c->id == 0) release_clause(c);
     c = next;
   }
 }
@@ -173,16 +176,28 @@ void after_input_steps(IndexProgress& progress) {
   if (job_over()) return;
 
   if (flag(PROCESS_INPUT)) {
+    // Input processing replaces each list it reaches by a fresh one.
+    const list* const unreached_usable = ts.usable;
+    const list* const unreached_sos = ts.sos;
     CLOCK_START(CLOCK_PROCESS_INPUT);
     input_process_clauses();
     CLOCK_STOP(CLOCK_PROCESS_INPUT);
     progress.usable.done = progress.sos.done = true;
     if (job_over()) {
-      release_unprocessed(ts.usable);
-      release_unprocessed(ts.sos);
+      release_unprocessed(ts.usable, ts.usable != unreached_usable);
+      release_unprocessed(ts.sos, ts.sos != unreached_sos);
       return;
     }
   } else {
+    // A list read while process_input was set left its clauses unnumbered
+    // and unshared for input processing; the flag was cleared later, so
+    // they are numbered and integrated now, in list order.
+    for (list* l : {ts.usable, ts.sos}) {
+      for (clause* c = l->first_cl; c; c = c->next_cl) {
+        if (c->id == 0) cl_integrate(c);
+        if (job_over()) return;
+      }
+    }
     for (clause* c = ts.usable->first_cl; c; c = c->next_cl) {
       input_index_usable(c);
       progress.usable.last = c;

@@ -157,6 +157,23 @@ void input_list(list** slot, int size_counter, const char* header) {
   list* old = *slot;
   *slot = get_list();
   stat(size_counter) = 0;
+  // A list read while process_input was still clear was numbered and
+  // integrated then (an option is in force only for the commands after
+  // it).  Its clauses are not processed again, since their terms are
+  // shared now: they go first, in order, and are indexed as without
+  // process_input; post-processing starts after them.
+  const bool usable = slot == &job().terms.usable;
+  for (clause* c = old ? old->first_cl : nullptr; c;) {
+    clause* next = c->next_cl;
+    if (c->id != 0) {
+      remove_from_list(c);
+      append_clause(*slot, c);
+      if (usable) index_usable_clause(c);
+      index_kept_clause(c);
+    }
+    c = next;
+  }
+  clause* integrated = (*slot)->last_cl;
   while (old && old->first_cl) {
     clause* c = old->first_cl;
     remove_from_list(c);
@@ -170,7 +187,7 @@ void input_list(list** slot, int size_counter, const char* header) {
   }
   if (old) free_list(old);
   if (job_over()) return;
-  post_process_list(nullptr, 1, *slot);
+  post_process_list(integrated, 1, *slot);
 }
 
 }  // namespace

@@ -425,5 +425,63 @@ TEST(ProcessInputReport, AgeFactorAddsGivenCountOverFactor) {
   }
 }
 
+// process_input set after the lists (here through knuth_bendix, which sets
+// it as a dependent): the lists read before were numbered and integrated
+// then, so input processing leaves them as they are and indexes them.  A
+// list read after the flag is still processed.  Before the fix, the shared
+// clauses went through pre_process (variable names cleared in the shared
+// store, the duplicate released unshared) and the job ended abnormally.
+TEST(ProcessInputReport, ListsReadBeforeTheFlagAreNotProcessed) {
+  FixedRun r = run_captured_job(
+      "set(binary_res).\n"
+      "list(usable).\n-p(x) | q(x).\np(a).\np(a).\nend_of_list.\n"
+      "list(sos).\n-q(z).\nend_of_list.\n"
+      "set(process_input).\n"
+      "list(sos).\nr(b) | s(u).\nend_of_list.\n");
+  EXPECT_EQ(r.code, EXIT_MAX_PROOFS);
+  EXPECT_EQ(r.report.find("ABNORMAL END"), std::string::npos) << r.report;
+  EXPECT_EQ(r.report.find("WARNING, cl_integrate gets clause with ID"), std::string::npos)
+      << r.report;
+  expect_lines(between(r.report, kProcessUsable, kStartOfSearch),
+               std::string(kProcessUsable) + kProcessSos +
+                   "** KEPT (pick-wt=4): 5 [] r(b)|s(x).\n" + kEndOfInput);
+  EXPECT_NE(r.report.find("\n1 [] -p(x)|q(x).\n2 [] p(a).\n"), std::string::npos) << r.report;
+}
+
+// The other way round: the lists read while process_input was set are
+// unnumbered; when the flag is cleared afterwards they are numbered and
+// integrated after the input, not searched with clause number 0.
+TEST(ProcessInputReport, ListsReadWhileTheFlagWasSetAreNumberedWhenItIsCleared) {
+  FixedRun r = run_captured_job(
+      "set(binary_res).\nset(process_input).\n"
+      "list(usable).\np(a).\n-p(x) | q(x).\nend_of_list.\n"
+      "list(sos).\n-q(a).\nend_of_list.\n"
+      "clear(process_input).\n");
+  EXPECT_EQ(r.code, EXIT_MAX_PROOFS);
+  EXPECT_EQ(r.report.find("not found, proof is incomplete"), std::string::npos) << r.report;
+  expect_lines(between(r.report, kProofHead, kProofTail),
+               std::string(kProofHead) +
+                   "1 [] p(a).\n"
+                   "2 [] -p(x)|q(x).\n"
+                   "3 [] -q(a).\n"
+                   "4 [binary,3.1,2.2] -p(a).\n"
+                   "5 [binary,4.1,1.1] $F.\n");
+}
+
+// A proof found while usable is processed ends the job before sos is
+// reached.  The sos clauses read before process_input was set were
+// numbered and integrated but never indexed; they are released as such
+// (before the fix the release at the end of the job looked for them in
+// the subsumption index and ended with "is_delete, can't find end.").
+TEST(ProcessInputReport, ProofInUsableLeavesAnIntegratedSosUnindexed) {
+  FixedRun r = run_captured_job(
+      "list(sos).\np(a).\nend_of_list.\n"
+      "set(process_input).\n"
+      "list(usable).\n$ANS(c).\nend_of_list.\n");
+  EXPECT_EQ(r.code, EXIT_MAX_PROOFS);
+  EXPECT_EQ(r.report.find("ABNORMAL END"), std::string::npos) << r.report;
+  EXPECT_NE(r.report.find(kMaxProofs), std::string::npos) << r.report;
+}
+
 }  // namespace
 }  // namespace tolvar::testing
