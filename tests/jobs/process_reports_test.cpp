@@ -116,31 +116,12 @@ TEST(ProcessInputReport, InputClausesAreEchoedUnnumbered) {
 }
 
 TEST(ProcessInputReport, ForwardSubsumptionAndDeletionOfInputClauses) {
-  Counts fsub;
-  fsub.given = 1;
-  fsub.forward_subsumed = 3;
-  fsub.by_sos = 1;
-  fsub.kept = 2;
-  fsub.usable = 2;
-  Counts traced;
-  traced.forward_subsumed = 1;
-  traced.kept = 1;
-  traced.usable = 1;
-  Counts tautologies;
-  tautologies.tautologies = 2;
-  tautologies.kept = 1;
-  tautologies.usable = 1;
-  Counts heavy;
-  heavy.given = 1;
-  heavy.generated = 1;
-  heavy.binary_res = 1;
-  heavy.wt_deleted = 1;
-  heavy.kept = 2;
-  heavy.usable = 2;
-  Counts answer;
-  answer.forward_subsumed = 1;
-  answer.kept = 1;
-  answer.usable = 1;
+  const Counts fsub{.given = 1, .forward_subsumed = 3, .by_sos = 1, .kept = 2, .usable = 2};
+  const Counts traced{.forward_subsumed = 1, .kept = 1, .usable = 1};
+  const Counts tautologies{.tautologies = 2, .kept = 1, .usable = 1};
+  const Counts heavy{
+      .given = 1, .generated = 1, .binary_res = 1, .wt_deleted = 1, .kept = 2, .usable = 2};
+  const Counts answer{.forward_subsumed = 1, .kept = 1, .usable = 1};
   const std::string no_search = std::string(kStartOfSearch) + kSosEmpty + kEndOfSearch;
   const Case cases[] = {
       {"subsumed by a usable clause and by a sos clause",
@@ -209,11 +190,7 @@ TEST(ProcessInputReport, BackSubsumptionInInputAndInSearch) {
                                  "5 back subsumes 2.\n" +
                                  kEndOfInput + kStartOfSearch + given_line(1, 2, "5 [] q(x).") +
                                  kSosEmpty + kEndOfSearch + lists_input;
-  Counts in_input;
-  in_input.given = 1;
-  in_input.kept = 5;
-  in_input.back_subsumed = 3;
-  in_input.usable = 2;
+  const Counts in_input{.given = 1, .kept = 5, .back_subsumed = 3, .usable = 2};
   const char* const input_usable = "p(a) | q(b).\nr(a) | q(c).\ns(a) | q(d).\np(x).\n";
 
   const std::string lists_search =
@@ -233,17 +210,9 @@ TEST(ProcessInputReport, BackSubsumptionInInputAndInSearch) {
            (printed ? "4 back subsumes 2.\n" : "") + given_line(2, 2, "4 [binary,3.1,1.1] p(a).") +
            kSosEmpty + kEndOfSearch + lists_search;
   };
-  Counts in_search;
-  in_search.given = 2;
-  in_search.generated = 1;
-  in_search.binary_res = 1;
-  in_search.kept = 4;
-  in_search.back_subsumed = 1;
-  in_search.usable = 3;
-  Counts passive;
-  passive.kept = 1;
-  passive.usable = 1;
-  passive.passive = 1;
+  const Counts in_search{
+      .given = 2, .generated = 1, .binary_res = 1, .kept = 4, .back_subsumed = 1, .usable = 3};
+  const Counts passive{.kept = 1, .usable = 1, .passive = 1};
   const std::string search_opts = "set(binary_res).\nset(print_lists_at_end).\n";
 
   const Case cases[] = {
@@ -273,20 +242,9 @@ TEST(ProcessInputReport, BackSubsumptionInInputAndInSearch) {
 // and the kept clause's history starts with copy; an oriented atom gets no
 // flipped copy.
 TEST(ProcessInputReport, FlippedCopiesOfUnitEqualities) {
-  Counts both;
-  both.given = 2;
-  both.forward_subsumed = 1;
-  both.by_sos = 1;
-  both.kept = 2;
-  both.usable = 2;
-  Counts one;
-  one.given = 1;
-  one.kept = 1;
-  one.usable = 1;
-  Counts no_sub;
-  no_sub.given = 2;
-  no_sub.kept = 2;
-  no_sub.usable = 2;
+  const Counts both{.given = 2, .forward_subsumed = 1, .by_sos = 1, .kept = 2, .usable = 2};
+  const Counts one{.given = 1, .kept = 1, .usable = 1};
+  const Counts no_sub{.given = 2, .kept = 2, .usable = 2};
   const std::string ways = "set(eq_units_both_ways).\n";
   const Case cases[] = {
       {"positive equality", job(ways, nullptr, "a = b.\n"),
@@ -337,21 +295,9 @@ TEST(ProcessInputReport, FlippedCopiesOfUnitEqualities) {
 // the order of the deleted literals; answer literals of a unit come along,
 // instantiated; a unit in passive is never used.
 TEST(ProcessInputReport, UnitDeletionHistory) {
-  Counts two_units;
-  two_units.given = 1;
-  two_units.unit_deletions = 2;
-  two_units.kept = 3;
-  two_units.usable = 3;
-  Counts answer;
-  answer.given = 1;
-  answer.unit_deletions = 1;
-  answer.kept = 2;
-  answer.usable = 2;
-  Counts passive;
-  passive.given = 1;
-  passive.kept = 1;
-  passive.usable = 1;
-  passive.passive = 1;
+  const Counts two_units{.given = 1, .unit_deletions = 2, .kept = 3, .usable = 3};
+  const Counts answer{.given = 1, .unit_deletions = 1, .kept = 2, .usable = 2};
+  const Counts passive{.given = 1, .kept = 1, .usable = 1, .passive = 1};
   const std::string ud = "set(unit_deletion).\n";
   const Case cases[] = {
       {"two literals deleted by two units", job(ud, "-p(x).\n-q(x).\n", "p(a) | q(b) | r(c).\n"),
