@@ -116,10 +116,35 @@ bool is_prefix(const Shape& s) { return s.un_type == FX || s.un_type == FY; }
 
 bool is_nil_name(const term* t) { return t->type == NAME && t->sym_num == job().terms.nil_sym; }
 
+// A name such as -3 or +3 is read as the sign applied to the number (the
+// reader's fix-ups join the two again), so it is written like that prefix
+// term: its precedence is that of the sign's prefix declaration, or 0 when
+// the sign has none, and then only sign(digits) reads back as the number.
+// -1 for any other term.
+int signed_int_prec(const term* t) {
+  if (!t || t->type != NAME) return -1;
+  const char* name = symbol_name(t->sym_num);
+  if ((name[0] != '-' && name[0] != '+') || !str_is_integer(name)) return -1;
+  const char sign[2] = {name[0], '\0'};
+  const sym_ent* e = symbol_entry(find_symbol(sign, 1));
+  return e && e->special_op && (e->op_type == FX || e->op_type == FY) ? e->op_prec : 0;
+}
+
+// sign(digits), for a signed number whose sign is no prefix operator.
+void append_sign_applied(std::string& o, const char* name) {
+  o += name[0];
+  o += '(';
+  o += name + 1;
+  o += ')';
+}
+
 // The class of the first thing write would write for t under limit m.
 int first_class(const term* t, int m) {
   if (!t) return CLS_SYMBOL;
-  if (t->type == NAME) return is_nil_name(t) ? CLS_PUNCT : name_class(symbol_name(t->sym_num));
+  if (t->type == NAME) {
+    if (signed_int_prec(t) > m) return CLS_OPEN;
+    return is_nil_name(t) ? CLS_PUNCT : name_class(symbol_name(t->sym_num));
+  }
   if (t->type == VARIABLE) return variable_class(t);
   const Shape s = shape_of(t);
   if (s.list) return CLS_PUNCT;
@@ -134,6 +159,7 @@ int first_class(const term* t, int m) {
 
 // Whether write puts t under limit m in parentheses as a whole.
 bool wrapped_whole(const term* t, int m) {
+  if (t && t->type == NAME) return signed_int_prec(t) > m;
   if (!t || t->type != COMPLEX) return false;
   const Shape s = shape_of(t);
   if (s.quantified) return m < 1000;
@@ -188,6 +214,11 @@ class TermWriter {
   // Entries that t written under m puts at its level when nothing is
   // parenthesised for the limit.
   int entries(const term* t, int m) {
+    if (t && t->type == NAME) {
+      // The sign and the digits of a signed number are two entries.
+      const int p = signed_int_prec(t);
+      return p > 0 && p <= m ? 2 : 1;
+    }
     if (!t || t->type != COMPLEX) return 1;
     const Shape s = shape_of(t);
     if (s.quantified) return m < 1000 ? 1 : s.nargs;
@@ -271,6 +302,19 @@ class TermWriter {
       return 1;
     }
     if (t->type == NAME) {
+      const int sp = signed_int_prec(t);
+      if (sp == 0) {
+        append_sign_applied(o_, symbol_name(t->sym_num));
+        cls_ = CLS_PUNCT;
+        return 1;
+      }
+      if (sp > m) {
+        open_paren();
+        o_ += symbol_name(t->sym_num);
+        cls_ = CLS_NAME;
+        close_paren();
+        return 1;
+      }
       if (is_nil_name(t)) {
         o_ += "[]";
         cls_ = CLS_PUNCT;
@@ -529,6 +573,10 @@ void append_display(std::string& o, const term* t) {
   }
   if (t->type == VARIABLE) {
     append_variable(o, t);
+    return;
+  }
+  if (signed_int_prec(t) == 0) {
+    append_sign_applied(o, symbol_name(t->sym_num));
     return;
   }
   o += symbol_name(t->sym_num);
