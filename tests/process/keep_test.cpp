@@ -9,6 +9,7 @@
 #include "run/exit.h"
 #include "run/job.h"
 #include "terms/clauses.h"
+#include "terms/pools.h"
 #include "terms/terms.h"
 
 namespace tolvar::testing {
@@ -228,6 +229,66 @@ TEST_F(KeepTest, InputProcessingStopsAtARecordedExitCode) {
   EXPECT_EQ(report().find("process sos:"), std::string::npos);
   // Clauses not reached were released, none was left half-kept.
   EXPECT_EQ(ids(usable()), "1 2 ");
+}
+
+// When memory runs out inside the nested processing of a factor or of a
+// back-demodulated copy, the job unwinds from the allocator while the
+// clocks of the step are paused around the nested call.  The unwinding
+// must not stop those clocks a second time: that would put a false
+// "already off" warning on the diagnostic streams of a job that ended
+// normally by its memory limit.  Every point at which a new block can be
+// refused is tried by leaving fewer and fewer bytes in the current block.
+TEST_F(KeepTest, MemoryStopInsidePostProcessingWarnsAboutNoClock) {
+  struct Case {
+    const char* name;
+    int flag_id;
+    const char* kept;       // already in sos
+    const char* new_unit;   // processed, then sos is post-processed
+    int done_stat;          // counts the step when it is carried out
+  } cases[] = {
+      {"factoring", FACTOR, "P(x) | P(a) | Q(x)", nullptr, FACTORS_GENERATED},
+      {"back demodulation", BACK_DEMOD, "P(f(a), g(f(a)))", "f(a) = b", CLAUSES_BACK_DEMODULATED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int ended = 0, finished = 0;
+    for (int spare = 0; spare <= 8000; spare += 8) {
+      SCOPED_TRACE(spare);
+      job_.reset();
+      SetUp();
+      FixedClock clock;
+      parm(STATS_LEVEL) = 0;
+      flag(PRINT_KEPT) = 0;
+      flag(c.flag_id) = 1;
+      if (c.flag_id == BACK_DEMOD) flag(DYNAMIC_DEMOD) = flag(ORDER_EQ) = 1;
+      keep(c.kept, sos());
+      if (c.new_unit) process_new_clause(clause_of(c.new_unit), 0, sos());
+      ASSERT_FALSE(job_over());
+      // Use up the current block but `spare` bytes, and refuse a new one.
+      PoolState& ps = pool_state();
+      const long left = ps.block + TP_BLOCK_SIZE - ps.next - 8;
+      if (left > spare) tp_alloc(static_cast<int>(left - spare));
+      parm(MAX_MEM) = static_cast<int>(ps.mallocs * TP_BLOCK_SIZE / 1024);
+      ::testing::internal::CaptureStderr();
+      bool threw = false;
+      try {
+        post_process_list(nullptr, 0, sos());
+      } catch (const JobEnded& e) {
+        threw = true;
+        EXPECT_EQ(e.code, EXIT_MAX_MEM);
+      }
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+      if (threw) {
+        ended++;
+      } else {
+        finished++;
+        EXPECT_GT(stat(c.done_stat), 0);
+      }
+    }
+    // The range covers the whole step: it ran out early and it finished.
+    EXPECT_GT(ended, 0);
+    EXPECT_GT(finished, 0);
+  }
 }
 
 }  // namespace
