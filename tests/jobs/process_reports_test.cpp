@@ -374,9 +374,9 @@ TEST(ProcessInputReport, AgeFactorAddsGivenCountOverFactor) {
 // process_input set after the lists (here through knuth_bendix, which sets
 // it as a dependent): the lists read before were numbered and integrated
 // then, so input processing leaves them as they are and indexes them.  A
-// list read after the flag is still processed.  Before the fix, the shared
-// clauses went through pre_process (variable names cleared in the shared
-// store, the duplicate released unshared) and the job ended abnormally.
+// list read after the flag is still processed.  Sending the shared clauses
+// through pre_process would clear variable names in the shared store and
+// release the duplicate as unshared, and the job would end abnormally.
 TEST(ProcessInputReport, ListsReadBeforeTheFlagAreNotProcessed) {
   FixedRun r = run_captured_job(
       "set(binary_res).\n"
