@@ -417,8 +417,8 @@ TEST(ProcessInputReport, ListsReadWhileTheFlagWasSetAreNumberedWhenItIsCleared) 
 // A proof found while usable is processed ends the job before sos is
 // reached.  The sos clauses read before process_input was set were
 // numbered and integrated but never indexed; they are released as such
-// (before the fix the release at the end of the job looked for them in
-// the subsumption index and ended with "is_delete, can't find end.").
+// (looked for in the subsumption index, they would end the job with
+// "is_delete, can't find end.").
 TEST(ProcessInputReport, ProofInUsableLeavesAnIntegratedSosUnindexed) {
   FixedRun r = run_captured_job(
       "list(sos).\np(a).\nend_of_list.\n"
