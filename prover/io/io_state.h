@@ -1,6 +1,7 @@
 // The io subsystem's part of the job state.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "io/input_state.h"
@@ -14,6 +15,12 @@ struct IoState {
   // Symbols declared as operators in this job, so that the reader finds
   // the operator readings of a name without scanning the symbol table.
   std::vector<int> op_syms;
+  // The first characters of those symbols' names, one bit each, so that
+  // the writer passes most names by without looking them up.
+  std::uint64_t op_first_chars[4] = {0, 0, 0, 0};
+  // By symbol number of an operator symbol: the operator symbol of the same
+  // name and the other arity (unary for binary and back), or 0.
+  std::vector<int> op_partner;
   // The settings made by the input commands (lists, weight lists, symbol
   // declarations, the float format).
   InputState input;

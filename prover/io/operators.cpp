@@ -1,6 +1,7 @@
 // The operator table: the default operators of every job, operator
 // declarations and the op command.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -81,6 +82,17 @@ int define_operator(int prec, int type, const char* name) {
   s->op_prec = prec;
   std::vector<int>& ops = job().io.op_syms;
   if (std::find(ops.begin(), ops.end(), num) == ops.end()) ops.push_back(num);
+  const unsigned char c = static_cast<unsigned char>(name[0]);
+  job().io.op_first_chars[c >> 6] |= std::uint64_t{1} << (c & 63);
+  const int other = find_symbol(name, arity == 2 ? 1 : 2);
+  const sym_ent* o = other ? symbol_entry(other) : nullptr;
+  if (o && o->special_op) {
+    std::vector<int>& partner = job().io.op_partner;
+    const size_t need = static_cast<size_t>(std::max(num, other)) + 1;
+    if (partner.size() < need) partner.resize(need, 0);
+    partner[static_cast<size_t>(num)] = other;
+    partner[static_cast<size_t>(other)] = num;
+  }
   return 1;
 }
 

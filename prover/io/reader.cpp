@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "io/chars.h"
+#include "io/op_reading.h"
 #include "io/writer.h"
 #include "run/exit.h"
 #include "run/job.h"
@@ -100,26 +100,30 @@ void read_token(const std::string& b, int* pos, int in_list, Token& tok) {
 // One entry of a token sequence with the operator readings of its name.
 struct Entry {
   term* t = nullptr;
-  int bin_type = 0, bin_prec = 0, bin_sym = 0;
-  int un_type = 0, un_prec = 0, un_sym = 0;
+  OpFields f;
+  int bin_sym = 0, un_sym = 0;
 };
 
-void fill_operator_fields(Entry& e) {
-  if (e.t->type != NAME) return;
-  const char* name = symbol_name(e.t->sym_num);
+// The operator symbols of the name, with their readings in f when given.
+void find_operators(const char* name, OpFields* f, int* bin_sym, int* un_sym) {
   for (int num : job().io.op_syms) {
     sym_ent* s = symbol_entry(num);
     if (!s || !s->special_op || std::strcmp(s->name, name) != 0) continue;
     if (s->arity == 2) {
-      e.bin_type = s->op_type;
-      e.bin_prec = s->op_prec;
-      e.bin_sym = s->sym_num;
+      f->bin_type = s->op_type;
+      f->bin_prec = s->op_prec;
+      *bin_sym = s->sym_num;
     } else if (s->arity == 1) {
-      e.un_type = s->op_type;
-      e.un_prec = s->op_prec;
-      e.un_sym = s->sym_num;
+      f->un_type = s->op_type;
+      f->un_prec = s->op_prec;
+      *un_sym = s->sym_num;
     }
   }
+}
+
+void fill_operator_fields(Entry& e) {
+  if (e.t->type != NAME) return;
+  find_operators(symbol_name(e.t->sym_num), &e.f, &e.bin_sym, &e.un_sym);
 }
 
 void release_entries(std::vector<Entry>& entries) {
@@ -280,107 +284,59 @@ bool read_sequence(const std::string& b, int* pos, int in_list, std::vector<Entr
   }
 }
 
-// Operator parsing of entries first..last under a precedence limit.  The
-// leftmost working reading wins: prefix, then postfix, then the infix
-// positions from left to right.  Whether a range can be read under a limit
-// is remembered, so that failing alternatives are never explored twice
-// (without that, sequences of operators take exponential time); the term
-// is then built along the first working reading.
+// Operator parsing of entries first..last under a precedence limit, along
+// the reading SequenceReading chooses; the entries used are moved into the
+// result.
 class Combiner {
  public:
-  explicit Combiner(std::vector<Entry>& e) : e_(e) {}
+  explicit Combiner(std::vector<Entry>& e) : e_(e) {
+    for (const Entry& x : e) fields_.push_back(x.f);
+    reading_.reset(fields_.data(), static_cast<int>(fields_.size()));
+  }
 
-  // The term for entries first..last, or null when they cannot be
-  // combined.  The entries used are moved into the result.
+  // The term for entries first..last, or null when they cannot be combined.
   term* combine(int first, int last, int m) {
-    if (!ok(first, last, m)) return nullptr;
+    if (!reading_.ok(first, last, m)) return nullptr;
     return build(first, last, m);
   }
 
  private:
-  enum Reading { NONE, SINGLE, PREFIX, POSTFIX, INFIX };
-  struct Choice {
-    Reading how = NONE;
-    int pos = 0;  // the operator's entry for INFIX
-  };
-
-  static int operand_limit(int type, int p) { return (type == FX || type == XF) ? p - 1 : p; }
-
-  bool ok(int first, int last, int m) { return choose(first, last, m).how != NONE; }
-
-  Choice choose(int first, int last, int m) {
-    if (first == last) return {SINGLE, first};
-    const std::uint64_t key =
-        (static_cast<std::uint64_t>(first) << 40) | (static_cast<std::uint64_t>(last) << 20) |
-        static_cast<std::uint64_t>(m);
-    auto it = memo_.find(key);
-    if (it != memo_.end()) return it->second;
-    Choice c = decide(first, last, m);
-    memo_[key] = c;
-    return c;
-  }
-
-  Choice decide(int first, int last, int m) {
-    const Entry& a = e_[first];
-    if ((a.un_type == FX || a.un_type == FY) && a.un_prec <= m &&
-        ok(first + 1, last, operand_limit(a.un_type, a.un_prec)))
-      return {PREFIX, first};
-    const Entry& z = e_[last];
-    if ((z.un_type == XF || z.un_type == YF) && z.un_prec <= m &&
-        ok(first, last - 1, operand_limit(z.un_type, z.un_prec)))
-      return {POSTFIX, last};
-    for (int i = first + 1; i <= last - 1; i++) {
-      const Entry& op = e_[i];
-      const int p = op.bin_prec;
-      if (op.bin_type < XFX || op.bin_type > YFX || p > m) continue;
-      bool works = false;
-      if (op.bin_type == XFX) {
-        works = ok(first, i - 1, p - 1) && ok(i + 1, last, p - 1);
-      } else if (op.bin_type == XFY) {
-        works = ok(first, i - 1, p - 1) && ok(i + 1, last, p);
-      } else {
-        works = ok(i + 1, last, p - 1) && ok(first, i - 1, p);
-      }
-      if (works) return {INFIX, i};
-    }
-    return {NONE, 0};
-  }
+  using R = SequenceReading;
 
   term* build(int first, int last, int m) {
-    const Choice c = choose(first, last, m);
+    const R::Choice c = reading_.choose(first, last, m);
     switch (c.how) {
-      case SINGLE: {
+      case R::SINGLE: {
         term* t = e_[first].t;
         e_[first].t = nullptr;
         return t;
       }
-      case PREFIX: {
+      case R::PREFIX: {
         const Entry& a = e_[first];
-        term* operand = build(first + 1, last, operand_limit(a.un_type, a.un_prec));
+        term* operand = build(first + 1, last, R::operand_limit(a.f.un_type, a.f.un_prec));
         return build_complex(a.un_sym, {operand});
       }
-      case POSTFIX: {
+      case R::POSTFIX: {
         const Entry& z = e_[last];
-        term* operand = build(first, last - 1, operand_limit(z.un_type, z.un_prec));
+        term* operand = build(first, last - 1, R::operand_limit(z.f.un_type, z.f.un_prec));
         return build_complex(z.un_sym, {operand});
       }
-      case INFIX: {
+      case R::INFIX: {
         const Entry& op = e_[c.pos];
-        const int p = op.bin_prec;
-        const int left_limit = op.bin_type == YFX ? p : p - 1;
-        const int right_limit = op.bin_type == XFY ? p : p - 1;
-        term* left = build(first, c.pos - 1, left_limit);
-        term* right = build(c.pos + 1, last, right_limit);
+        const int p = op.f.bin_prec;
+        term* left = build(first, c.pos - 1, R::left_limit(op.f.bin_type, p));
+        term* right = build(c.pos + 1, last, R::right_limit(op.f.bin_type, p));
         return build_complex(op.bin_sym, {left, right});
       }
-      case NONE:
+      case R::NONE:
         break;
     }
     return nullptr;
   }
 
   std::vector<Entry>& e_;
-  std::unordered_map<std::uint64_t, Choice> memo_;
+  std::vector<OpFields> fields_;
+  SequenceReading reading_;
 };
 
 bool is_name_entry(const Entry& e, const char* name) {
@@ -433,6 +389,13 @@ void write_combine_error(const std::vector<Entry>& entries, const std::string& b
 }
 
 }  // namespace
+
+OpFields name_op_fields(const char* name) {
+  OpFields f;
+  int bin_sym = 0, un_sym = 0;
+  find_operators(name, &f, &bin_sym, &un_sym);
+  return f;
+}
 
 bool str_is_integer(const char* s) {
   if (!s) return false;

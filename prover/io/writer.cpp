@@ -4,11 +4,14 @@
 // together, so that the reader reads every written term back.
 #include "io/writer.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "io/chars.h"
+#include "io/op_reading.h"
 #include "io/reader.h"
 #include "options/option_index.h"
 #include "run/job.h"
@@ -202,12 +205,267 @@ bool bar_at_level(const term* t, int m) {
 // exactly as the operator rules say.
 class TermWriter {
  public:
-  TermWriter(std::string& o, int cls) : o_(o), cls_(cls) {}
+  TermWriter(std::string& o, int cls) : o_(o), cls_(cls), io_(job().io) {}
 
-  // Writes t under limit m as the whole of a new level.
-  void write(const term* t, int m) { write_in(t, m, MAX_SEQUENCE); }
+  // Writes t under limit m as the whole of a new level: one argument, one
+  // list element, the text between one pair of parentheses.  The reader
+  // combines the level's operators by its own rules (the leftmost working
+  // reading wins, and a level that starts with all or exists is a
+  // quantifier prefix); where those rules would take the text as another
+  // term, or not at all, the term is written in functional notation
+  // instead, which always reads back.  Its arguments are levels of their
+  // own.
+  void write(const term* t, int m) { write_level(t, m, MAX_SEQUENCE); }
 
  private:
+  using R = SequenceReading;
+
+  // One entry of a level as the reader sees it, with its operator readings,
+  // and the node of the structure the writer meant whose operator (or
+  // single term) it is: every entry is the node of exactly one subterm.
+  struct Item {
+    OpFields f;
+    R::Reading how;       // SINGLE for a term entry, else the operator's use
+    bool quantifier_word;
+    int a = -1, b = -1;   // the operand entries, relative to the level
+  };
+  // The entries of the levels being written, outermost first: a stack that
+  // lives in the writer and needs the heap only for very long terms.
+  class ItemStack {
+   public:
+    ItemStack() {}
+    ItemStack(const ItemStack&) = delete;
+    ItemStack& operator=(const ItemStack&) = delete;
+    size_t size() const { return size_; }
+    Item& operator[](size_t i) { return data_[i]; }
+    const Item& operator[](size_t i) const { return data_[i]; }
+    const Item& back() const { return data_[size_ - 1]; }
+    void resize(size_t n) { size_ = n; }  // only ever shrinks
+    void push_back(const Item& x) {
+      if (size_ == cap_) {
+        std::vector<Item> bigger(data_, data_ + size_);
+        bigger.resize(cap_ * 2);
+        heap_.swap(bigger);
+        data_ = heap_.data();
+        cap_ *= 2;
+      }
+      data_[size_++] = x;
+    }
+
+   private:
+    static constexpr size_t kInline = 48;
+    union Store {
+      Store() {}
+      Item v[kInline];
+    } store_;
+    Item* data_ = store_.v;
+    size_t size_ = 0, cap_ = kInline;
+    std::vector<Item> heap_;
+  };
+
+  // A level being written: its entries are items_[begin...].
+  struct Level {
+    size_t begin = 0;    // its entries in items_, while it is replayed
+    int count = 0;       // entries so far
+    R::Reading last = R::NONE;  // the use of the last entry
+    bool check = true;   // false for the parts of a quantified term
+    bool doubt = false;  // the reader may read another structure
+    // Precedences of yfx entries and of xfy and fy entries, one bit per
+    // precedence modulo 64 (a shared bit only costs a needless check).
+    std::uint64_t yfx_precs = 0, right_precs = 0;
+  };
+
+  // When the reader's reading can differ from the written structure.  The
+  // reader reads a level along the grammar E = term | prefix E | E postfix
+  // | E infix E: from the left, an entry where a term is expected is a term
+  // or a prefix operator, and an entry after a term is an infix or postfix
+  // operator.  Where every entry can take only the part it was written
+  // for, the roles are fixed:
+  //   - a term entry is no operator name (else it may be read as one),
+  //   - no postfix operator is written, and no infix entry's name is also
+  //     postfix (after a term, the entry could be either),
+  //   - a prefix entry directly followed by another prefix entry: the
+  //     second's name is no infix operator (else the first may be a term
+  //     and the second infix); a prefix entry before a term entry cannot
+  //     be a term itself, as two terms never stand side by side.
+  // With fixed roles, precedences only fall from an operator to its
+  // operands, so the top of every range is an operator of the range's
+  // highest precedence P.  An xfx, xfy or prefix operator has no operator
+  // of P to its left in its range (left operands are under P-1, and a
+  // prefix operator is the range's first entry), so such a top is the
+  // leftmost entry of P; a yfx top has none to its right, so it is the
+  // rightmost.  Only when a yfx operator shares its precedence with an xfy
+  // or fy operator (not fx, whose operand is under P-1, nor xfx) may both
+  // be tops, and then the leftmost working reading may differ.  In any
+  // other case at most one reading exists, the written one.  Finally a
+  // level starting with all or exists is a quantifier prefix to the
+  // reader.  Only a level in doubt is run through the reader's choice.
+  //
+  // The conditions are tested on the way, from the entries' operator
+  // readings alone.  The entries themselves are recorded only when a level
+  // in doubt is written again for the check (replay_), so that a level out
+  // of doubt costs no more than a few tests per entry.
+  int add_item(const OpFields& f, R::Reading how, bool quantifier_word = false) {
+    Level& l = *level_;
+    switch (how) {
+      case R::SINGLE:
+        if (f.bin_type || f.un_type || quantifier_word) l.doubt = true;
+        break;
+      case R::PREFIX:
+        if (quantifier_word || (l.last == R::PREFIX && f.bin_type)) l.doubt = true;
+        if (f.un_type == FY) l.right_precs |= std::uint64_t{1} << (f.un_prec & 63);
+        break;
+      case R::INFIX:
+        if (f.un_type == XF || f.un_type == YF) l.doubt = true;
+        if (f.bin_type == YFX) l.yfx_precs |= std::uint64_t{1} << (f.bin_prec & 63);
+        if (f.bin_type == XFY) l.right_precs |= std::uint64_t{1} << (f.bin_prec & 63);
+        break;
+      default:
+        l.doubt = true;
+        break;
+    }
+    l.last = how;
+    l.count++;
+    if (!replay_) return -1;
+    items_.push_back({f, how, quantifier_word});
+    return static_cast<int>(items_.size()) - 1;
+  }
+  Item& item(int i) { return items_[static_cast<size_t>(i)]; }
+  int level_index(int i) const { return i < 0 ? -1 : i - static_cast<int>(level_->begin); }
+  // An entry that is no name: a parenthesised term, a list, a term in
+  // functional notation.
+  int opaque() { return add_item(OpFields{}, R::SINGLE); }
+  int name_leaf(const char* name) {
+    return add_item(may_be_operator_name(io_, name) ? name_op_fields(name) : OpFields{},
+                    R::SINGLE, quantifier_first(name));
+  }
+  // Only a level's first entry matters as a quantifier word.
+  bool quantifier_first(const char* name) const {
+    return level_->count == 0 &&
+           ((name[0] == 'a' && std::strcmp(name, "all") == 0) ||
+            (name[0] == 'e' && std::strcmp(name, "exists") == 0));
+  }
+  int operator_item(const term* t, R::Reading how) {
+    const sym_ent* e = symbol_entry(t->sym_num);
+    return add_item(symbol_op_fields(io_, e), how, e && quantifier_first(e->name));
+  }
+  void set_operands(int i, int a, int b = -1) {
+    if (!replay_) return;
+    item(i).a = level_index(a);
+    item(i).b = level_index(b);
+  }
+
+  // The text of one level: t by write_in, or, given its shape, the
+  // operator term t written straight in its operator form (its operator
+  // fits the level, and its entries were counted already).
+  void write_body(const term* t, int m, int budget, const Shape* s) {
+    if (!s) {
+      write_in(t, m, budget);
+    } else if (s->bin_type) {
+      write_binary(t, *s, 1000, budget);
+    } else {
+      write_unary(t, *s, 1000, budget);
+    }
+  }
+
+  void write_level(const term* t, int m, int budget, const Shape* s = nullptr) {
+    // A level inside a level being replayed is one entry of it, recorded by
+    // the caller; its text is thrown away.
+    if (replay_) return;
+    const size_t start = o_.size();
+    const int cls = cls_;
+    Level level;
+    Level* outer = level_;
+    level_ = &level;
+    write_body(t, m, budget, s);
+    const bool fails = level.check && (level.doubt || (level.yfx_precs & level.right_precs)) &&
+                       !replay_reads_back(t, m, budget, s);
+    level_ = outer;
+    if (fails) {
+      o_.resize(start);
+      cls_ = cls;
+      write_functional(t);
+    }
+  }
+
+  // Writes the level of t again behind its text, recording its entries,
+  // and runs the reader's choice over them; the text is thrown away again.
+  [[gnu::noinline]] bool replay_reads_back(const term* t, int m, int budget, const Shape* s) {
+    const size_t end = o_.size();
+    const int end_cls = cls_;
+    Level again;
+    again.begin = items_.size();
+    Level* outer = level_;
+    level_ = &again;
+    replay_ = true;
+    write_body(t, m, budget, s);
+    replay_ = false;
+    const bool ok = reads_back(again, level_index(node_));
+    items_.resize(again.begin);
+    level_ = outer;
+    o_.resize(end);
+    cls_ = end_cls;
+    return ok;
+  }
+
+  bool same_reading(int node, int first, int last, int m) {
+    const Item& n = items_[level_->begin + static_cast<size_t>(node)];
+    const R::Choice c = reading_.choose(first, last, m);
+    if (c.how != n.how || c.pos != node) return false;
+    const OpFields& f = n.f;
+    switch (n.how) {
+      case R::SINGLE:
+        return true;
+      case R::PREFIX:
+        return same_reading(n.a, first + 1, last, R::operand_limit(f.un_type, f.un_prec));
+      case R::POSTFIX:
+        return same_reading(n.a, first, last - 1, R::operand_limit(f.un_type, f.un_prec));
+      case R::INFIX:
+        return same_reading(n.a, first, node - 1, R::left_limit(f.bin_type, f.bin_prec)) &&
+               same_reading(n.b, node + 1, last, R::right_limit(f.bin_type, f.bin_prec));
+      case R::NONE:
+        break;
+    }
+    return false;
+  }
+
+  bool reads_back(const Level& l, int node) {
+    const int n = static_cast<int>(items_.size() - l.begin);
+    if (n == 0 || node < 0) return true;
+    if (n > 2 && items_[l.begin].quantifier_word) return false;
+    fields_.clear();
+    for (size_t i = l.begin; i < items_.size(); i++) fields_.push_back(items_[i].f);
+    reading_.reset(fields_.data(), n);
+    return same_reading(node, 0, n - 1, 1000);
+  }
+
+  // name(arguments), or sign(digits) for a signed number.
+  [[gnu::noinline]] void write_functional(const term* t) {
+    if (t->type == NAME) {
+      append_sign_applied(o_, symbol_name(t->sym_num));
+      cls_ = CLS_PUNCT;
+      return;
+    }
+    o_ += symbol_name(t->sym_num);
+    open_paren();
+    for (const rel* r = t->first_arg; r; r = r->next_arg) {
+      if (r != t->first_arg) {
+        o_ += ',';
+        cls_ = CLS_PUNCT;
+      }
+      write(r->arg, 1000);
+    }
+    close_paren();
+  }
+
+  // Writes t in parentheses: a level of its own, one entry of this one.
+  int write_wrapped(const term* t) {
+    open_paren();
+    write(t, 1000);
+    close_paren();
+    return opaque();
+  }
+
   // How a term is written within the entries its level still allows.
   enum Plan { PLAIN, SPLIT, WRAP };
 
@@ -299,52 +557,62 @@ class TermWriter {
   int write_in(const term* t, int m, int budget) {
     if (!t) {
       o_ += "<write_term gets NULL pointer>";
+      node_ = opaque();
       return 1;
     }
     if (t->type == NAME) {
       const int sp = signed_int_prec(t);
       if (sp == 0) {
-        append_sign_applied(o_, symbol_name(t->sym_num));
-        cls_ = CLS_PUNCT;
+        write_functional(t);
+        node_ = opaque();
         return 1;
       }
       if (sp > m) {
-        open_paren();
-        o_ += symbol_name(t->sym_num);
-        cls_ = CLS_NAME;
-        close_paren();
+        node_ = write_wrapped(t);
         return 1;
       }
+      const char* name = symbol_name(t->sym_num);
       if (is_nil_name(t)) {
         o_ += "[]";
         cls_ = CLS_PUNCT;
       } else {
-        const char* name = symbol_name(t->sym_num);
         o_ += name;
         cls_ = name_class(name);
       }
+      if (sp > 0) {
+        // The sign and the number are two entries.
+        const char sign[2] = {name[0], '\0'};
+        const sym_ent* e = symbol_entry(find_symbol(sign, 1));
+        const int op = add_item(symbol_op_fields(io_, e), R::PREFIX);
+        set_operands(op, name_leaf(name + 1));
+        node_ = op;
+        return 2;
+      }
+      node_ = name_leaf(name);
       return 1;
     }
     if (t->type == VARIABLE) {
+      const size_t at = o_.size();
       append_variable(o_, t);
       cls_ = variable_class(t);
+      node_ = name_leaf(o_.c_str() + at);
       return 1;
     }
     if (plan(t, m, budget) == WRAP) {
-      open_paren();
-      write_in(t, 1000, MAX_SEQUENCE);
-      close_paren();
+      node_ = write_wrapped(t);
       return 1;
     }
     const Shape s = shape_of(t);
     if (s.quantified) return write_quantified(t, m);
     if (s.list) {
       write_list(t);
+      node_ = opaque();
       return 1;
     }
     if (s.bird) {
       write_bird(t);
       cls_ = class_of_last_char();
+      node_ = opaque();
       return 1;
     }
     if (s.bin_type) return write_binary(t, s, m, budget);
@@ -363,6 +631,7 @@ class TermWriter {
     }
     o_ += ')';
     cls_ = CLS_PUNCT;
+    node_ = opaque();
     return 1;
   }
 
@@ -375,8 +644,17 @@ class TermWriter {
     cls_ = CLS_PUNCT;
   }
 
+  // The quantifier rule reads the parts of a quantified term; the
+  // operator check does not apply to them.
   int write_quantified(const term* t, int m) {
-    if (m < 1000) open_paren();
+    Level inner;
+    inner.begin = items_.size();
+    Level* outer = level_;
+    if (m < 1000) {
+      open_paren();
+      level_ = &inner;
+    }
+    level_->check = false;
     int n = 0;
     for (const rel* r = t->first_arg; r; r = r->next_arg) {
       if (n > 0) {
@@ -389,8 +667,12 @@ class TermWriter {
     }
     if (m < 1000) {
       close_paren();
+      items_.resize(inner.begin);
+      level_ = outer;
+      node_ = opaque();
       return 1;
     }
+    node_ = -1;
     return n;
   }
 
@@ -492,12 +774,16 @@ class TermWriter {
     const int rl = right_limit(s);
     const term* left = arg_at(t, 0);
     const term* right = arg_at(t, 1);
-    const bool paren = s.prec > m;
-    if (paren) {
+    if (s.prec > m) {
+      // In parentheses, a level of its own that holds t's operator form.
       open_paren();
-      budget = MAX_SEQUENCE;
+      write_level(t, 1000, MAX_SEQUENCE, &s);
+      close_paren();
+      node_ = opaque();
+      return 1;
     }
     const int used_left = write_in(left, ll, left_budget(left, ll, budget));
+    const int left_node = node_;
     int rb = budget - used_left - 1;
     if (rb < 1) rb = 1;
     bool lead, trail;
@@ -509,21 +795,23 @@ class TermWriter {
       trail = !(fc == CLS_PUNCT || fc == CLS_NAME);
     }
     write_operator(s.name, lead, trail);
+    const int op = operator_item(t, R::INFIX);
     const int used_right = write_in(right, rl, rb);
-    if (paren) {
-      close_paren();
-      return 1;
-    }
+    set_operands(op, left_node, node_);
+    node_ = op;
     return used_left + 1 + used_right;
   }
 
   int write_unary(const term* t, const Shape& s, int m, int budget) {
     const int lim = operand_limit(s);
     const term* operand = arg_at(t, 0);
-    const bool paren = s.prec > m;
-    if (paren) {
+    if (s.prec > m) {
+      // In parentheses, a level of its own that holds t's operator form.
       open_paren();
-      budget = MAX_SEQUENCE;
+      write_level(t, 1000, MAX_SEQUENCE, &s);
+      close_paren();
+      node_ = opaque();
+      return 1;
     }
     const int ob = budget > 1 ? budget - 1 : 1;
     int used;
@@ -544,24 +832,48 @@ class TermWriter {
         trail = !(fc == CLS_PUNCT || fc == CLS_NAME || functional);
       }
       write_operator(s.name, lead, trail);
-      used = write_in(operand, lim, ob);
-      // Written as name(operand), the term is one entry.
-      used = functional ? 1 : used + 1;
+      if (functional) {
+        // Written as name(operand), the term is one entry; the operand is
+        // written in parentheses, a level of its own.
+        Level inner;
+        inner.begin = items_.size();
+        Level* outer = level_;
+        level_ = &inner;
+        write_in(operand, lim, ob);
+        items_.resize(inner.begin);
+        level_ = outer;
+        node_ = opaque();
+        return 1;
+      }
+      const int op = operator_item(t, R::PREFIX);
+      used = write_in(operand, lim, ob) + 1;
+      set_operands(op, node_);
+      node_ = op;
     } else {
       used = write_in(operand, lim, ob) + 1;
+      const int operand_node = node_;
       const bool lead =
           is_alphanumeric(s.name) || !(cls_ == CLS_PUNCT || cls_ == CLS_NAME);
       write_operator(s.name, lead, true);
-    }
-    if (paren) {
-      close_paren();
-      return 1;
+      const int op = operator_item(t, R::POSTFIX);
+      set_operands(op, operand_node);
+      node_ = op;
     }
     return used;
   }
 
   std::string& o_;
   int cls_;
+  const IoState& io_;
+  Level* level_ = nullptr;
+  bool replay_ = false;  // recording the entries of a level in doubt
+  int node_ = -1;  // the entry of the term write_in wrote last
+  // The entries of the levels being written, outermost first, and the
+  // reader's choice with its memo: kept across levels so that checking
+  // one allocates nothing once they have grown.
+  ItemStack items_;
+  std::vector<OpFields> fields_;
+  SequenceReading reading_;
   // Entries of operator terms written without parentheses, by term.
   std::unordered_map<const term*, int> inner_;
 };

@@ -121,6 +121,89 @@ TEST_F(RoundTrip, WrittenTermsReadBackIdentical) {
   EXPECT_EQ(report(), "");
 }
 
+// Random operator tables whose precedences collide (a few values for all
+// seven types, names shared between a binary and a unary operator, names
+// that also occur as constants, all and exists as constants) and random
+// terms over them: whatever the writer writes reads back as the same term.
+// This is what decides, level by level, whether the reader's choice of
+// reading has to be run at all; a level that skipped it wrongly shows here
+// as a term read back differently.
+class TableGenerator {
+ public:
+  explicit TableGenerator(unsigned seed) : rng_(seed) {}
+
+  void declare_table() {
+    static const char* const kNames[] = {"+", "-", "*", "^^", "**", "~", "is", "b", "@", "<<"};
+    static const int kPrecs[] = {200, 450, 451, 500, 700, 780, 790};
+    const int n = 3 + pick(6);
+    for (int i = 0; i < n; i++) {
+      const char* nm = kNames[pick(std::size(kNames))];
+      const int type = XFX + pick(7);
+      ASSERT_EQ(define_operator(kPrecs[pick(std::size(kPrecs))], type, nm), 1);
+    }
+    ops_.clear();
+    // x != y is read as -(x = y).
+    for (int num : job().io.op_syms) {
+      if (std::string(symbol_name(num)) != "!=") ops_.push_back(num);
+    }
+  }
+
+  term* gen(int depth) {
+    const int choice = depth <= 0 ? 0 : pick(12);
+    if (choice <= 1) {
+      static const char* const kConstants[] = {"a", "b", "c", "all", "exists", "-3",
+                                               "+", "-", "~", "is", "*", "3"};
+      return make_name_term(symbol_number(kConstants[pick(std::size(kConstants))], 0));
+    }
+    if (choice == 2) return complex_term("f", {gen(depth - 1)});
+    if (choice == 3) {
+      std::vector<term*> args{make_name_term(symbol_number(pick(2) ? "all" : "exists", 0)),
+                              make_name_term(symbol_number("x", 0)), gen(depth - 1)};
+      return complex_term("$Quantified", args);
+    }
+    const sym_ent* e = symbol_entry(ops_[static_cast<size_t>(pick(ops_.size()))]);
+    if (e->arity == 2) return complex_term(e->name, {gen(depth - 1), gen(depth - 1)});
+    term* operand = gen(depth - 1);
+    // A sign applied to digits is read as the signed number.
+    if ((e->name[0] == '-' || e->name[0] == '+') && e->name[1] == '\0' &&
+        operand->type == NAME && str_is_integer(symbol_name(operand->sym_num))) {
+      zap_term(operand);
+      operand = make_name_term(symbol_number("a", 0));
+    }
+    return complex_term(e->name, {operand});
+  }
+
+ private:
+  int pick(size_t n) { return static_cast<int>(rng_() % n); }
+
+  std::mt19937 rng_;
+  std::vector<int> ops_;
+};
+
+TEST(RandomTableRoundTrip, WrittenTermsReadBackIdentical) {
+  int failures = 0;
+  for (unsigned seed = 1; seed <= 80 && failures < 5; seed++) {
+    TestJob tj;
+    TableGenerator g(seed);
+    g.declare_table();
+    for (int i = 0; i < 40 && failures < 5; i++) {
+      term* t = g.gen(1 + i % 4);
+      const std::string text = term_string(t);
+      std::FILE* in = text_stream(text + ".");
+      ReadResult r = read_next_term(in);
+      std::fclose(in);
+      if (r.status != 1 || !same_term(t, r.t)) {
+        failures++;
+        ADD_FAILURE() << "seed " << seed << " case " << i << ": wrote " << text << "\n  term "
+                      << prefix_form(t) << "\n  read " << prefix_form(r.t) << "\n  report "
+                      << tj.report();
+      }
+      zap_term(t);
+      if (r.t) zap_term(r.t);
+    }
+  }
+}
+
 // Random text over the characters that matter to the reader: every read
 // ends, gives a term or an error, and gives back every record it took.
 TEST(ReaderRobustness, GarbageNeverCrashesOrLeaks) {

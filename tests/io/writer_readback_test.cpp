@@ -1,6 +1,8 @@
-// Signed numbers are read as the sign applied to the digits: the writer
-// gives them the parentheses or the functional form that make the text read
-// back as the same number.
+// Terms whose shortest operator form the reader would take for another term
+// (or refuse): signed numbers, which are read as the sign applied to the
+// digits, equal precedences, quantifier words, operator names as operands.
+// The writer gives them parentheses or functional notation, and the text
+// reads back as the same term.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,8 +62,21 @@ const ReadbackCase kReadbackCases[] = {
     // Without a prefix sign operator only -(3) reads as the number -3.
     {"sign_not_prefix", {{450, XF, "-"}}, false, "=(a,-3)", "a= -(3)"},
     {"sign_not_prefix_display", {{450, XF, "-"}}, true, "f(-3)", "f(-(3))"},
+    // A level starting with all or exists is a quantifier prefix.
+    {"constant_all_on_the_left", {}, false, "&(all,b)", "&(all,b)"},
+    {"constant_exists_under_postfix", {{200, XF, "fact"}}, false, "=(fact(exists),b)",
+     "=(exists fact ,b)"},
+    // Equal precedences that the leftmost reading groups the other way.
+    {"xfy_left_of_yfx", {{450, XFY, "^^"}, {450, YFX, "**"}}, false, "**(^^(a,b),c)",
+     "**(a^^b,c)"},
+    {"postfix_right_of_xfy", {{780, YF, "is"}}, false, "&(b,is(b))", "&(b,b is )"},
+    {"prefix_left_of_yfx", {{500, FY, "~"}, {500, YFX, "<<"}}, false, "<<(~(a),b)", "<<(~a,b)"},
+    // An operator name as an operand: it may be read as a constant.
+    {"prefix_operator_taken_as_constant", {{300, FY, "+"}}, false, "/(+(+(b)),b)",
+     "/(+ +b,b)"},
+    // Readings that are not in doubt keep the operator form.
+    {"xfy_chain", {{450, XFY, "^^"}, {450, YFX, "**"}}, false, "^^(a,**(b,c))", "a^^b**c"},
 };
-
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriterReadback, ::testing::ValuesIn(kReadbackCases),
                          [](const auto& info) { return std::string(info.param.name); });
