@@ -109,13 +109,10 @@ void find_operators(const char* name, OpFields* f, int* bin_sym, int* un_sym) {
   for (int num : job().io.op_syms) {
     sym_ent* s = symbol_entry(num);
     if (!s || !s->special_op || std::strcmp(s->name, name) != 0) continue;
+    add_op_fields(s, f);
     if (s->arity == 2) {
-      f->bin_type = s->op_type;
-      f->bin_prec = s->op_prec;
       *bin_sym = s->sym_num;
     } else if (s->arity == 1) {
-      f->un_type = s->op_type;
-      f->un_prec = s->op_prec;
       *un_sym = s->sym_num;
     }
   }
