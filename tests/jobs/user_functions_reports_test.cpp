@@ -10,6 +10,7 @@
 
 #include "run/exit.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
 
 namespace tolvar::testing {
 namespace {
@@ -22,41 +23,6 @@ JobRun run_quietly(const std::string& job) {
   ::testing::internal::GetCapturedStderr();
   ::testing::internal::GetCapturedStdout();
   return r;
-}
-
-// The text from the first `from` up to (not including) the next `to`.
-std::string between(const std::string& report, const std::string& from, const std::string& to) {
-  size_t a = report.find(from);
-  if (a == std::string::npos) return "";
-  size_t b = report.find(to, a + from.size());
-  return b == std::string::npos ? report.substr(a) : report.substr(a, b - a);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) nl = text.size();
-    out.push_back(text.substr(at, nl - at));
-    at = nl + 1;
-  }
-  return out;
-}
-
-// Compares line by line, naming the first line that differs.
-void expect_lines(const std::string& actual, const std::string& expected,
-                  const std::string& report) {
-  const std::vector<std::string> a = lines_of(actual), e = lines_of(expected);
-  for (size_t i = 0; i < a.size() && i < e.size(); i++) {
-    if (a[i] != e[i]) {
-      ADD_FAILURE() << "line " << i + 1 << "\n  actual:   \"" << a[i] << "\"\n  expected: \""
-                    << e[i] << "\"\nreport:\n"
-                    << report;
-      return;
-    }
-  }
-  EXPECT_EQ(actual, expected) << report;
 }
 
 TEST(UserFunctionReports, InputClausesAreEvaluatedDuringInputProcessing) {
@@ -112,8 +78,7 @@ TEST(UserFunctionReports, InputClausesAreEvaluatedDuringInputProcessing) {
                "enter user_test_bool: 1 0.500000 0 s b\n"
                "** KEPT (pick-wt=5): 8 [] S($FOO(2,15,abc)).\n"
                "enter user_test_long: 4 0.000000 0 s f(a,b)\n"
-               "** KEPT (pick-wt=2): 10 [copy,9,demod] T(7).\n",
-               r.report);
+               "** KEPT (pick-wt=2): 10 [copy,9,demod] T(7).\n");
   const std::string stats = between(r.report, "\n-------------- statistics -------------\n",
                                     "Kbytes malloced");
   for (const char* line : {"demod & eval rewrites          6\n",
@@ -139,8 +104,7 @@ TEST(UserFunctionReports, MakeEvaluableChecksTheInstalledSymbols) {
                "make_evaluable(f3(x,y),$FOO(x,y)).\n"
                "ERROR, second arg is not evaluable:\n"
                "make_evaluable(f4,$TEST_TERM).\n"
-               "make_evaluable(f5(x,y,z,u,v),$TEST_TERM(x,y,z,u,v)).\n",
-               r.report);
+               "make_evaluable(f5(x,y,z,u,v),$TEST_TERM(x,y,z,u,v)).\n");
   EXPECT_NE(r.report.find("\n======= end of input processing =======\n3 input errors were found.\n"),
             std::string::npos)
       << r.report;
