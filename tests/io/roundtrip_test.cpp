@@ -98,6 +98,20 @@ class Generator {
   std::mt19937 rng_;
 };
 
+// Writes t, reads the text back and compares: "" when the same term comes
+// back, otherwise what was written and what was read.
+std::string read_back_failure(const term* t) {
+  const std::string text = term_string(t);
+  std::FILE* in = text_stream(text + ".");
+  ReadResult r = read_next_term(in);
+  std::fclose(in);
+  std::string failure;
+  if (r.status != 1 || !same_term(t, r.t))
+    failure = "wrote " + text + "\n  term " + prefix_form(t) + "\n  read " + prefix_form(r.t);
+  if (r.t) zap_term(r.t);
+  return failure;
+}
+
 using RoundTrip = JobTest;
 
 TEST_F(RoundTrip, WrittenTermsReadBackIdentical) {
@@ -106,17 +120,12 @@ TEST_F(RoundTrip, WrittenTermsReadBackIdentical) {
   int failures = 0;
   for (int i = 0; i < 1500 && failures < 5; i++) {
     term* t = g.gen(1 + i % 5);
-    const std::string text = term_string(t);
-    std::FILE* in = text_stream(text + ".");
-    ReadResult r = read_next_term(in);
-    std::fclose(in);
-    if (r.status != 1 || !same_term(t, r.t)) {
+    const std::string failure = read_back_failure(t);
+    if (!failure.empty()) {
       failures++;
-      ADD_FAILURE() << "case " << i << ": wrote " << text << "\n  term " << prefix_form(t)
-                    << "\n  read " << prefix_form(r.t) << "\n  report " << report();
+      ADD_FAILURE() << "case " << i << ": " << failure << "\n  report " << report();
     }
     zap_term(t);
-    if (r.t) zap_term(r.t);
   }
   EXPECT_EQ(report(), "");
 }
@@ -188,18 +197,13 @@ TEST(RandomTableRoundTrip, WrittenTermsReadBackIdentical) {
     g.declare_table();
     for (int i = 0; i < 40 && failures < 5; i++) {
       term* t = g.gen(1 + i % 4);
-      const std::string text = term_string(t);
-      std::FILE* in = text_stream(text + ".");
-      ReadResult r = read_next_term(in);
-      std::fclose(in);
-      if (r.status != 1 || !same_term(t, r.t)) {
+      const std::string failure = read_back_failure(t);
+      if (!failure.empty()) {
         failures++;
-        ADD_FAILURE() << "seed " << seed << " case " << i << ": wrote " << text << "\n  term "
-                      << prefix_form(t) << "\n  read " << prefix_form(r.t) << "\n  report "
+        ADD_FAILURE() << "seed " << seed << " case " << i << ": " << failure << "\n  report "
                       << tj.report();
       }
       zap_term(t);
-      if (r.t) zap_term(r.t);
     }
   }
 }
