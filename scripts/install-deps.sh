@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev xvfb xauth fonts-dejavu-core locales libcli11-dev
-          pkg-config)
+          pkg-config strace groff-base)
 
 missing=()
 for p in "${packages[@]}"; do
