@@ -5,8 +5,11 @@
 namespace tolvar {
 
 namespace {
-// The one pointer to the running job; set and cleared by JobScope.
-Job* running_job = nullptr;
+// The running job of this thread; set and cleared by JobScope.  Jobs on
+// different threads are independent.  The initial-exec model makes each
+// read one load from the thread block instead of a call, which matters
+// because every option and counter access goes through it.
+thread_local Job* running_job __attribute__((tls_model("initial-exec"))) = nullptr;
 }  // namespace
 
 Job& job() {

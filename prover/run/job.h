@@ -1,7 +1,8 @@
 // All mutable state of one job lives in one Job, made of one part per
 // subsystem.  A Job is created when RunTOLVAR starts and destroyed when it
 // returns, so every job starts from a fresh state.  `job()` is the running
-// job; there is no other mutable state.
+// job of the calling thread; there is no other mutable job state, so jobs
+// on different threads do not meet.
 #pragma once
 
 #include "extras/extras_state.h"
@@ -36,7 +37,7 @@ struct Job {
   ExtrasState extras;
 };
 
-// The running job.  Only valid inside a JobScope.
+// The running job of this thread.  Only valid inside a JobScope.
 Job& job();
 bool job_active();
 

@@ -11,6 +11,7 @@
 #include "run/report.h"
 #include "run/search.h"
 #include "run/stats.h"
+#include "run/stop_points.h"
 #include "run/terminal.h"
 #include "run/timing.h"
 #include "terms/clauses.h"
@@ -255,6 +256,7 @@ int given_clause_loop() {
   CountLog count_log;
   std::fprintf(out(), "\n=========== start of search ===========\n");
   std::fflush(out());
+  set_stop_phase(PHASE_SEARCH);
 
   while (given && status == STATUS_CONTINUE) {
     if (flag(SOS_QUEUE) && given->id >= ls.level_boundary) {
@@ -280,6 +282,7 @@ int given_clause_loop() {
     if (every > 0 && stat(CLAUSES_GIVEN) % every == 0) interaction_hook();
     status = search_status();
     if (status == STATUS_CONTINUE) {
+      between_given_point();
       if (parm(CHANGE_LIMIT_AFTER) == stat(CLAUSES_GIVEN)) {
         parm(MAX_WEIGHT) = parm(NEW_MAX_WEIGHT);
         std::fprintf(out(), "\nreducing weight limit to %d.\n", parm(MAX_WEIGHT));

@@ -18,6 +18,7 @@
 #include "run/report.h"
 #include "run/search.h"
 #include "run/stats.h"
+#include "run/stop_points.h"
 #include "run/timing.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
@@ -148,7 +149,46 @@ void free_all_mem() {
   free_symbol_table();
 }
 
+int run_job_on(std::FILE* in, std::FILE* fp, const char* job_path, const char* report_path,
+               HostControls* host) {
+  int result = 0;
+  int code = 0;
+  CLocaleScope c_locale;
+  JobScope scope;
+  Job& j = scope.get();
+  j.run.in = in;
+  j.run.out = fp;
+  j.run.exit_code = 0;
+  j.run.host = host;
+  bool unwound = false;
+  try {
+    result = search(job_path, report_path);
+  } catch (const JobEnded&) {
+    // tp_alloc or a stop point has recorded the code and written its
+    // report.
+    unwound = true;
+  }
+  set_stop_phase(PHASE_NONE);
+  // The host's last look at the counters, before the lists are released.
+  if (host) report_host_progress(true);
+  // After an unwinding end the records may be half-linked; the blocks
+  // go back to the system with the job either way.
+  if (!unwound && flag(FREE_ALL_MEM)) {
+    try {
+      free_all_mem();
+    } catch (const JobEnded&) {
+    }
+  }
+  code = j.run.exit_code;
+  if (j.run.sink) std::fclose(j.run.sink);
+  return code != 0 ? code : result;
+}
+
 int run_job(const char* job_path, const char* report_path) {
+  // A job started from inside a running one (a host callback) would
+  // truncate files and share nothing sound with it: refused before any
+  // file is touched.
+  if (job_active()) return EXIT_BUSY;
   std::FILE* in = std::fopen(job_path, "r");
   if (!in) return EXIT_CANNOT_OPEN_INPUT;
   std::FILE* fp = std::fopen(report_path, "w");
@@ -156,36 +196,10 @@ int run_job(const char* job_path, const char* report_path) {
     std::fclose(in);
     return EXIT_CANNOT_OPEN_OUTPUT;
   }
-  int result = 0;
-  int code = 0;
-  {
-    CLocaleScope c_locale;
-    JobScope scope;
-    Job& j = scope.get();
-    j.run.in = in;
-    j.run.out = fp;
-    j.run.exit_code = 0;
-    bool unwound = false;
-    try {
-      result = search(job_path, report_path);
-    } catch (const JobEnded&) {
-      // tp_alloc has recorded the code and written its report.
-      unwound = true;
-    }
-    // After an unwinding end the records may be half-linked; the blocks
-    // go back to the system with the job either way.
-    if (!unwound && flag(FREE_ALL_MEM)) {
-      try {
-        free_all_mem();
-      } catch (const JobEnded&) {
-      }
-    }
-    code = j.run.exit_code;
-    if (j.run.sink) std::fclose(j.run.sink);
-  }
+  const int code = run_job_on(in, fp, job_path, report_path, nullptr);
   std::fclose(in);
   std::fclose(fp);
-  return code != 0 ? code : result;
+  return code;
 }
 
 }  // namespace tolvar

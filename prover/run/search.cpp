@@ -9,6 +9,7 @@
 #include "run/hooks.h"
 #include "run/job.h"
 #include "run/run_job.h"
+#include "run/stop_points.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -27,6 +28,7 @@ int search(const char* job_path, const char* report_path) {
   reset_clause_numbering();
   print_banner(job_path, report_path);
   initialize_run();
+  set_stop_phase(PHASE_INPUT);
   read_and_process_input();
   if (job_over()) return 0;
   if (stat(INPUT_ERRORS) != 0) {

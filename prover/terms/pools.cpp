@@ -7,6 +7,7 @@
 #include "run/job.h"
 #include "run/report.h"
 #include "run/services.h"
+#include "run/stop_points.h"
 
 namespace tolvar {
 
@@ -57,8 +58,8 @@ void* tp_alloc(int n) {
     abnormal_end(msg);
     throw JobEnded{job().run.exit_code};
   }
-  if (parm(MAX_MEM) != -1 &&
-      (ps.mallocs + 1) * static_cast<long long>(TP_BLOCK_SIZE) / 1024 > parm(MAX_MEM)) {
+  // max_mem, or the host's memory limit, which ends the job the same way.
+  if (memory_limit_exceeded((ps.mallocs + 1) * static_cast<long long>(TP_BLOCK_SIZE) / 1024)) {
     std::fprintf(out(), "\nSearch stopped in tp_alloc by max_mem option.\n");
     if (flag(FREE_ALL_MEM)) {
       std::fprintf(out(), "    (free_all_mem cleared).\n");
