@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -108,8 +109,11 @@ TEST(Cli, HelpAndVersion) {
   EXPECT_EQ(run_cli("").status, 2);
 }
 
-// The dates and times of a report, which differ between two runs.
-std::string without_times(std::string report) {
+// A report without its dates and times, which differ between two runs:
+// the lines that show them are dropped, times within a line ("at 0.02
+// sec") are blanked.
+std::string without_times(const std::string& report) {
+  static const std::regex seconds("[0-9]+\\.[0-9]+ sec");
   std::istringstream in(report);
   std::string line, out;
   while (std::getline(in, line)) {
@@ -117,7 +121,7 @@ std::string without_times(std::string report) {
         line.find("time") != std::string::npos || line.find("Time") != std::string::npos) {
       continue;
     }
-    out += line + "\n";
+    out += std::regex_replace(line, seconds, "T sec") + "\n";
   }
   return out;
 }
@@ -426,7 +430,10 @@ TEST_P(CliStop, SignalEndsTheReportProperly) {
   EXPECT_EQ(text.rfind("----- Tolvar 3.0.4, August 1995 -----\n", 0), 0u);
   size_t end = text.find(kEndOfSearch);
   ASSERT_NE(end, std::string::npos) << text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
-  EXPECT_NE(text.find(kStatsHeader), std::string::npos);
+  EXPECT_NE(text.find(std::string("\nSearch stopped on request.\n") + kEndOfSearch),
+            std::string::npos)
+      << "the stop line";
+  EXPECT_NE(text.find(kStatsHeader, end), std::string::npos);
   EXPECT_EQ(text.find("max_seconds option"), std::string::npos);
   std::vector<std::string> lines = lines_of(text);
   ASSERT_FALSE(lines.empty());
