@@ -75,7 +75,10 @@ void print_diagnostic(const TolvarDiagnostic* d, void*) {
 
 // ---- running a job ----------------------------------------------------
 
-// What the command line asks of one run.
+// What the command line asks of one run.  Options of a run (the problem's
+// format, host limits, what the report shows, ...) are fields here, added
+// to the command line in add_run_options and passed on to the request in
+// run().
 struct RunSettings {
   std::string job;
   std::string report;  // empty: standard output
@@ -180,6 +183,9 @@ int main(int argc, char** argv) {
 
   RunSettings settings;
   add_run_options(app, settings);
+  // Commands of their own go here as subcommands with their own settings,
+  // e.g. app.add_subcommand("batch", ...), and are dispatched after the
+  // parse below by checking which subcommand was given.
 
   try {
     app.parse(argc, argv);
