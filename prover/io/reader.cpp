@@ -14,6 +14,7 @@
 #include "run/exit.h"
 #include "run/job.h"
 #include "terms/terms.h"
+#include "run/stop_points.h"
 
 namespace tolvar {
 
@@ -580,6 +581,7 @@ term* input_fixups(term* t) {
 }
 
 ReadResult read_next_term(std::FILE* fp) {
+  stop_point();
   std::string buf;
   if (!read_buf(fp, buf)) return {nullptr, 0};
   if (buf.empty()) return {nullptr, 1};
