@@ -9,6 +9,7 @@
 #include "run/job.h"
 #include "terms/pools.h"
 #include "terms/terms.h"
+#include "run/stop_points.h"
 
 namespace tolvar {
 
@@ -347,6 +348,7 @@ term* next_from(fpa_tree*& side, int max_id) {
 
 term* next_term(fpa_tree* n, int max_id) {
   if (!n) return nullptr;
+  stop_point();
   switch (n->type) {
     case FPA_LEAF: {
       term_ptr* tp = n->terms;

@@ -8,6 +8,7 @@
 #include "terms/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "run/stop_points.h"
 
 namespace tolvar {
 
@@ -159,6 +160,7 @@ term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos)
   }
 
   for (;;) {
+    stop_point();
     // Variable children first: one that matches q becomes a choice point.
     {
       bool matched = false;

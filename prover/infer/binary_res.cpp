@@ -12,6 +12,7 @@
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "run/stop_points.h"
 
 namespace tolvar {
 
@@ -38,6 +39,7 @@ void binary_resolution(clause* given) {
         zap_fpa_tree(tree);
         break;
       }
+      generation_point();
       stat(CLAUSES_GENERATED)++;
       stat(BINARY_RES_GENERATED)++;
       if (for_hot_list && given->heat_level < 255) r->heat_level = given->heat_level + 1;

@@ -21,6 +21,7 @@
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "run/stop_points.h"
 
 namespace tolvar {
 
@@ -84,6 +85,7 @@ void build_gl_result(GeoWalk& w, context* ctx, int depth) {
   replace_at(left->next_arg, w.path, depth, GL_NEW_VAR);
   append_history(r, GL_RULE);
   append_history(r, w.given->id);
+  generation_point();
   stat(CLAUSES_GENERATED)++;
   stat(GL_RULE_GENERATED)++;
   process_new_clause(r, 0, job().terms.sos);

@@ -24,6 +24,7 @@
 #include "terms/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "run/stop_points.h"
 
 namespace tolvar {
 
@@ -601,6 +602,7 @@ link_node* step(Search& s, link_node* n) {
 
   // The tree is complete.
   clause* r = build_result(s);
+  generation_point();
   stat(CLAUSES_GENERATED)++;
   stat(LINKED_UR_RES_GENERATED)++;
   if (s.trace) {

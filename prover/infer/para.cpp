@@ -17,6 +17,7 @@
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "run/stop_points.h"
 
 namespace tolvar {
 
@@ -89,6 +90,7 @@ struct ParaRun {
 
   // Counts a paramodulant and hands it over; false when the job has ended.
   bool hand_over(clause* p) {
+    generation_point();
     stat(CLAUSES_GENERATED)++;
     stat(counter)++;
     if (hot && given->heat_level < 255) p->heat_level = static_cast<std::uint8_t>(given->heat_level + 1);

@@ -12,6 +12,7 @@
 #include "run/stats.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
+#include "io/diagnostics.h"
 
 namespace tolvar {
 
@@ -149,6 +150,7 @@ void after_input_steps(IndexProgress& progress) {
   for (clause* c = ts.demodulators->first_cl; c; c = c->next_cl) {
     if (!input_demodulator_ok(c)) {
       stat(INPUT_ERRORS)++;
+      input_error("bad demodulator");
       std::fprintf(out(), "ERROR, bad demodulator: ");
       print_clause(out(), c);
     }

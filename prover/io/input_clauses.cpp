@@ -10,12 +10,14 @@
 #include "run/job.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
+#include "io/diagnostics.h"
 
 namespace tolvar {
 
 namespace {
 
 void write_term_error(const char* msg, const term* t) {
+  input_error(msg, t);
   std::FILE* fp = out();
   std::fputs(msg, fp);
   print_term(fp, t);
@@ -105,8 +107,9 @@ ClauseRead sequent_text_to_clause(const std::string& text) {
   } else {
     arrow = find_unquoted(text, pos, "->");
     if (arrow == std::string::npos || (period != std::string::npos && period < arrow)) {
-      std::fputs("\nERROR, arrow not found in sequent:\n", out());
       std::size_t at = period == std::string::npos ? text.size() : period;
+      input_error("arrow not found in sequent", nullptr, &text, static_cast<int>(at));
+      std::fputs("\nERROR, arrow not found in sequent:\n", out());
       show_error_position(out(), text, static_cast<int>(at));
       return {nullptr, 0};
     }
@@ -124,6 +127,7 @@ ClauseRead sequent_text_to_clause(const std::string& text) {
   if (!t) return {nullptr, 0};
   skip_blanks(built, &p);
   if (p >= static_cast<int>(built.size()) || built[p] != '.') {
+    input_error("text after term");
     std::fputs("\nERROR, text after term:\n", out());
     show_error_position(out(), built, p);
     zap_term(t);
@@ -153,6 +157,7 @@ ClauseRead sequent_text_to_clause(const std::string& text) {
       return {nullptr, 0};
     }
   } else {
+    input_error("bad sequent", nullptr, &text, static_cast<int>(pos));
     std::fputs("\nERROR, bad sequent:\n", out());
     show_error_position(out(), text, static_cast<int>(pos));
     zap_term(t);

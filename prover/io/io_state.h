@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "io/input_state.h"
+#include "io/source_state.h"
 
 namespace tolvar {
 
@@ -24,6 +25,8 @@ struct IoState {
   // The settings made by the input commands (lists, weight lists, symbol
   // declarations, the float format).
   InputState input;
+  // The reader's position in the files it reads.
+  SourceState source;
 };
 
 }  // namespace tolvar

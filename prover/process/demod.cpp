@@ -34,6 +34,7 @@
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "run/stop_points.h"
 
 namespace tolvar {
 
@@ -179,6 +180,7 @@ term* in_out(term* t, Pass& p);
 term* in_out_body(term* t, Pass& p) {
   const bool dollar = job().terms.dollar_present;
   for (;;) {
+    stop_point();
     if (t->type == VARIABLE || (t->bits & NORMAL_FORM_MARK) || p.budget <= 0) return t;
     if (t->type == COMPLEX) {
       const int code = dollar ? symbol_eval_code(t->sym_num) : 0;
@@ -629,6 +631,7 @@ void release_demod_index() {
 void demod_inf(clause* given) {
   clause* c = copy_clause(given);
   c->parents = make_entry(given->id);
+  generation_point();
   stat(CLAUSES_GENERATED)++;
   stat(DEMOD_INF_GENERATED)++;
   process_new_clause(c, 0, job().terms.sos);

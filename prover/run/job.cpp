@@ -24,6 +24,13 @@ JobScope::JobScope() : job_(new Job()) {
   running_job = job_;
 }
 
+JobBinding::JobBinding(Job& j) {
+  assert(running_job == nullptr);
+  running_job = &j;
+}
+
+JobBinding::~JobBinding() { running_job = nullptr; }
+
 JobScope::~JobScope() {
   release_all_blocks(job_->pools);
   running_job = nullptr;

@@ -56,6 +56,17 @@ class JobScope {
   Job* job_;
 };
 
+// Makes an existing job the running job of the calling thread for its
+// lifetime, for work on a job handed to a helper thread while the job's
+// own thread waits.  The thread must not be running a job of its own.
+class JobBinding {
+ public:
+  explicit JobBinding(Job& j);
+  ~JobBinding();
+  JobBinding(const JobBinding&) = delete;
+  JobBinding& operator=(const JobBinding&) = delete;
+};
+
 // Shorthands for the tables every part reads.
 inline int& flag(int i) { return job().options.flags[i].val; }
 inline int& parm(int i) { return job().options.parms[i].val; }

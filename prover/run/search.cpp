@@ -1,5 +1,6 @@
 #include "run/search.h"
 
+#include "io/diagnostics.h"
 #include "io/input.h"
 #include "io/reader.h"
 #include "extras/user_functions.h"
@@ -29,6 +30,7 @@ int search(const char* job_path, const char* report_path) {
   print_banner(job_path, report_path);
   initialize_run();
   set_stop_phase(PHASE_INPUT);
+  enter_source(job().run.in, job_path);
   read_and_process_input();
   if (job_over()) return 0;
   if (stat(INPUT_ERRORS) != 0) {

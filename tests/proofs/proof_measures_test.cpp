@@ -159,15 +159,20 @@ TEST_F(ProofMeasures, WeightOfADeepSharedDerivationIsComputedAndSaturates) {
 }
 
 // Runs f on a thread with a small stack, like the caller's thread that the
-// library runs on, and waits for it.
+// library runs on, and waits for it.  The thread works on this thread's job.
 template <class F>
-void on_small_stack(F f) {
+void on_small_stack(F body) {
+  tolvar::Job* j = &tolvar::job();
+  auto f = [&] {
+    tolvar::JobBinding bind(*j);
+    body();
+  };
   pthread_attr_t attr;
   ASSERT_EQ(pthread_attr_init(&attr), 0);
   ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
   pthread_t thread;
   auto run = [](void* arg) -> void* {
-    (*static_cast<F*>(arg))();
+    (*static_cast<decltype(f)*>(arg))();
     return nullptr;
   };
   ASSERT_EQ(pthread_create(&thread, &attr, run, &f), 0);
