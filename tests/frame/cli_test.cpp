@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,7 +264,9 @@ TEST(Cli, StreamingCreatesNoFile) {
   std::string job = f.put("job.in", read_file(std::string(TOLVAR_SOURCE_DIR) +
                                               "/examples/prove_puzzle.in"));
   std::string trace = f.dir + "/trace";
-  std::string cmd = "strace -f -qq -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,"
+  // The leak checker of a sanitizer build cannot run under a tracer.
+  std::string cmd = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
+                    "strace -f -qq -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,"
                     "renameat2,link,linkat -o " + trace + " " + TOLVAR_CLI + " " + job +
                     " >/dev/null 2>&1";
   int rc = std::system(cmd.c_str());
@@ -373,11 +376,15 @@ const char* kLongJob =
     "end_of_list.\n";
 
 // The entries of /tmp that a run of the program could have left: files
-// whose names start with "tolvar".
+// (not the tests' folders) whose names start with "tolvar".
 std::set<std::string> tolvar_files_in_tmp() {
   std::set<std::string> names;
   for (const std::string& n : entries("/tmp")) {
-    if (n.rfind("tolvar", 0) == 0 && opendir(("/tmp/" + n).c_str()) == nullptr) names.insert(n);
+    struct stat st {};
+    if (n.rfind("tolvar", 0) == 0 && lstat(("/tmp/" + n).c_str(), &st) == 0 &&
+        !S_ISDIR(st.st_mode)) {
+      names.insert(n);
+    }
   }
   return names;
 }
