@@ -85,8 +85,9 @@ struct RunSettings {
 };
 
 void add_run_options(CLI::App& app, RunSettings& run) {
-  app.add_option("JOB", run.job, "the job file");
-  app.add_option("REPORT", run.report, "the report file (default: standard output)");
+  app.add_option("JOB", run.job, "the job file")->type_name("");
+  app.add_option("REPORT", run.report, "the report file (default: standard output)")
+      ->type_name("");
 }
 
 // The exit status for a job's code: the code itself for the ends of a job
