@@ -16,6 +16,22 @@ namespace tolvar {
 
 namespace {
 
+// Whether a literal of the clause term (after its attributes, "|" joined,
+// "-" negated) is a variable, the refusal of term_to_clause that names no
+// position of its own.
+bool has_variable_literal(const term* t) {
+  auto named = [](const term* x, const char* name, int n) {
+    return x->type == COMPLEX && arg_count(x) == n && std::strcmp(symbol_name(x->sym_num), name) == 0;
+  };
+  if (named(t, "#", 2)) t = t->first_arg->arg;
+  if (named(t, "|", 2)) {
+    return has_variable_literal(t->first_arg->arg) ||
+           has_variable_literal(t->first_arg->next_arg->arg);
+  }
+  if (named(t, "-", 1)) t = t->first_arg->arg;
+  return t->type == VARIABLE;
+}
+
 void write_term_error(const char* msg, const term* t) {
   input_error(msg, t);
   std::FILE* fp = out();
@@ -187,6 +203,11 @@ ClauseRead read_clause(std::FILE* fp) {
     return {nullptr, 0};
   }
   clause* cl = term_to_clause(t);
+  if (!cl && !job_over()) {
+    input_error(has_variable_literal(t) ? "clause contains variable literal"
+                                        : "bad clause attributes",
+                t);
+  }
   zap_term(t);
   return {cl, cl ? 1 : 0};
 }

@@ -80,7 +80,9 @@ void generation_point() {
 void set_stop_phase(int phase) {
   RunState& r = job().run;
   r.stop_phase = phase;
-  r.stop_countdown = STOP_POINT_PERIOD;
+  // The first stop point of a phase looks at once, so that a stop asked
+  // for before the job began ends it at the start.
+  r.stop_countdown = 0;
 }
 
 bool memory_limit_exceeded(long long kbytes) {
