@@ -61,6 +61,20 @@ void between_given_point();
 // Sets the phase; the stop points act only in the input and search phases.
 void set_stop_phase(int phase);
 
+// Holds the stop points for its lifetime, for output that must be written
+// whole (a proof): a stop that falls due meanwhile comes at the next stop
+// point after it.
+class StopPointsHeld {
+ public:
+  StopPointsHeld() : phase_(job().run.stop_phase) { job().run.stop_phase = PHASE_NONE; }
+  ~StopPointsHeld() { job().run.stop_phase = phase_; }
+  StopPointsHeld(const StopPointsHeld&) = delete;
+  StopPointsHeld& operator=(const StopPointsHeld&) = delete;
+
+ private:
+  int phase_;
+};
+
 // Whether taking memory up to `kbytes` in all would break max_mem or the
 // host's memory limit.
 bool memory_limit_exceeded(long long kbytes);

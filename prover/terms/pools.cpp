@@ -73,7 +73,8 @@ void* tp_alloc(int n) {
     set_exit_code(EXIT_MAX_MEM);
     throw JobEnded{EXIT_MAX_MEM};
   }
-  SystemAlloc alloc = services().system_alloc ? services().system_alloc : default_system_alloc;
+  SystemAlloc alloc = services().system_alloc;
+  if (!alloc) alloc = default_system_alloc;
   void* raw = alloc(sizeof(BlockHeader) + TP_BLOCK_SIZE);
   if (!raw) {
     // No memory left: nothing more is taken from the pools from here on,
