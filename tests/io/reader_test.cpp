@@ -5,11 +5,11 @@
 #include <string>
 
 #include "io/io_helpers.h"
-#include "io/reader.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "terms/reader.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 
 namespace tolvar::testing {
@@ -334,8 +334,15 @@ TEST_P(BufLimits, LongOrOpenTextEndsTheJob) {
   const BufLimitCase& c = GetParam();
   std::FILE* in = text_stream(c.input);
   std::string buf;
-  const int r = read_buf(in, buf);
+  int r = 0;
+  bool ended = false;
+  try {
+    r = read_buf(in, buf);
+  } catch (const JobEnded&) {
+    ended = true;
+  }
   std::fclose(in);
+  EXPECT_EQ(ended, c.ends_job);
   if (!c.ends_job) {
     EXPECT_EQ(r, 1);
     EXPECT_EQ(buf, c.result);
@@ -343,8 +350,6 @@ TEST_P(BufLimits, LongOrOpenTextEndsTheJob) {
     EXPECT_EQ(report(), "");
     return;
   }
-  EXPECT_EQ(r, 0);
-  EXPECT_TRUE(buf.empty());
   EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
   const std::string rep = report();
   const std::string block = "\n********** ABNORMAL END **********\n\n********** " + c.result + "\n";

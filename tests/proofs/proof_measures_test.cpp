@@ -7,7 +7,7 @@
 
 #include "infer/clause_text.h"
 #include "proofs/proofs.h"
-#include "run/job.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "terms/clauses.h"
 
@@ -159,23 +159,24 @@ TEST_F(ProofMeasures, WeightOfADeepSharedDerivationIsComputedAndSaturates) {
 }
 
 // Runs f on a thread with a small stack, like the caller's thread that the
-// library runs on, and waits for it.  The thread works on this thread's job.
+// library runs on, and waits for it.
 template <class F>
-void on_small_stack(F body) {
-  tolvar::Job* j = &tolvar::job();
-  auto f = [&] {
-    tolvar::JobBinding bind(*j);
-    body();
-  };
+void on_small_stack(F f) {
   pthread_attr_t attr;
   ASSERT_EQ(pthread_attr_init(&attr), 0);
   ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
   pthread_t thread;
+  struct Task {
+    F* f;
+    Job* j;
+  } task{&f, &job()};
   auto run = [](void* arg) -> void* {
-    (*static_cast<decltype(f)*>(arg))();
+    Task* t = static_cast<Task*>(arg);
+    JobBinding bound(*t->j);
+    (*t->f)();
     return nullptr;
   };
-  ASSERT_EQ(pthread_create(&thread, &attr, run, &f), 0);
+  ASSERT_EQ(pthread_create(&thread, &attr, run, &task), 0);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attr);
 }
