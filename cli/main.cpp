@@ -126,9 +126,10 @@ int run(const RunSettings& run) {
 
   if (code == TOLVAR_CANNOT_OPEN_JOB) {
     std::fprintf(stderr, "tolvar: cannot open job file \"%s\"\n", run.job.c_str());
+  } else if (code == TOLVAR_CANNOT_WRITE_REPORT && to_stdout) {
+    std::fprintf(stderr, "tolvar: cannot write the report to standard output\n");
   } else if (code == TOLVAR_CANNOT_WRITE_REPORT) {
-    std::fprintf(stderr, "tolvar: cannot write the report to %s\n",
-                 to_stdout ? "standard output" : ("\"" + run.report + "\"").c_str());
+    std::fprintf(stderr, "tolvar: cannot write report file \"%s\"\n", run.report.c_str());
   }
   std::fprintf(stderr, "tolvar: exit code %d: %s\n", code, TolvarCodeMeaning(code));
   return exit_status(code);

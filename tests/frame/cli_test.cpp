@@ -238,6 +238,22 @@ TEST(Cli, CommandLineErrorsNameTheArgument) {
   }
 }
 
+// Standard output that cannot take the report: the job ends with -2, the
+// message says where the report was going, and the exit status is 1.
+TEST(Cli, StreamingToAFullDeviceExitsOne) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  Folder f;
+  std::string job = f.put("job.in", "set(binary_res).\nlist(sos).\np(a).\n-p(x).\nend_of_list.\n");
+  std::string err = f.dir + "/err";
+  int rc = std::system((std::string(TOLVAR_CLI) + " " + job + " >/dev/full 2>" + err).c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  std::string text = read_file(err);
+  EXPECT_NE(text.find("tolvar: cannot write the report to standard output\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("exit code -2"), std::string::npos) << text;
+}
+
 // Files the program opens for writing, other than the null device, as
 // the system-call trace shows them.
 std::vector<std::string> files_written(const std::string& trace) {
