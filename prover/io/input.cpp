@@ -9,6 +9,7 @@
 #include "options/options.h"
 #include "run/exit.h"
 #include "run/job.h"
+#include "run/job_files.h"
 #include "run/stats.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
@@ -231,6 +232,8 @@ void read_and_process_input() {
   CLOCK_START(CLOCK_INPUT);
   read_commands(job().run.in, out());
   CLOCK_STOP(CLOCK_INPUT);
+  // Every file the job reads is open by now: the report may be written.
+  job_input_read();
   if (job_over()) {
     release_unindexed_input(progress);
     return;

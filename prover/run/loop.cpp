@@ -7,6 +7,7 @@
 #include "run/exit.h"
 #include "run/hooks.h"
 #include "run/job.h"
+#include "run/job_files.h"
 #include "run/services.h"
 #include "run/report.h"
 #include "run/search.h"
@@ -275,6 +276,8 @@ int given_clause_loop() {
     if (job_over()) return 0;
     append_clause(usable_list(), given);
     apply_inference_rules(given);
+    if (job_over()) return 0;
+    report_checkpoint();
     if (job_over()) return 0;
     const int every = parm(INTERRUPT_GIVEN);
     if (every > 0 && stat(CLAUSES_GIVEN) % every == 0) interaction_hook();
