@@ -138,7 +138,7 @@ bool JobFiles::release() {
   std::FILE* file = ok ? fdopen(report_fd_, "w") : nullptr;
   if (file) {
     report_fd_ = -1;
-    ok = std::fwrite(held_text_, 1, held_len_, file) == held_len_;
+    ok = std::fwrite(held_text_, 1, held_len_, file) == held_len_ && std::fflush(file) == 0;
   } else {
     ok = false;
   }
