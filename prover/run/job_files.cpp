@@ -76,8 +76,16 @@ int JobFiles::open(const char* job_path, const char* report_path) {
   in_ = fd_stream(in_fd, "r");
   if (!in_) return EXIT_CANNOT_OPEN_INPUT;
 
-  const int fd = open_report_file(report_path, &created_);
+  // A report path that already names the job file is refused before it
+  // is opened for writing at all; the check after the open below covers a
+  // path that changes in between.
   struct stat st;
+  if (stat(report_path, &st) == 0 && st.st_dev == job_st.st_dev && st.st_ino == job_st.st_ino) {
+    std::fclose(in_);
+    in_ = nullptr;
+    return EXIT_CANNOT_OPEN_OUTPUT;
+  }
+  const int fd = open_report_file(report_path, &created_);
   if (fd < 0 || fstat(fd, &st) != 0) {
     if (fd >= 0) ::close(fd);
     std::fclose(in_);
@@ -133,24 +141,22 @@ void JobFiles::discard_held() {
 
 bool JobFiles::release() {
   if (!held_ || report_included_) return !failed_;
+  held_ = false;
   bool ok = !std::ferror(out_) && std::fflush(out_) == 0;
   ok = ok && ftruncate(report_fd_, 0) == 0;
   std::FILE* file = ok ? fdopen(report_fd_, "w") : nullptr;
-  if (file) {
-    report_fd_ = -1;
-    ok = std::fwrite(held_text_, 1, held_len_, file) == held_len_ && std::fflush(file) == 0;
-  } else {
-    ok = false;
+  if (!file) {
+    // The job ends with -2; what it still writes goes on into memory and
+    // is dropped at the end.
+    failed_ = true;
+    return false;
   }
+  report_fd_ = -1;
+  ok = std::fwrite(held_text_, 1, held_len_, file) == held_len_ && std::fflush(file) == 0;
   discard_held();
-  if (file) {
-    out_ = file;
-  } else {
-    // The stream stays usable (the job then ends with -2), writing nowhere.
-    out_ = std::fopen("/dev/null", "w");
-  }
+  out_ = file;
+  if (job_active()) job().run.out = out_;
   if (!ok) failed_ = true;
-  if (job_active() && job().run.out != out_) job().run.out = out_;
   return ok;
 }
 
@@ -187,6 +193,8 @@ int JobFiles::close() {
     ok = std::fclose(out_) == 0 && ok;
   }
   out_ = nullptr;
+  std::free(held_text_);  // the text of a report that could not be released
+  held_text_ = nullptr;
   if (report_fd_ >= 0) ::close(report_fd_);
   report_fd_ = -1;
   return ok ? 0 : EXIT_CANNOT_OPEN_OUTPUT;
