@@ -19,6 +19,7 @@
 #include "control/search.h"
 #include "base/stats.h"
 #include "base/timing.h"
+#include "base/job_files.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -133,21 +134,18 @@ void free_all_mem() {
 }
 
 int run_job(const char* job_path, const char* report_path) {
-  std::FILE* in = std::fopen(job_path, "r");
-  if (!in) return EXIT_CANNOT_OPEN_INPUT;
-  std::FILE* fp = std::fopen(report_path, "w");
-  if (!fp) {
-    std::fclose(in);
-    return EXIT_CANNOT_OPEN_OUTPUT;
-  }
+  JobFiles files;
+  const int opened = files.open(job_path, report_path);
+  if (opened != 0) return opened;
   int result = 0;
   int code = 0;
   {
     CLocaleScope c_locale;
     JobScope scope;
     Job& j = scope.get();
-    j.run.in = in;
-    j.run.out = fp;
+    j.run.in = files.input();
+    j.run.out = files.report();
+    j.run.files = &files;
     j.run.exit_code = 0;
     bool unwound = false;
     try {
@@ -167,8 +165,10 @@ int run_job(const char* job_path, const char* report_path) {
     code = j.run.exit_code;
     if (j.run.sink) std::fclose(j.run.sink);
   }
-  std::fclose(in);
-  std::fclose(fp);
+  // A report that could not be written completely (or that was refused)
+  // outweighs every other outcome: the caller must not read it as the
+  // report of the job.
+  if (files.close() != 0) return EXIT_CANNOT_OPEN_OUTPUT;
   return code != 0 ? code : result;
 }
 
