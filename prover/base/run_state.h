@@ -8,11 +8,13 @@
 namespace tolvar {
 
 struct HostControls;
+class JobFiles;
 
 struct RunState {
   std::FILE* in = nullptr;    // the job file
   std::FILE* out = nullptr;   // the report
   std::FILE* sink = nullptr;  // discards what is written to it
+  JobFiles* files = nullptr;  // the job's files when run by run_job
   int exit_code = 0;
   long long start_ms = 0;     // monotonic time at which the job started
   // The stop points (base/stop_points.h): calls left before the next look

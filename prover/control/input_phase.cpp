@@ -15,6 +15,7 @@
 #include "base/exit.h"
 #include "control/job.h"
 #include "base/stats.h"
+#include "base/job_files.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "terms/diagnostics.h"
@@ -196,6 +197,8 @@ void read_and_process_input() {
   CLOCK_START(CLOCK_INPUT);
   read_commands(run_state().in, out());
   CLOCK_STOP(CLOCK_INPUT);
+  // Every file the job reads is open by now: the report may be written.
+  job_input_read();
   if (job_over()) {
     release_unindexed_input(progress);
     return;

@@ -16,6 +16,7 @@
 #include "control/terminal.h"
 #include "base/timing.h"
 #include "base/stop_points.h"
+#include "base/job_files.h"
 #include "terms/clauses.h"
 #include "base/pools.h"
 
@@ -279,6 +280,8 @@ int given_clause_loop() {
     if (job_over()) return 0;
     append_clause(usable_list(), given);
     apply_inference_rules(given);
+    if (job_over()) return 0;
+    report_checkpoint();
     if (job_over()) return 0;
     const int every = parm(INTERRUPT_GIVEN);
     if (every > 0 && stat(CLAUSES_GIVEN) % every == 0) interaction_hook();

@@ -1,7 +1,10 @@
 #include "control/run_ex.h"
 
+#include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -9,6 +12,7 @@
 #include <cstring>
 
 #include "base/exit.h"
+#include "base/job_files.h"
 #include "control/job.h"
 #include "control/run_job.h"
 #include "base/stop_points.h"
@@ -67,6 +71,23 @@ std::FILE* open_sink(ReportSink* s) {
   return fp;
 }
 
+// The job file for reading; null when it cannot be opened or is not a
+// regular file (a directory, a FIFO, a device).  It is opened without
+// waiting, so that a FIFO does not block.
+std::FILE* open_job_file(const char* path) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* fp = fdopen(fd, "r");
+  if (!fp) close(fd);
+  return fp;
+}
+
 void fill_result(TolvarResult* result, int code, const TolvarProgress& last, double cpu) {
   if (!result || result->size < sizeof(size_t)) return;
   TolvarResult r{};
@@ -119,17 +140,33 @@ int run_ex(const TolvarRunOptions* options, TolvarResult* result) {
     return EXIT_BAD_REQUEST;
   }
 
-  std::FILE* in = std::fopen(o.job_path, "r");
-  if (!in) {
-    fill_result(result, EXIT_CANNOT_OPEN_INPUT, none, 0);
-    return EXIT_CANNOT_OPEN_INPUT;
-  }
+  // A report file is opened as RunTOLVAR opens it (never on top of the
+  // job or an include, every write checked); a report for the callback
+  // needs only the job file, which must be a regular file.
+  JobFiles files;
   ReportSink sink{o.report_write, o.report_user};
-  std::FILE* fp = o.report_write ? open_sink(&sink) : std::fopen(o.report_path, "w");
-  if (!fp) {
-    std::fclose(in);
-    fill_result(result, EXIT_CANNOT_OPEN_OUTPUT, none, 0);
-    return EXIT_CANNOT_OPEN_OUTPUT;
+  std::FILE* in = nullptr;
+  std::FILE* fp = nullptr;
+  if (o.report_write) {
+    in = open_job_file(o.job_path);
+    if (!in) {
+      fill_result(result, EXIT_CANNOT_OPEN_INPUT, none, 0);
+      return EXIT_CANNOT_OPEN_INPUT;
+    }
+    fp = open_sink(&sink);
+    if (!fp) {
+      std::fclose(in);
+      fill_result(result, EXIT_CANNOT_OPEN_OUTPUT, none, 0);
+      return EXIT_CANNOT_OPEN_OUTPUT;
+    }
+  } else {
+    const int opened = files.open(o.job_path, o.report_path);
+    if (opened != 0) {
+      fill_result(result, opened, none, 0);
+      return opened;
+    }
+    in = files.input();
+    fp = files.report();
   }
 
   ProgressTap tap{o.progress, o.progress_user, {}};
@@ -149,12 +186,16 @@ int run_ex(const TolvarRunOptions* options, TolvarResult* result) {
   host.cpu_start_ns = thread_cpu_ns();
 
   const char* shown = o.report_path ? o.report_path : "";
-  int code = run_job_on(in, fp, o.job_path, shown, &host);
+  int code = run_job_on(in, fp, o.report_write ? nullptr : &files, o.job_path, shown, &host);
   const double cpu = static_cast<double>(thread_cpu_ns() - host.cpu_start_ns) / 1e9;
-  std::fclose(in);
-  const bool write_failed = std::ferror(fp) != 0;
-  const bool close_failed = std::fclose(fp) != 0;
-  if (write_failed || close_failed || sink.failed) code = EXIT_CANNOT_OPEN_OUTPUT;
+  if (o.report_write) {
+    std::fclose(in);
+    const bool write_failed = std::ferror(fp) != 0;
+    const bool close_failed = std::fclose(fp) != 0;
+    if (write_failed || close_failed || sink.failed) code = EXIT_CANNOT_OPEN_OUTPUT;
+  } else if (files.close() != 0) {
+    code = EXIT_CANNOT_OPEN_OUTPUT;
+  }
   tap.last.final = 1;
   if (o.progress) o.progress(&tap.last, o.progress_user);
   fill_result(result, code, tap.last, cpu);

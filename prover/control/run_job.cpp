@@ -20,6 +20,7 @@
 #include "base/stats.h"
 #include "base/timing.h"
 #include "base/stop_points.h"
+#include "base/job_files.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -133,23 +134,23 @@ void free_all_mem() {
   free_symbol_table();
 }
 
-int run_job_on(std::FILE* in, std::FILE* fp, const char* job_path, const char* report_path,
-               HostControls* host) {
+int run_job_on(std::FILE* in, std::FILE* fp, JobFiles* files, const char* job_path,
+               const char* report_path, HostControls* host) {
   int result = 0;
-  int code = 0;
   CLocaleScope c_locale;
   JobScope scope;
   Job& j = scope.get();
   j.run.in = in;
   j.run.out = fp;
+  j.run.files = files;
   j.run.exit_code = 0;
   j.run.host = host;
   bool unwound = false;
   try {
     result = search(job_path, report_path);
   } catch (const JobEnded&) {
-    // tp_alloc or a stop point has recorded the code and written its
-    // report.
+    // tp_alloc, an abnormal end or a stop point has recorded the code and
+    // written its report.
     unwound = true;
   }
   set_stop_phase(PHASE_NONE);
@@ -163,7 +164,7 @@ int run_job_on(std::FILE* in, std::FILE* fp, const char* job_path, const char* r
     } catch (const JobEnded&) {
     }
   }
-  code = j.run.exit_code;
+  const int code = j.run.exit_code;
   if (j.run.sink) std::fclose(j.run.sink);
   return code != 0 ? code : result;
 }
@@ -173,16 +174,15 @@ int run_job(const char* job_path, const char* report_path) {
   // truncate files and share nothing sound with it: refused before any
   // file is touched.
   if (job_active()) return EXIT_BUSY;
-  std::FILE* in = std::fopen(job_path, "r");
-  if (!in) return EXIT_CANNOT_OPEN_INPUT;
-  std::FILE* fp = std::fopen(report_path, "w");
-  if (!fp) {
-    std::fclose(in);
-    return EXIT_CANNOT_OPEN_OUTPUT;
-  }
-  const int code = run_job_on(in, fp, job_path, report_path, nullptr);
-  std::fclose(in);
-  std::fclose(fp);
+  JobFiles files;
+  const int opened = files.open(job_path, report_path);
+  if (opened != 0) return opened;
+  const int code = run_job_on(files.input(), files.report(), &files, job_path, report_path,
+                              nullptr);
+  // A report that could not be written completely (or that was refused)
+  // outweighs every other outcome: the caller must not read it as the
+  // report of the job.
+  if (files.close() != 0) return EXIT_CANNOT_OPEN_OUTPUT;
   return code;
 }
 

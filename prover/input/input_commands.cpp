@@ -16,6 +16,7 @@
 #include "base/frame.h"
 #include "terms/terms_state.h"
 #include "base/stats.h"
+#include "base/job_files.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "terms/diagnostics.h"
@@ -91,7 +92,10 @@ void cmd_include(term* cmd, Streams s) {
     command_error("ERROR, include files nested too deeply: ", cmd);
     return;
   }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(name.c_str(), "r"), std::fclose);
+  // Only a regular file can be included; an include that is the report
+  // ends the job.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(open_include_file(name.c_str()), std::fclose);
+  if (job_over()) return;
   if (!in) {
     input_error(("cannot open file " + name).c_str());
     std::fprintf(out(), "ERROR, cannot open file %s.\n", name.c_str());

@@ -459,16 +459,26 @@ void show_error_position(std::FILE* fp, const std::string& b, int pos) {
   std::fwrite(o.data(), 1, o.size(), fp);
 }
 
+// The text kept in the buffer is the same as ever, blank lines and the
+// newlines of comments included: error displays and the "characters after
+// last period" message show it.  Only the limit of MAX_BUF characters
+// leaves out the white space before the term and the newline that ends
+// each comment, so that comment and blank lines between two commands
+// never fill it.
 int read_buf(std::FILE* fp, std::string& buf) {
   buf.clear();
   int quote = 0;  // the open quote character, 0 outside quotes
+  int counted = 0;  // the characters that count against MAX_BUF
+  bool started = false;  // a character other than white space was kept
   for (;;) {
     int c = read_char(fp);
+    bool uncounted = false;
     if (c == '%' && !quote) {
       // A comment: dropped up to its newline, which is kept.
       do {
         c = read_char(fp);
       } while (c != '\n' && c != EOF);
+      uncounted = true;
     }
     if (c == EOF) {
       if (quote) {
@@ -499,7 +509,9 @@ int read_buf(std::FILE* fp, std::string& buf) {
       buf += '.';
       return 1;
     }
-    if (static_cast<int>(buf.size()) >= MAX_BUF - 1) {
+    if (!started && !quote && is_white_char(c)) uncounted = true;
+    if (!uncounted) started = true;
+    if (!uncounted && counted >= MAX_BUF - 1) {
       char msg[160];
       if (quote) {
         std::snprintf(msg, sizeof msg,
@@ -518,6 +530,7 @@ int read_buf(std::FILE* fp, std::string& buf) {
       return 0;
     }
     buf += static_cast<char>(c);
+    if (!uncounted) counted++;
     if (quote) {
       if (c == quote) quote = 0;
     } else if (is_quote_char(c)) {

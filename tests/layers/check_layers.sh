@@ -20,9 +20,14 @@ if [[ $mode == link ]]; then
   for spec in "$@"; do
     layer=${spec%%:*}
     archive=${spec#*:}
-    nm --defined-only -g "$archive" 2>/dev/null | awk -v r=$rank -v l="$layer" \
+    if [[ ! -f $archive ]]; then
+      echo "missing layer archive $archive" >&2
+      exit 2
+    fi
+    # nm exits non-zero on members without symbols; those add nothing.
+    { nm --defined-only -g "$archive" 2>/dev/null || true; } | awk -v r=$rank -v l="$layer" \
       'NF >= 3 && $2 ~ /^[TDBRVWGSu]$/ { print $3, r, l }' >>"$tmp/defs"
-    nm -u "$archive" 2>/dev/null | awk -v r=$rank -v l="$layer" -v a="$archive" \
+    { nm -u "$archive" 2>/dev/null || true; } | awk -v r=$rank -v l="$layer" -v a="$archive" \
       'NF >= 2 && $1 == "U" { print $2, r, l }' >>"$tmp/uses"
     rank=$((rank + 1))
   done
