@@ -4,7 +4,7 @@
 
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
-#include "index/index_internal.h"
+#include "base/exit.h"
 #include "index/index_state.h"
 #include "base/frame.h"
 #include "index/index_state.h"
@@ -171,9 +171,7 @@ void unindex_kept_clause(clause* c) {
       if (!flag(NO_FANL)) fpa_delete(l->atom, parm(FPA_LITERALS), fpa_idx(FPA_KEPT_NEG_LITS));
     }
     if (trees) {
-      IndexWatch w;
       is_delete(l->atom, l->sign ? is_pos_lits() : is_neg_lits());
-      if (w.ended()) return;
     }
   }
 }

@@ -47,7 +47,6 @@ clause* propositional_forward_subsume(clause* t) {
       // possibly about to be deleted.
       if (d->id == 0) continue;
       if (ordered_sub_clause(d, t)) return d;
-      if (job_over()) return nullptr;
     }
   }
   return nullptr;
@@ -147,7 +146,7 @@ clause* forward_subsume(clause* t) {
   const int t_count = flag(FACTOR) ? literal_count(t) : 0;
   context* ctx = alloc_context();
   clause* found = nullptr;
-  for (literal* l = t->first_lit; l && !found && !job_over(); l = l->next_lit) {
+  for (literal* l = t->first_lit; l && !found; l = l->next_lit) {
     // Answer atoms are never indexed, so they have no candidates.
     if (is_answer_literal(l)) continue;
     found = flag(FOR_SUB_FPA) ? forward_by_fpa(l, t, t_count, ctx)
