@@ -13,6 +13,7 @@
 #include "control/report.h"
 #include "control/search.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "control/terminal.h"
 #include "base/timing.h"
 #include "base/job_files.h"
@@ -30,13 +31,11 @@ constexpr int HIST_GL_ID = -15;
 // positions.
 constexpr int HIST_POSITION_MARK = -1000;
 
-// Linked UR-resolution runs under its clock, started here; the rule may
-// stop it around its inner process_new_clause calls and return with it
-// stopped, so it is stopped here only when still running.
+// Linked UR-resolution runs under its clock, started here; the rule pauses
+// it around the new clauses it hands on.
 void run_linked_ur(clause* given) {
-  CLOCK_START(CLOCK_LINKED_UR);
+  Timed linked_ur_clock(CLOCK_LINKED_UR);
   linked_ur_resolution(given);
-  if (clock_running(CLOCK_LINKED_UR)) CLOCK_STOP(CLOCK_LINKED_UR);
 }
 
 void run_linked_hyper(clause* given) {

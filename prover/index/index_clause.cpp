@@ -11,6 +11,7 @@
 #include "terms/terms_state.h"
 #include "terms/terms.h"
 #include "base/stats.h"
+#include "base/timed.h"
 
 namespace tolvar {
 
@@ -189,9 +190,8 @@ void back_demod_index_insert(term* t) {
 }
 
 void back_demod_index_delete(term* t) {
-  CLOCK_START(CLOCK_UNINDEX);
+  Timed unindex_clock(CLOCK_UNINDEX);
   fpa_delete(t, parm(FPA_TERMS), fpa_idx(FPA_BACK_DEMOD_TERMS));
-  CLOCK_STOP(CLOCK_UNINDEX);
 }
 
 void init_indexes() {

@@ -10,6 +10,7 @@
 #include "base/frame.h"
 #include "terms/terms_state.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -17,7 +18,7 @@
 namespace tolvar {
 
 void binary_resolution(clause* given) {
-  CLOCK_START(CLOCK_BINARY_RES);
+  Timed binary_res_clock(CLOCK_BINARY_RES);
   context* c1 = alloc_context();
   context* c2 = alloc_context();
   c1->multiplier = 0;
@@ -42,9 +43,10 @@ void binary_resolution(clause* given) {
       stat(CLAUSES_GENERATED)++;
       stat(BINARY_RES_GENERATED)++;
       if (for_hot_list && given->heat_level < 255) r->heat_level = given->heat_level + 1;
-      CLOCK_STOP(CLOCK_BINARY_RES);
-      hand_new_clause(r, 0, terms_state().sos);
-      CLOCK_START(CLOCK_BINARY_RES);
+      {
+        Paused paused(CLOCK_BINARY_RES);
+        hand_new_clause(r, 0, terms_state().sos);
+      }
       if (job_over()) {
         zap_fpa_tree(tree);
         break;
@@ -53,7 +55,6 @@ void binary_resolution(clause* given) {
   }
   release_context(c1);
   release_context(c2);
-  CLOCK_STOP(CLOCK_BINARY_RES);
 }
 
 }  // namespace tolvar

@@ -14,6 +14,7 @@
 #include "base/frame.h"
 #include "terms/terms_state.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "base/pools.h"
 #include "terms/terms.h"
@@ -196,9 +197,8 @@ void emit_clause(clash_nd* first, context* nuc_subst, term_ptr* carried, clause*
                                  : UR_RES_GENERATED)++;
   const clause* given = giv_lit ? giv_lit->cont_cl : nucleus;
   if (hot_indexes_active() && given->heat_level < 255) res->heat_level = given->heat_level + 1;
-  CLOCK_STOP(rule);
+  Paused paused(rule);
   hand_new_clause(res, 0, terms_state().sos);
-  CLOCK_START(rule);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "base/exit.h"
 #include "base/frame.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "unify/unify.h"
 
@@ -79,13 +80,11 @@ void all_factors(clause* c, list* l) {
     }
     stat(CLAUSES_GENERATED)++;
     stat(FACTORS_GENERATED)++;
-    CLOCK_STOP(CLOCK_FACTOR);
-    CLOCK_STOP(CLOCK_POST_PROCESS);
-    hand_new_clause(f, 0, l);
-    CLOCK_START(CLOCK_POST_PROCESS);
-    // The caller stops clock_factor when this returns, also after an
-    // early return, so it is running again in both cases.
-    CLOCK_START(CLOCK_FACTOR);
+    {
+      Paused factor_clock(CLOCK_FACTOR);
+      Paused post_process_clock(CLOCK_POST_PROCESS);
+      hand_new_clause(f, 0, l);
+    }
     if (job_over()) return;
   }
 }

@@ -12,6 +12,7 @@
 #include "infer/rules.h"
 #include "base/frame.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -126,14 +127,13 @@ void given_as_satellite(clause* given, const HyperSide& side) {
 }
 
 void hyper_rule(clause* given, const HyperSide& side) {
-  CLOCK_START(side.rule);
+  Timed rule_clock(side.rule);
   if (literal_count(given) > 0) {
     if (!is_satellite(given, side))
       given_as_nucleus(given, side);
     else
       given_as_satellite(given, side);
   }
-  CLOCK_STOP(side.rule);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "base/frame.h"
 #include "terms/terms_state.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "base/pools.h"
 #include "terms/terms.h"
@@ -608,10 +609,11 @@ link_node* step(Search& s, link_node* n) {
     std::fputs("resolvent =  ", out());
     print_clause(out(), r);
   }
-  CLOCK_STOP(CLOCK_LINKED_UR);
-  hand_new_clause(r, 0, terms_state().sos);
+  {
+    Paused paused(CLOCK_LINKED_UR);
+    hand_new_clause(r, 0, terms_state().sos);
+  }
   if (job_over()) return nullptr;
-  CLOCK_START(CLOCK_LINKED_UR);
   return continue_after_result(s, n);
 }
 

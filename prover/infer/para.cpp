@@ -15,6 +15,7 @@
 #include "base/frame.h"
 #include "terms/terms_state.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -93,9 +94,10 @@ struct ParaRun {
     stat(CLAUSES_GENERATED)++;
     stat(counter)++;
     if (hot && given->heat_level < 255) p->heat_level = static_cast<std::uint8_t>(given->heat_level + 1);
-    CLOCK_STOP(clock);
-    hand_new_clause(p, 0, terms_state().sos);
-    CLOCK_START(clock);
+    {
+      Paused paused(clock);
+      hand_new_clause(p, 0, terms_state().sos);
+    }
     return !job_over();
   }
 };
@@ -270,7 +272,7 @@ clause* build_paramodulant(term* from_side, context* from_ctx, term* into_term,
 }
 
 void paramodulate_into(clause* given) {
-  CLOCK_START(CLOCK_PARA_INTO);
+  Timed para_into_clock(CLOCK_PARA_INTO);
   if (!(flag(PARA_INTO_UNITS_ONLY) && literal_count(given) != 1)) {
     ParaRun run(given, CLOCK_PARA_INTO, PARA_INTO_GENERATED);
     run.take_contexts();
@@ -286,11 +288,10 @@ void paramodulate_into(clause* given) {
     }
     run.release_contexts();
   }
-  CLOCK_STOP(CLOCK_PARA_INTO);
 }
 
 void paramodulate_from(clause* given) {
-  CLOCK_START(CLOCK_PARA_FROM);
+  Timed para_from_clock(CLOCK_PARA_FROM);
   if (!(flag(PARA_FROM_UNITS_ONLY) && literal_count(given) != 1)) {
     ParaRun run(given, CLOCK_PARA_FROM, PARA_FROM_GENERATED);
     for (literal* l = given->first_lit; l && !job_over(); l = l->next_lit) {
@@ -304,7 +305,6 @@ void paramodulate_from(clause* given) {
       if (flag(PARA_FROM_RIGHT)) from_side(run, right);
     }
   }
-  CLOCK_STOP(CLOCK_PARA_FROM);
 }
 
 }  // namespace tolvar

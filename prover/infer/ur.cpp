@@ -10,6 +10,7 @@
 #include "infer/rules.h"
 #include "base/frame.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -146,13 +147,12 @@ void given_as_satellite(clause* given) {
 }  // namespace
 
 void ur_resolution(clause* given) {
-  CLOCK_START(CLOCK_UR_RES);
+  Timed ur_res_clock(CLOCK_UR_RES);
   const int n = literal_count(given);
   if (n >= 2)
     given_as_nucleus(given, n);
   else if (n == 1)
     given_as_satellite(given);
-  CLOCK_STOP(CLOCK_UR_RES);
 }
 
 }  // namespace tolvar

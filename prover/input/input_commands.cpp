@@ -16,6 +16,7 @@
 #include "base/frame.h"
 #include "terms/terms_state.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "base/job_files.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
@@ -222,9 +223,11 @@ void cmd_formula_list(term* cmd, Streams s) {
     zap_formula_list(r.formulas);
     return;
   }
-  CLOCK_START(CLOCK_CLAUSIFY);
-  list* l = clausify_formula_list(r.formulas);
-  CLOCK_STOP(CLOCK_CLAUSIFY);
+  list* l;
+  {
+    Timed clausify_clock(CLOCK_CLAUSIFY);
+    l = clausify_formula_list(r.formulas);
+  }
   if (target == ts.usable || target == ts.sos) {
     if (!flag(PROCESS_INPUT)) integrate_all(l, false);
   } else {

@@ -17,6 +17,7 @@
 #include "process/process_state.h"
 #include "base/stat_index.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -153,7 +154,7 @@ void hot_list_rule(clause* cl) {
   if (!cl || cl->heat_level >= parm(HEAT)) return;
   const list* hot = terms_state().hot;
   if (!hot || !hot->first_cl) return;
-  CLOCK_START(CLOCK_HOT_LIST);
+  Timed hot_list_clock(CLOCK_HOT_LIST);
   {
     HotScope scope;
     auto still = [] { return !job_over(); };
@@ -164,7 +165,6 @@ void hot_list_rule(clause* cl) {
     if (flag(PARA_INTO) && still()) para_into_hot(cl);
     if (flag(PARA_FROM) && still()) paramodulate_from(cl);
   }
-  CLOCK_STOP(CLOCK_HOT_LIST);
 }
 
 void release_hot_indexes() {

@@ -606,11 +606,9 @@ void rewrite_kept(clause* q, clause* d, int input, list* l) {
   c->parents = make_entry(BACK_DEMOD_CODE);
   c->parents->next = make_entry(q->id);
   mark_for_deletion(q);
-  CLOCK_STOP(CLOCK_BACK_DEMOD);
-  CLOCK_STOP(CLOCK_POST_PROCESS);
+  Paused back_demod_clock(CLOCK_BACK_DEMOD);
+  Paused post_process_clock(CLOCK_POST_PROCESS);
   hand_new_clause(c, 0, l);
-  CLOCK_START(CLOCK_BACK_DEMOD);
-  CLOCK_START(CLOCK_POST_PROCESS);
 }
 
 }  // namespace
