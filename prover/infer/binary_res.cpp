@@ -28,16 +28,15 @@ void binary_resolution(clause* given) {
   for (literal* l = given->first_lit; l && !job_over(); l = l->next_lit) {
     if (is_answer_literal(l)) continue;
     fpa_index* index = fpa_idx(l->sign ? FPA_NEG_LITS : FPA_POS_LITS);
-    fpa_tree* tree = build_tree(l->atom, UNIFY, parm(FPA_LITERALS), index);
+    FpaCursor tree(build_tree(l->atom, UNIFY, parm(FPA_LITERALS), index));
     if (!tree) continue;
     // Candidates come newest first; a tree that returned null is gone.
-    while (term* a = next_term(tree, 0)) {
+    while (term* a = tree.next()) {
       trail* tr = nullptr;
       if (!unify(l->atom, c1, a, c2, &tr)) continue;
       clause* r = build_resolvent(l->atom, c1, a, c2);
       undo_trail(tr);
       if (!r) {  // the job has ended
-        zap_fpa_tree(tree);
         break;
       }
       stat(CLAUSES_GENERATED)++;
@@ -48,7 +47,6 @@ void binary_resolution(clause* given) {
         hand_new_clause(r, 0, terms_state().sos);
       }
       if (job_over()) {
-        zap_fpa_tree(tree);
         break;
       }
     }

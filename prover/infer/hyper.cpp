@@ -98,13 +98,10 @@ void given_as_satellite(clause* given, const HyperSide& side) {
     term_ptr** tail = &rest;
     for (literal* o = given->first_lit; o; o = o->next_lit)
       if (o != l) append_term_ptr(&tail, o->atom);
-    fpa_tree* tree = build_tree(l->atom, UNIFY, parm(FPA_LITERALS), fpa_idx(side.nuc_index));
+    FpaCursor tree(build_tree(l->atom, UNIFY, parm(FPA_LITERALS), fpa_idx(side.nuc_index)));
     while (tree && !job_over()) {
-      term* a = next_term(tree, 0);
-      if (!a) {
-        tree = nullptr;  // exhausted, freed itself
-        break;
-      }
+      term* a = tree.next();
+      if (!a) break;
       literal* al = atom_literal(a);
       clause* n = al->cont_cl;
       if (is_satellite(n, side)) continue;
@@ -119,7 +116,6 @@ void given_as_satellite(clause* given, const HyperSide& side) {
       free_term_ptr_list(carried);
       undo_trail(tr);
     }
-    if (tree) zap_fpa_tree(tree);
     free_term_ptr_list(rest);
   }
   release_context(giv);

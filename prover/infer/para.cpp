@@ -118,9 +118,9 @@ void into_term(ParaRun& run, literal* lit, term* t) {
     }
   }
   fpa_index* from = fpa_idx(FPA_FROM_TERMS);
-  fpa_tree* tree = t->type == VARIABLE ? build_for_all(from) : build_tree(t, UNIFY, parm(FPA_TERMS), from);
+  FpaCursor tree(t->type == VARIABLE ? build_for_all(from) : build_tree(t, UNIFY, parm(FPA_TERMS), from));
   if (!tree) return;
-  while (term* s = next_term(tree, 0)) {
+  while (term* s = tree.next()) {
     trail* tr = nullptr;
     if (!unify(t, run.into_ctx, s, run.from_ctx, &tr)) continue;
     clause* p = build_paramodulant(s, run.from_ctx, t, lit, run.into_ctx, run.positions, &run.count);
@@ -131,7 +131,6 @@ void into_term(ParaRun& run, literal* lit, term* t) {
     }
     undo_trail(tr);
     if (!p || !run.hand_over(p)) {
-      zap_fpa_tree(tree);
       return;
     }
   }
@@ -170,16 +169,15 @@ void up_to_atom(ParaRun& run, term* s, term* t, term* u) {
 void from_side(ParaRun& run, term* s) {
   if (s->type == VARIABLE && !flag(PARA_FROM_VARS)) return;
   fpa_index* into = fpa_idx(FPA_INTO_TERMS);
-  fpa_tree* tree = s->type == VARIABLE ? build_for_all(into) : build_tree(s, UNIFY, parm(FPA_TERMS), into);
+  FpaCursor tree(s->type == VARIABLE ? build_for_all(into) : build_tree(s, UNIFY, parm(FPA_TERMS), into));
   if (!tree) return;
   run.take_contexts();
-  while (term* t = next_term(tree, 0)) {
+  while (term* t = tree.next()) {
     trail* tr = nullptr;
     if (!unify(t, run.into_ctx, s, run.from_ctx, &tr)) continue;
     up_to_atom(run, s, t, t);
     undo_trail(tr);
     if (job_over()) {
-      zap_fpa_tree(tree);
       break;
     }
   }

@@ -107,14 +107,11 @@ void given_as_satellite(clause* given) {
     else
       unit = l;
   }
-  fpa_tree* tree = build_tree(unit->atom, UNIFY, parm(FPA_LITERALS),
-                              fpa_idx(unit->sign ? FPA_NEG_LITS : FPA_POS_LITS));
+  FpaCursor tree(build_tree(unit->atom, UNIFY, parm(FPA_LITERALS),
+                              fpa_idx(unit->sign ? FPA_NEG_LITS : FPA_POS_LITS)));
   while (tree && !job_over()) {
-    term* a = next_term(tree, 0);
-    if (!a) {
-      tree = nullptr;  // exhausted, freed itself
-      break;
-    }
+    term* a = tree.next();
+    if (!a) break;
     literal* al = atom_literal(a);
     clause* nucleus = al->cont_cl;
     const int k = literal_count(nucleus);
@@ -138,7 +135,6 @@ void given_as_satellite(clause* given) {
     free_clash_chain(first);
     undo_trail(tr);
   }
-  if (tree) zap_fpa_tree(tree);
   free_term_ptr_list(rest);
   release_context(giv);
   release_context(nuc);
