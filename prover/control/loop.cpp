@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "terms/writer.h"
+#include "terms/derivation.h"
 #include "options/options.h"
 #include "base/exit.h"
 #include "infer/rules.h"
@@ -25,11 +26,8 @@ namespace tolvar {
 namespace {
 
 // History codes of the gL rule.
-constexpr int HIST_GL = -8;
-constexpr int HIST_GL_ID = -15;
 // A history entry at or below this value is followed by -v - 1000
 // positions.
-constexpr int HIST_POSITION_MARK = -1000;
 
 // Linked UR-resolution runs under its clock, started here; the rule pauses
 // it around the new clauses it hands on.
@@ -76,15 +74,7 @@ list* usable_list() {
 }
 
 bool derived_by_gl_rule(const clause* c) {
-  for (const int_ptr* p = c->parents; p; p = p->next) {
-    if (p->i <= HIST_POSITION_MARK) {
-      long skip = -static_cast<long>(p->i) - 1000;
-      while (skip-- > 0 && p->next) p = p->next;
-      continue;
-    }
-    if (p->i == HIST_GL || p->i == HIST_GL_ID) return true;
-  }
-  return false;
+  return history_has_rule(c->parents, Rule::Gl) || history_has_rule(c->parents, Rule::GlId);
 }
 
 // The first clause of sos with the smallest pick weight among those that

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formulas/formulas.h"
+#include "terms/derivation.h"
 #include "terms/writer.h"
 #include "base/option_index.h"
 #include "base/exit.h"
@@ -719,12 +720,8 @@ list* clausify_formula_list(formula_ptr* fl) {
     list* l = clausify(f);
     if (parent != 0) {
       for (clause* c = l->first_cl; c; c = c->next_cl) {
-        int_ptr* code = get_int_ptr();
-        int_ptr* num = get_int_ptr();
-        code->i = -19;
-        num->i = parent;
-        code->next = num;
-        c->parents = code;
+        append_rule(c, Rule::Clausify);
+        append_history(c, parent);
       }
     }
     append_list(result, l);

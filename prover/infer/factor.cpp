@@ -1,7 +1,7 @@
 // Factoring.
 #include "infer/factor.h"
 
-#include "terms/history.h"
+#include "terms/derivation.h"
 #include "base/option_index.h"
 #include "simplify/sink.h"
 #include "simplify/subsume.h"
@@ -72,7 +72,7 @@ void all_factors(clause* c, list* l) {
   literal* lit1 = nullptr;
   literal* lit2 = nullptr;
   while (clause* f = next_factor(c, &lit1, &lit2)) {
-    append_history(f, FACTOR_RULE);
+    append_history(f, rule_code(Rule::Factor));
     append_history(f, c->id);
     if (flag(DETAILED_HISTORY)) {
       append_history(f, literal_position(lit1));
@@ -102,7 +102,7 @@ int factor_simplify(clause* c) {
       for (literal* l = c->first_lit; l; l = l->next_lit) l->cont_cl = c;
       for (literal* l = f->first_lit; l; l = l->next_lit) l->cont_cl = f;
       cl_del_unshared(f);
-      if (flag(DETAILED_HISTORY)) append_history(c, FACTOR_SIMP_RULE);
+      if (flag(DETAILED_HISTORY)) append_history(c, rule_code(Rule::FactorSimp));
       // Start again from the first pair of the changed clause.
       lit1 = lit2 = nullptr;
     } else {

@@ -12,7 +12,7 @@
 
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
-#include "terms/history.h"
+#include "terms/derivation.h"
 #include "terms/writer.h"
 #include "base/option_index.h"
 #include "base/exit.h"
@@ -409,7 +409,7 @@ void node_history(const Search& s, clause* r, const link_node* n) {
     append_history(r, n->current_clause->id);
     for (const link_node* c = n->first_child; c; c = c->next_sibling) node_history(s, r, c);
   } else if (n != s.target) {
-    if (n->unit_deleted) append_history(r, LINKED_UNIT_DEL_RULE);
+    if (n->unit_deleted) append_history(r, rule_code(Rule::UnitDel));
     append_history(r, n->current_clause->id);
   }
 }
@@ -425,7 +425,7 @@ clause* build_result(const Search& s) {
     l->atom->container = l;
     r->first_lit = l;
   }
-  append_history(r, LINKED_UR_RULE);
+  append_history(r, rule_code(Rule::LinkedUr));
   append_history(r, s.given->id);
   node_history(s, r, s.root->first_child);
   return r;

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "index/fpa.h"
-#include "terms/history.h"
+#include "terms/derivation.h"
 #include "terms/writer.h"
 #include "base/option_index.h"
 #include "infer/rules.h"
@@ -54,7 +54,7 @@ void append_from_part(clause* p, const rel* side) {
   literal* eq_lit = atom_literal(side->parent);
   append_history(p, eq_lit->cont_cl->id);
   if (!detailed()) return;
-  append_history(p, PARA_FROM_POSITION_MARK);
+  append_history(p, position_marker(2));
   append_history(p, literal_position(eq_lit));
   append_history(p, side_number(side));
 }
@@ -125,7 +125,7 @@ void into_term(ParaRun& run, literal* lit, term* t) {
     if (!unify(t, run.into_ctx, s, run.from_ctx, &tr)) continue;
     clause* p = build_paramodulant(s, run.from_ctx, t, lit, run.into_ctx, run.positions, &run.count);
     if (p) {
-      append_history(p, PARA_INTO_RULE);
+      append_history(p, rule_code(Rule::ParaInto));
       append_into_part(p, lit, run.positions, run.count);
       append_from_part(p, from_side_link(s));
     }
@@ -148,7 +148,7 @@ void up_to_atom(ParaRun& run, term* s, term* t, term* u) {
     if (flag(PARA_INTO_UNITS_ONLY) && literal_count(lit->cont_cl) != 1) return;
     clause* p = build_paramodulant(s, run.from_ctx, t, lit, run.into_ctx, run.positions, &run.count);
     if (!p) return;
-    append_history(p, PARA_FROM_RULE);
+    append_history(p, rule_code(Rule::ParaFrom));
     append_from_part(p, from_side_link(s));
     append_into_part(p, lit, run.positions, run.count);
     run.hand_over(p);

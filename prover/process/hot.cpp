@@ -3,6 +3,8 @@
 // the hot clauses in the role of usable.
 #include "process/hot.h"
 
+#include "terms/derivation.h"
+
 #include <cstdio>
 
 #include "process/process_state.h"
@@ -48,8 +50,7 @@ int_ptr* copy_history(const int_ptr* p) {
   int_ptr* first = nullptr;
   int_ptr** tail = &first;
   for (; p; p = p->next) {
-    int_ptr* n = get_int_ptr();
-    n->i = p->i;
+    int_ptr* n = history_cell(p->i);
     *tail = n;
     tail = &n->next;
   }

@@ -1,5 +1,6 @@
 // Keeping new clauses and back-processing with the kept ones.
 #include "process/keep.h"
+#include "terms/derivation.h"
 
 #include <climits>
 #include <cstdio>
@@ -38,13 +39,6 @@ int saturate(long long v) {
 void print_timed(const clause* cl) {
   Timed t(CLOCK_PRINT_CL);
   print_clause(out(), cl);
-}
-
-void push_history_front(clause* cl, int entry) {
-  int_ptr* cell = get_int_ptr();
-  cell->i = entry;
-  cell->next = cl->parents;
-  cl->parents = cell;
 }
 
 literal* first_non_answer(const clause* c) {
@@ -101,16 +95,16 @@ void dynamic_demodulator(clause* cl, int input) {
 // True when cl's history is the one flipped_copy gives: copy, n, flip.
 bool is_flipped_copy(const clause* cl) {
   const int_ptr* p = cl->parents;
-  return p && p->i == COPY_RULE && p->next && p->next->next && p->next->next->i == FLIP_RULE;
+  return p && p->i == rule_code(Rule::Copy) && p->next && p->next->next && p->next->next->i == rule_code(Rule::Flip);
 }
 
 void flipped_copy(clause* cl, int input, list* l) {
   clause* c2 = copy_clause(cl);
   push_history_front(c2, 1);
-  push_history_front(c2, ONE_POSITION);
-  push_history_front(c2, FLIP_RULE);
+  push_history_front(c2, position_marker(1));
+  push_history_front(c2, rule_code(Rule::Flip));
   push_history_front(c2, cl->id);
-  push_history_front(c2, COPY_RULE);
+  push_history_front(c2, rule_code(Rule::Copy));
   term* atom = first_non_answer(c2)->atom;
   rel* a = atom->first_arg;
   rel* b = a->next_arg;
@@ -214,7 +208,7 @@ void process_new_clause(clause* cl, int input, list* l) {
       cl_integrate(p);
       mark_for_deletion(p);
       push_history_front(cl, p->id);
-      push_history_front(cl, COPY_RULE);
+      push_history_front(cl, rule_code(Rule::Copy));
     } else {
       cl_del_unshared(p);
     }
