@@ -27,7 +27,6 @@
 #include "find_bar.h"
 #include "job_highlighter.h"
 #include "library_box.h"
-#include "report_highlighter.h"
 #include "temp_files.h"
 #include "text_view.h"
 #include "texts.h"
@@ -491,12 +490,11 @@ Tvystup::Tvystup(Editor& editor) : editor_(editor) {
   setFont(form_font());
   resize(720, 540);
 
-  vystup_soubor = make_memo<TextView>(this, true);
+  vystup_soubor = make_memo<ReportView>(this, true);
   vystup_soubor->setObjectName(QStringLiteral("vystup_soubor"));
   make_text_black(vystup_soubor);
   // Read-only, but the cursor shows where a find went.
   vystup_soubor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  highlighter = new ReportHighlighter(vystup_soubor->document());
   setCentralWidget(with_find_bar(this, vystup_soubor, find_bar));
   add_find_actions(this, find_bar, Hledat, HledatDalsi, HledatPredchozi);
   line_count = new QLabel(this);
@@ -527,7 +525,7 @@ void Tvystup::Uloit1Click() {
 void Tvystup::Konec1Click() { close(); }
 
 void Tvystup::show_report(const QString& text) {
-  vystup_soubor->setPlainText(text);
+  vystup_soubor->set_report(text);
   line_count->setText(QString::fromUtf8("Řádků: %1").arg(vystup_soubor->blockCount()));
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs.h"
 #include "model.h"
 #include "recent_files.h"
+#include "report_view.h"
 #include "text_view.h"
 
 class QAction;
@@ -31,7 +32,6 @@ class ErrorPanel;
 class FindBar;
 struct JobDiagnostic;
 class JobHighlighter;
-class ReportHighlighter;
 
 // The two library calls, bound at load time; the tests may replace them.
 struct Prover {
@@ -126,8 +126,7 @@ class Tvystup : public QMainWindow {
   // Shows `text` (a whole report) with its highlighting.
   void show_report(const QString& text);
 
-  TextView* vystup_soubor;
-  ReportHighlighter* highlighter;
+  ReportView* vystup_soubor;
   FindBar* find_bar;
   QLabel* line_count;  // in the status bar
   QAction* Hledat;

@@ -120,6 +120,10 @@ bool JobHighlighter::is_variable(const QString& name, bool applied) const {
 void JobHighlighter::highlightBlock(const QString& text) {
   const qsizetype n = text.size();
   qsizetype i = 0;
+  // Bracket depth inside the arguments of a command on this line: list
+  // names, operator types and symbols there are names, not variables.
+  int command_depth = 0;
+  bool command_next = false;  // a command name was just read
   while (i < n) {
     const QChar c = text.at(i);
     if (c == QLatin1Char('%')) {
@@ -139,23 +143,30 @@ void JobHighlighter::highlightBlock(const QString& text) {
       qsizetype end = i;
       while (end < n && is_name_char(text.at(end))) ++end;
       const QString name = text.mid(i, end - i);
-      qsizetype next = end;
-      while (next < n && text.at(next).isSpace()) ++next;
-      const bool applied = next < n && text.at(next) == QLatin1Char('(');
+      // A name applied to arguments has its bracket right after it.
+      const bool applied = end < n && text.at(end) == QLatin1Char('(');
       bool all_digits = true;
       for (QChar d : name) all_digits = all_digits && is_digit(d);
       if (all_digits)
         setFormat(int(i), int(end - i), format(JobToken::Number));
-      else if (command_names().contains(name))
+      else if (command_names().contains(name) && command_depth == 0) {
         setFormat(int(i), int(end - i), format(JobToken::Command));
+        command_next = applied;
+      }
       else if (is_option_name(name))
         setFormat(int(i), int(end - i), format(JobToken::Option));
       else if (is_word_operator(name) && !applied)
         setFormat(int(i), int(end - i), format(JobToken::Operator));
-      else if (is_variable(name, applied))
+      else if (command_depth == 0 && is_variable(name, applied))
         setFormat(int(i), int(end - i), format(JobToken::Variable));
       i = end;
       continue;
+    }
+    if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
+      if (command_next || command_depth > 0) ++command_depth;
+      command_next = false;
+    } else if ((c == QLatin1Char(')') || c == QLatin1Char(']')) && command_depth > 0) {
+      --command_depth;
     }
     if (is_symbol_char(c)) {
       qsizetype end = i;

@@ -115,6 +115,8 @@ TempFileStatus read_temp_file(const QString& path, QByteArray& bytes) {
   int fd = -1;
   TempFileStatus status = open_temp(QFile::encodeName(path), O_RDONLY, false, fd);
   if (!status.ok()) return status;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(qsizetype(st.st_size));
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);

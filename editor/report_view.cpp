@@ -1,17 +1,18 @@
-#include "report_highlighter.h"
+#include "report_view.h"
 
 #include <QColor>
 #include <QFont>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 namespace tolvar::editor {
 
 namespace {
 
-enum State { OUTSIDE = 0, IN_PROOF = 1, IN_STATISTICS = 2 };
-
-// A section line of the report: a title between runs of at least three
+// A section line of the report: a title after a run of at least three
 // "-" or "=" ("-------------- statistics -------------").
-bool is_section_line(const QString& line) {
+bool is_section_line(QStringView line) {
   if (line.size() < 8) return false;
   const QChar mark = line.front();
   if (mark != QLatin1Char('-') && mark != QLatin1Char('=')) return false;
@@ -23,17 +24,18 @@ bool is_section_line(const QString& line) {
   return run(0, 1) >= 3 && (run(line.size() - 1, -1) >= 3 || line.contains(QLatin1Char(' ')));
 }
 
-bool starts_statistics(const QString& line) {
+bool starts_statistics(QStringView line) {
   return line.startsWith(QLatin1String("-------------- statistics")) ||
          line.startsWith(QLatin1String("----------- times (seconds)")) ||
          (line.startsWith(QLatin1String("-----")) && line.contains(QLatin1String("memory usage")));
 }
 
+// Blocks whose formats have been given carry this user state.
+constexpr int FORMATTED = 1;
+
 }  // namespace
 
-ReportHighlighter::ReportHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
-
-QTextCharFormat ReportHighlighter::format(ReportLine kind) {
+QTextCharFormat report_line_format(ReportLine kind) {
   QTextCharFormat f;
   switch (kind) {
     case ReportLine::Plain:
@@ -68,47 +70,87 @@ QTextCharFormat ReportHighlighter::format(ReportLine kind) {
   return f;
 }
 
-ReportLine ReportHighlighter::classify(const QString& line, int previous_state, int& next_state) {
-  const int state = previous_state < 0 ? OUTSIDE : previous_state;
-  next_state = state;
-  if (state == IN_PROOF) {
+ReportLine ReportLineSorter::next(QStringView line) {
+  if (state_ == IN_PROOF) {
     if (line.startsWith(QLatin1String("------------ end of proof"))) {
-      next_state = OUTSIDE;
+      state_ = OUTSIDE;
       return ReportLine::Section;
     }
     return ReportLine::Proof;
   }
   if (line.startsWith(QLatin1String("---------------- PROOF ----------------"))) {
-    next_state = IN_PROOF;
+    state_ = IN_PROOF;
     return ReportLine::Section;
   }
   if (starts_statistics(line)) {
-    next_state = IN_STATISTICS;
+    state_ = IN_STATISTICS;
     return ReportLine::Section;
   }
-  if (state == IN_STATISTICS) {
+  if (state_ == IN_STATISTICS) {
     if (line.trimmed().isEmpty()) {
-      next_state = OUTSIDE;
+      state_ = OUTSIDE;
       return ReportLine::Plain;
     }
     if (!is_section_line(line)) return ReportLine::Statistics;
-    next_state = OUTSIDE;
+    state_ = OUTSIDE;
   }
   if (line.startsWith(QLatin1String("given clause #"))) return ReportLine::Given;
   if (line.startsWith(QLatin1String("-----> EMPTY CLAUSE")) || line.startsWith(QLatin1String("----> UNIT CONFLICT")))
     return ReportLine::Found;
-  if (line.startsWith(QLatin1String("ERROR")) || line.startsWith(QLatin1String("----> ERROR")) || line.startsWith(QLatin1String("********** ABNORMAL END")))
+  if (line.startsWith(QLatin1String("ERROR")) || line.startsWith(QLatin1String("----> ERROR")) ||
+      line.startsWith(QLatin1String("********** ABNORMAL END")))
     return ReportLine::Error;
   if (line.startsWith(QLatin1String("WARNING"))) return ReportLine::Warning;
   if (is_section_line(line)) return ReportLine::Section;
   return ReportLine::Plain;
 }
 
-void ReportHighlighter::highlightBlock(const QString& text) {
-  int next = OUTSIDE;
-  const ReportLine kind = classify(text, previousBlockState(), next);
-  setCurrentBlockState(next);
-  if (kind != ReportLine::Plain && !text.isEmpty()) setFormat(0, int(text.size()), format(kind));
+ReportView::ReportView(QWidget* parent) : TextView(parent) {}
+
+void ReportView::set_report(const QString& text) {
+  kinds_.clear();
+  ReportLineSorter sorter;
+  const QStringView all(text);
+  qsizetype start = 0;
+  for (;;) {
+    const qsizetype end = all.indexOf(QLatin1Char('\n'), start);
+    kinds_.push_back(sorter.next(all.mid(start, (end < 0 ? all.size() : end) - start)));
+    if (end < 0) break;
+    start = end + 1;
+  }
+  setPlainText(text);
+}
+
+ReportLine ReportView::line_kind(int line) const {
+  if (line < 0 || size_t(line) >= kinds_.size()) return ReportLine::Plain;
+  return kinds_[size_t(line)];
+}
+
+void ReportView::format_visible_lines() {
+  // Text put in by other means than set_report has no kinds.
+  if (kinds_.size() != size_t(blockCount())) return;
+  const int bottom = viewport()->height();
+  int first_changed = -1, last_changed = -1;
+  for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+    if (blockBoundingGeometry(block).translated(contentOffset()).top() > bottom) break;
+    if (block.userState() == FORMATTED) continue;
+    block.setUserState(FORMATTED);
+    const ReportLine kind = kinds_[size_t(block.blockNumber())];
+    if (kind == ReportLine::Plain || block.length() <= 1) continue;
+    QTextLayout::FormatRange range;
+    range.start = 0;
+    range.length = block.length() - 1;
+    range.format = report_line_format(kind);
+    block.layout()->setFormats({range});
+    if (first_changed < 0) first_changed = block.position();
+    last_changed = block.position() + block.length();
+  }
+  if (first_changed >= 0) document()->markContentsDirty(first_changed, last_changed - first_changed);
+}
+
+void ReportView::paintEvent(QPaintEvent* event) {
+  format_visible_lines();
+  TextView::paintEvent(event);
 }
 
 }  // namespace tolvar::editor
