@@ -5,8 +5,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev xvfb xauth fonts-dejavu-core locales libcli11-dev
-          pkg-config strace groff-base)
+          qt6-base-dev qt6-translations-l10n xvfb xauth fonts-dejavu-core
+          locales libcli11-dev pkg-config strace groff-base)
 
 missing=()
 for p in "${packages[@]}"; do
