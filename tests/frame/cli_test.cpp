@@ -102,7 +102,8 @@ TEST(Cli, ReportNamingTheJobLeavesTheJobAndExitsOne) {
   EXPECT_EQ(read_file(job), text);
   EXPECT_NE(r.err.find("tolvar: cannot write report file \"" + job + "\"\n"), std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("exit code -2: the report file cannot be opened or written"),
+  EXPECT_NE(r.err.find(std::string("exit code -2: ") +
+                       TolvarCodeMeaning(TOLVAR_CANNOT_WRITE_REPORT) + "\n"),
             std::string::npos)
       << r.err;
   std::remove(job.c_str());
