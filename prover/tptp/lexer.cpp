@@ -236,6 +236,7 @@ std::string describe(const Token& t) {
   switch (t.kind) {
     case Tok::End: return "end of file";
     case Tok::UpperWord: return "the variable '" + text + "'";
+    case Tok::SingleQuoted: case Tok::DistinctObject: return text;
     default: return "'" + text + "'";
   }
 }

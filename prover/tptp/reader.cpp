@@ -564,11 +564,12 @@ Formula FileParser::atomic_formula(bool in_clause) {
                             : Formula::not_equal(std::move(left), std::move(right));
   }
   if (left.kind != Term::Kind::Function) {
-    const char* what = left.kind == Term::Kind::Variable ? "the variable"
-                       : left.kind == Term::Kind::Number ? "the number"
-                                                         : "the distinct object";
+    // describe() names a variable as such already.
+    const char* what = left.kind == Term::Kind::Variable ? ""
+                       : left.kind == Term::Kind::Number ? "the number "
+                                                         : "the distinct object ";
     lex_.fail_at(lex_.peek(), Status::SyntaxError,
-                 std::string("expected '=' or '!=' after ") + what + " " + describe(start) +
+                 std::string("expected '=' or '!=' after ") + what + describe(start) +
                      ", found " + describe(lex_.peek()));
   }
   return Formula::atom(std::move(left.name), std::move(left.args));
