@@ -79,7 +79,12 @@ const char* status_name(Status status) {
 
 std::string Error::describe() const {
   std::string s = file;
-  if (line > 0) s += ":" + std::to_string(line) + ":" + std::to_string(column);
+  if (line > 0) {
+    s += ':';
+    s += std::to_string(line);
+    s += ':';
+    s += std::to_string(column);
+  }
   s += ": ";
   s += status_name(status);
   s += ": ";

@@ -290,10 +290,11 @@ void FileParser::annotated(const Token& keyword, Language language,
   const auto* entry = std::find_if(std::begin(kRoles), std::end(kRoles),
                                    [&](const RoleEntry& e) { return e.name == role.text; });
   if (entry == std::end(kRoles)) {
-    std::string why = "unknown role";
-    if (role.text == "question") why = "the role 'question' (a question asks for answers) is not supported";
-    else if (role.text == "type") why = "the role 'type' belongs to typed logic and is not supported";
-    else why = "unknown role '" + f.role_name + "'";
+    std::string why = "unknown role '" + f.role_name + "'";
+    if (role.text == "question")
+      why = "the role 'question' (a question asks for answers) is not supported";
+    else if (role.text == "type")
+      why = "the role 'type' belongs to typed logic and is not supported";
     lex_.fail_at(role, Status::InputError,
                  why + " in '" + f.name +
                      "'; the roles are axiom, hypothesis, definition, assumption, lemma, "
@@ -306,8 +307,7 @@ void FileParser::annotated(const Token& keyword, Language language,
   formula_name_ = f.name;
   bound_.clear();
   f.formula = language == Language::Cnf ? clause() : logic_formula();
-  const Token& after = lex_.peek();
-  if (after.kind == Tok::Comma) {
+  if (lex_.peek().kind == Tok::Comma) {
     lex_.next();
     f.annotations = annotations();
   }
