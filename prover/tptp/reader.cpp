@@ -185,7 +185,7 @@ class Reader {
       for (const fs::path& c : candidates)
         tried += (tried.empty() ? "'" : " and '") + c.string() + "'";
       std::string msg = "cannot find the included file '" + name + "' (looked for " + tried;
-      if (root_.empty() && !wanted.is_absolute()) msg += "; TPTP is not set";
+      if (root_.empty() && !wanted.is_absolute()) msg += "; no TPTP root is set";
       from.fail_at(keyword, Status::InputError, msg + ")");
     }
     const std::string path = found->string();

@@ -3,10 +3,11 @@
 // The reader depends on the C++ standard library only.  It turns a problem
 // file, with its includes, into a Problem: the annotated formulas in input
 // order, each with its name, role, language (cnf or fof), formula AST and
-// source position.  Errors come back as a value (never as an exception, and
-// nothing in the input can crash or hang the reader): a status that tells a
-// syntax error from other input errors and from typed-logic input, and the
-// file, line and column of the offending token.
+// source position.  Errors come back as a value, never as an exception
+// (short of running out of memory), and nothing in the input can crash or
+// hang the reader: a status that tells a syntax error from other input
+// errors and from typed-logic input, and the file, line and column of the
+// offending token.
 //
 // The AST is plain values (vectors of children), so walking it is a switch
 // on `kind` and a loop over the children:
@@ -117,7 +118,8 @@ enum class Status {
   Ok,
   SyntaxError,    // the text is not TPTP cnf/fof syntax
   InputError,     // well-formed but unusable: missing or unreadable file,
-                  // include cycle, bad role, free variable, ...
+                  // include cycle, bad role, free variable, a selected
+                  // name that is missing, nesting beyond ReadOptions' limits
   Inappropriate,  // tff, thf, tcf, tpi or typed-logic words such as $less
 };
 

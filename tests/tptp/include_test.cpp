@@ -167,7 +167,7 @@ TEST_F(Includes, MissingFileNamesThePathsAndTheInclude) {
   const ReadResult n = read_problem_file(main.string(), without_root());
   EXPECT_EQ(n.error.message, "cannot find the included file 'Axioms/none.ax' (looked for '" +
                                  (dir.path() / "Axioms/none.ax").string() +
-                                 "'; TPTP is not set)");
+                                 "'; no TPTP root is set)");
 }
 
 TEST_F(Includes, FoldersAndFifosAreNotReadAsFiles) {
