@@ -217,7 +217,7 @@ void set_up_links(term* t) {
 bool demod_atom_sides(const term* atom, term** alpha, term** beta) {
   if (!atom || atom->type != COMPLEX) return false;
   const term* eq = atom;
-  if (atom->varnum == CONDITIONAL_DEMOD) {
+  if (atom_kind(atom) == CONDITIONAL_DEMOD) {
     if (!atom->first_arg || !atom->first_arg->next_arg) return false;
     eq = atom->first_arg->next_arg->arg;
   }
