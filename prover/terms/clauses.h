@@ -82,7 +82,7 @@ int equality_clause(const clause* cl);
 int propositional_clause(const clause* cl);
 int symmetry_clause(const clause* cl);
 int clause_identical(const clause* c1, const clause* c2);
-int is_tautology(const clause* cl);
+bool is_tautology(const clause* cl);
 int max_var_number_clause(const clause* cl);
 void remove_duplicate_literals(clause* cl);
 
