@@ -152,7 +152,7 @@ double ProcessSet::now() const { return monotonic() - origin_; }
 
 int ProcessSet::interrupt_signal() const { return g_caught; }
 
-size_t ProcessSet::running() const { return workers_.size(); }
+size_t ProcessSet::running() const { return workers_.size() + failed_starts_.size(); }
 
 int ProcessSet::start(const WorkerCommand& command) {
   WorkerResult r;
@@ -426,6 +426,7 @@ std::vector<WorkerResult> ProcessSet::wait(double max_seconds) {
   std::vector<WorkerResult> done;
   done.swap(failed_starts_);
   if (!done.empty() || workers_.empty()) return done;
+  // (failed starts are reported at once, without waiting)
   double until = now() + std::max(0.0, max_seconds);
   for (;;) {
     poll_once(until - now());

@@ -95,6 +95,7 @@ class ProcessSet {
   // Stops every worker and waits until all have ended.
   std::vector<WorkerResult> stop_and_reap_all();
 
+  // Workers started and not yet returned by wait().
   size_t running() const;
   double now() const;  // seconds since the ProcessSet was made
   // SIGINT, SIGTERM or SIGHUP caught while waiting, else 0.

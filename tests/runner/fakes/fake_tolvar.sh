@@ -3,6 +3,7 @@
 # takes tolvar's arguments and does what "fake(KEY, VALUE)." commands say,
 # in order: first those of the --options file, then those of the problem
 # file.  Keys:
+#   say TEXT     print TEXT
 #   status S     print "% SZS status S for NAME"
 #   proof N      print a proof block of N cnf records
 #   sleep S      sleep S seconds
@@ -34,6 +35,7 @@ text=""
 pidfile=/dev/null
 while read -r key value; do
   case "$key" in
+    say) echo "$value" ;;
     status) echo "% SZS status $value for $name" ;;
     proof)
       echo "% SZS output start CNFRefutation for $name"
