@@ -160,6 +160,8 @@ def main():
     ap.add_argument("--work", default=os.path.join(ROOT, "build/portfolio-tune"))
     ap.add_argument("--sample", type=int, default=0, help="only the first N problems of each half")
     ap.add_argument("--no-eprover", action="store_true")
+    ap.add_argument("--eprover-only", action="store_true",
+                    help="run only eprover --auto on both halves (no tolvar runs)")
     args = ap.parse_args()
 
     problems_dir = os.path.abspath(args.problems)
@@ -178,6 +180,8 @@ def main():
     print(f"tune: {len(halves['tuning'])} tuning and {len(halves['held-out'])} held-out problems, "
           f"{len(strategies)} candidates, {limit:g} s each, {args.jobs} at a time", file=sys.stderr)
 
+    if args.eprover_only:
+        strategies, options_of = [], {}
     # 2. Every candidate on every problem, kept for the next run.
     cache_path = os.path.join(args.work, "candidates.csv")
     results = {}
@@ -209,22 +213,27 @@ def main():
 
     # 3. The schedule, from the tuning half only.
     chosen = greedy(results, list(options_of), halves["tuning"], args.cores * limit)
-    if not chosen:
+    if args.eprover_only:
+        chosen = []
+    elif not chosen:
         sys.exit("tune: no candidate solved any tuning problem; no schedule written")
     schedule_path = os.path.join(args.work, "schedule.txt")
-    write_schedule(schedule_path, chosen, options_of, limit, args.cores)
-    print(f"tune: schedule {schedule_path}: " + ", ".join(f"{s} {t:g}s" for s, t in chosen), file=sys.stderr)
+    if chosen:
+        write_schedule(schedule_path, chosen, options_of, limit, args.cores)
+        print(f"tune: schedule {schedule_path}: " + ", ".join(f"{s} {t:g}s" for s, t in chosen),
+              file=sys.stderr)
 
     # 4. The contenders, side by side in this run.
     contenders = {}
     default = [((p,), [args.tolvar, "--cores=1", f"--time-limit={limit:g}", f"--cpu-limit={limit:g}",
                        os.path.join(problems_dir, p)], limit, None) for p in everything]
-    contenders["tolvar --cores 1"] = {k[0]: v for k, v in run_many(default, args.jobs, "default").items()}
     portfolio = [((p,), [args.tolvar, f"--cores={args.cores}", f"--schedule={schedule_path}",
                          f"--time-limit={limit:g}", os.path.join(problems_dir, p)], limit, None)
                  for p in everything]
-    contenders[f"portfolio, {args.cores} cores"] = {
-        k[0]: v for k, v in run_many(portfolio, 1, "portfolio").items()}
+    if not args.eprover_only:
+        contenders["tolvar --cores 1"] = {k[0]: v for k, v in run_many(default, args.jobs, "default").items()}
+        contenders[f"portfolio, {args.cores} cores"] = {
+            k[0]: v for k, v in run_many(portfolio, 1, "portfolio").items()}
     if not args.no_eprover:
         subprocess.run([os.path.join(ROOT, "scripts/install-deps.sh"), "--eprover"], check=True)
         eprover = shutil.which("eprover")
@@ -246,7 +255,8 @@ def main():
     for h in halves:
         sim[h] = sum(1 for p in halves[h] if any(
             results.get((s, p), ("", 0))[0] in DEFINITE and results[(s, p)][1] <= t for s, t in chosen))
-    print(f"{'schedule, summed runs':28}" + "".join(f"{sim[h]:>10}{'':14}" for h in halves))
+    if chosen:
+        print(f"{'schedule, candidate runs':28}" + "".join(f"{sim[h]:>10}{'':14}" for h in halves))
     with open(os.path.join(args.work, "comparison.csv"), "w", newline="") as f:
         w = csv.writer(f)
         w.writerow(["contender", "half", "problem", "status", "wall_s"])

@@ -101,6 +101,16 @@ std::string default_tolvar() {
   return "tolvar";
 }
 
+std::string default_schedule() {
+  std::error_code ec;
+  if (fs::exists(TOLVAR_DEFAULT_SCHEDULE, ec)) return TOLVAR_DEFAULT_SCHEDULE;
+  // An installed program reads the copy in share/tolvar.
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  fs::path installed = self.parent_path().parent_path() / "share/tolvar/schedule.txt";
+  if (!ec && fs::exists(installed, ec)) return installed.string();
+  return TOLVAR_DEFAULT_SCHEDULE;
+}
+
 PortfolioResult run_portfolio(const Schedule& schedule, const PortfolioConfig& config) {
   PortfolioResult result;
   const std::vector<Strategy>& list = schedule.strategies;
@@ -268,7 +278,8 @@ int portfolio_main(int argc, char** argv) {
     schedule.strategies.push_back(Strategy{"default", 100, "", 0});
   } else {
     std::string error;
-    auto loaded = load_schedule(have_schedule ? schedule_file : TOLVAR_DEFAULT_SCHEDULE, &error);
+    if (!have_schedule) schedule_file = default_schedule();
+    auto loaded = load_schedule(schedule_file, &error);
     if (!loaded) {
       std::fputs(error.c_str(), stderr);
       return 1;

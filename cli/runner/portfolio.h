@@ -62,6 +62,10 @@ std::string problem_name(const std::string& path);
 // cgroup limit.
 long long host_memory_mb();
 
+// The schedule used without --schedule: strategies/schedule.txt of the
+// source tree, else share/tolvar/schedule.txt beside an installed program.
+std::string default_schedule();
+
 // The tolvar program to run as a worker: this program when it is tolvar,
 // else a tolvar beside it or one level up, else "tolvar" from PATH.
 std::string default_tolvar();

@@ -112,11 +112,12 @@ TEST(ProcessSet, MemoryLimitContainsAHungryWorker) {
   ProcessSet set;
   Limits small;
   small.memory_mb = 64;
-  set.start(fake("hog", "fake(hog, 500). fake(status, Theorem).", small));
+  set.start(fake("hog", "fake(say, started). fake(hog, 500). fake(status, Theorem).", small));
   set.start(fake("modest", "fake(status, GaveUp)."));
   auto all = run_all(set);
   ASSERT_EQ(all.size(), 2u);
   // The shell cannot hold 500 MB under a 64 MB address-space limit.
+  EXPECT_EQ(by_name(all, "hog").output.substr(0, 8), "started\n");
   EXPECT_NE(by_name(all, "hog").status(), "Theorem");
   EXPECT_EQ(by_name(all, "modest").status(), "GaveUp");
 }
