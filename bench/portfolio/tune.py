@@ -176,12 +176,12 @@ def main():
     limit = args.cpu_limit
     worker_mb = memory_mb() // max(1, args.jobs)
     strategies = read_strategies(args.candidates)
+    if args.eprover_only:
+        strategies = []
     options_of = {name: options for name, _, options in strategies}
     print(f"tune: {len(halves['tuning'])} tuning and {len(halves['held-out'])} held-out problems, "
           f"{len(strategies)} candidates, {limit:g} s each, {args.jobs} at a time", file=sys.stderr)
 
-    if args.eprover_only:
-        strategies, options_of = [], {}
     # 2. Every candidate on every problem, kept for the next run.
     cache_path = os.path.join(args.work, "candidates.csv")
     results = {}
