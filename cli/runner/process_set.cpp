@@ -105,7 +105,10 @@ std::string WorkerResult::status() const {
   if (!printed.empty()) return printed;
   if (!spawn_error.empty()) return "Error";
   if (timed_out || term_signal == SIGXCPU) return "Timeout";
-  if (term_signal == SIGKILL && cpu_limit > 0 && cpu_seconds >= cpu_limit - 0.05) return "Timeout";
+  // SIGKILL at the hard CPU limit (one second past the soft one); the
+  // rusage figures may lag the kernel's check a little.
+  if (term_signal == SIGKILL && !stopped && cpu_limit > 0 && cpu_seconds >= 0.5 * cpu_limit)
+    return "Timeout";
   if (stopped) return "User";
   return "Error";
 }

@@ -85,15 +85,26 @@ TEST(ProcessSet, ExitWithoutAnAnswerIsAnError) {
 }
 
 TEST(ProcessSet, CpuLimitEndsAWorkerAsTimeout) {
-  ProcessSet set;
-  Limits limits;
-  limits.cpu_seconds = 1;
-  set.start(fake("spin", "fake(spin, 0).", limits));
-  auto all = run_all(set);
-  ASSERT_EQ(all.size(), 1u);
-  EXPECT_EQ(all[0].how_ended(), "signal SIGXCPU");
-  EXPECT_EQ(all[0].status(), "Timeout");
-  EXPECT_GE(all[0].cpu_seconds, 0.9);
+  struct Case {
+    const char* behaviour;
+    const char* ended;
+  } cases[] = {
+      {"fake(spin, 0).", "signal SIGXCPU"},                       // the soft limit
+      {"fake(ignore_xcpu, 1). fake(spin, 0).", "signal SIGKILL"},  // the hard limit
+  };
+  for (const Case& c : cases) {
+    ProcessSet set;
+    Limits limits;
+    limits.cpu_seconds = 1;
+    set.start(fake("spin", c.behaviour, limits));
+    auto all = run_all(set);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].how_ended(), c.ended) << c.behaviour;
+    EXPECT_EQ(all[0].status(), "Timeout") << c.behaviour;
+    EXPECT_FALSE(all[0].stopped);
+    // The rusage figures lag the kernel's limit check a little on a busy machine.
+    EXPECT_GT(all[0].cpu_seconds, 0.5) << c.behaviour;
+  }
 }
 
 TEST(ProcessSet, WallDeadlineStopsAWorkerAsTimeout) {

@@ -12,6 +12,7 @@
 #   crash 1      die by SIGSEGV
 #   exit N       exit with N
 #   ignore_term 1  ignore SIGTERM from now on (also in children)
+#   ignore_xcpu 1  ignore SIGXCPU (the soft CPU limit) from now on
 #   child 1      leave a background "sleep 1000" in the process group
 #   pidfile F    append this shell's pid (and later children's) to F
 #   args F       write the arguments, one a line, to F
@@ -49,6 +50,7 @@ while read -r key value; do
     crash) kill -SEGV $$ ;;
     exit) exit "$value" ;;
     ignore_term) trap '' TERM ;;
+    ignore_xcpu) trap '' XCPU ;;
     child) sleep 1000 & echo $! >> "$pidfile" ;;
     pidfile) pidfile=$value; echo $$ >> "$pidfile" ;;
     args) printf '%s\n' "${args[@]}" > "$value" ;;
