@@ -38,6 +38,10 @@ bool write_file(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
+double worker_cpu(const PortfolioConfig& config, double seconds) {
+  return config.cpu_limit > 0 ? std::min(seconds, config.cpu_limit) : seconds;
+}
+
 std::vector<std::string> strategy_arguments(const Strategy& s, const PortfolioConfig& config,
                                             double seconds, long long memory_mb) {
   std::vector<std::string> args{"--cores=1"};
@@ -46,7 +50,7 @@ std::vector<std::string> strategy_arguments(const Strategy& s, const PortfolioCo
     args.push_back(kExtraFilePath);
   }
   args.push_back("--time-limit=" + seconds_arg(seconds));
-  args.push_back("--cpu-limit=" + seconds_arg(seconds));
+  args.push_back("--cpu-limit=" + seconds_arg(worker_cpu(config, seconds)));
   if (memory_mb > 0) args.push_back("--memory-limit=" + std::to_string(memory_mb));
   if (!config.report_dir.empty()) {
     args.push_back("--report");
@@ -132,7 +136,7 @@ PortfolioResult run_portfolio(const Schedule& schedule, const PortfolioConfig& c
     command.argv = config.worker;
     for (std::string& a : strategy_arguments(s, config, budget, memory)) command.argv.push_back(a);
     command.limits.wall_seconds = budget;
-    command.limits.cpu_seconds = budget + 1;
+    command.limits.cpu_seconds = worker_cpu(config, budget) + 1;
     command.limits.memory_mb = memory;
     if (!s.options.empty()) command.extra_file = expand_options(s.options, memory);
     set.start(command);
@@ -214,7 +218,6 @@ int portfolio_main(int argc, char** argv) {
   std::string schedule_file, program;
   std::vector<std::string> worker_args;
   bool have_time = false, have_schedule = false;
-  double cpu_limit = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i], value;
     bool missing = false;
@@ -235,7 +238,7 @@ int portfolio_main(int argc, char** argv) {
       if (missing || !parse_positive(value, &config.time_limit)) return bad("--time-limit needs seconds");
       have_time = true;
     } else if (take_option("--cpu-limit", argc, argv, &i, &value, &missing)) {
-      if (missing || !parse_positive(value, &cpu_limit)) return bad("--cpu-limit needs seconds");
+      if (missing || !parse_positive(value, &config.cpu_limit)) return bad("--cpu-limit needs seconds");
     } else if (take_option("--memory-limit", argc, argv, &i, &value, &missing)) {
       if (missing || !parse_count(value, &config.memory_mb)) return bad("--memory-limit needs megabytes");
     } else if (take_option("--schedule", argc, argv, &i, &value, &missing)) {
@@ -267,7 +270,7 @@ int portfolio_main(int argc, char** argv) {
     portfolio_usage(stderr);
     return 2;
   }
-  if (!have_time && cpu_limit > 0) config.time_limit = cpu_limit;
+  if (!have_time && config.cpu_limit > 0) config.time_limit = config.cpu_limit;
   if (config.memory_mb == 0) config.memory_mb = host_memory_mb();
   config.worker.push_back(program.empty() ? default_tolvar() : program);
   for (std::string& a : worker_args) config.worker.push_back(a);

@@ -30,6 +30,7 @@ struct PortfolioConfig {
   std::string problem;
   int cores = 1;
   double time_limit = 300;     // seconds of wall time
+  double cpu_limit = 0;        // when set, no worker gets more CPU seconds than this
   long long memory_mb = 0;     // the host's memory for all workers, 0: no limit
   std::string report_dir;      // when set, every worker's report and output are kept there
   std::string proof;           // --proof=VALUE passed on, when set
@@ -72,7 +73,9 @@ std::string default_tolvar();
 
 // `tolvar [--cores=N] [--time-limit=S] [--cpu-limit=S] [--memory-limit=MB]
 // [--schedule=FILE] [--report=DIR] [--proof=tstp|native|none]
-// [--worker=PROGRAM [--worker-arg=ARG]...] PROBLEM`.  Prints the winner's
+// [--worker=PROGRAM [--worker-arg=ARG]...] PROBLEM`.  The cores default to
+// the machine's, the time limit to the CPU limit or else 300 s, the memory
+// to host_memory_mb(), the schedule to default_schedule().  Prints the winner's
 // output after a line that names the strategy and the time, or an SZS
 // status line of its own; one summary line per worker goes to standard
 // error.  Returns 0, 1 for a bad schedule, 2 for a bad command line; after

@@ -150,6 +150,7 @@ TEST(Portfolio, WorkersGetTheirShareOfTimeAndMemory) {
   std::vector<std::string> b = runner_test::read_lines(dir.file("b.args"));
   ASSERT_GE(b.size(), 5u);
   EXPECT_EQ(b[3], "--time-limit=10");
+  EXPECT_EQ(b[4], "--cpu-limit=10");
   EXPECT_EQ(runner_test::read_file(dir.file("a.options")),
             "fake(args, " + dir.file("a.args") + "). fake(options, " + dir.file("a.options") +
                 "). assign(max_mem, 384000). fake(status, GaveUp).");
@@ -159,6 +160,17 @@ TEST(Portfolio, WorkersGetTheirShareOfTimeAndMemory) {
   ASSERT_EQ(summary.size(), 3u);
   EXPECT_EQ(summary[0], "strategy\tstatus\tended\tcpu_s\twall_s\tmax_rss_kb");
   EXPECT_EQ(summary[1].substr(0, 16), "a\tGaveUp\texit 0\t");
+}
+
+TEST(Portfolio, CpuLimitCapsEveryWorker) {
+  ScratchDir dir;
+  PortfolioConfig config = config_for(1, 10);
+  config.cpu_limit = 3;
+  run_portfolio(schedule_of("name=a share=100 options=fake(args, " + dir.file("args") + ").\n"), config);
+  std::vector<std::string> args = runner_test::read_lines(dir.file("args"));
+  ASSERT_GE(args.size(), 5u);
+  EXPECT_EQ(args[3], "--time-limit=10");
+  EXPECT_EQ(args[4], "--cpu-limit=3");
 }
 
 TEST(Portfolio, ProblemNamesDropDirectoryAndExtension) {
@@ -212,6 +224,58 @@ TEST(Portfolio, SignalToTheParentLeavesNoProcessBehind) {
     EXPECT_EQ(runner_test::read_file(dir.file("out")), "% SZS status User for p\n");
     for (pid_t p : before) EXPECT_FALSE(runner_test::process_exists(p)) << p;
     EXPECT_TRUE(runner_test::processes_in_groups(groups).empty());
+  }
+}
+
+int wait_exit(pid_t pid) {
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(PortfolioProgram, PrintsTheWinnerAndOneLinePerWorker) {
+  ScratchDir dir;
+  runner_test::write_file(dir.file("s.txt"),
+                          "name=fails share=50 options=fake(status, GaveUp).\n"
+                          "name=proves share=50 options=fake(sleep, 0.2). fake(status, Theorem). fake(proof, 2).\n");
+  pid_t pid = spawn_portfolio({"--cores=2", "--time-limit=20", "--schedule=" + dir.file("s.txt"),
+                               "--worker=" + runner_test::fake_tolvar(), "/x/GRP001-1.p"},
+                              dir.file("out"));
+  EXPECT_EQ(wait_exit(pid), 0);
+  std::vector<std::string> out = runner_test::read_lines(dir.file("out"));
+  ASSERT_EQ(out.size(), 6u) << runner_test::read_file(dir.file("out"));
+  EXPECT_TRUE(out[0].starts_with("% Portfolio: strategy proves won at 0.")) << out[0];
+  EXPECT_EQ(out[1], "% SZS status Theorem for GRP001-1");
+  EXPECT_EQ(out[2], "% SZS output start CNFRefutation for GRP001-1");
+  EXPECT_EQ(out[5], "% SZS output end CNFRefutation for GRP001-1");
+  std::vector<std::string> err = runner_test::read_lines(dir.file("out.err"));
+  ASSERT_EQ(err.size(), 2u);
+  EXPECT_TRUE(err[0].starts_with("% worker fails: GaveUp, exit 0, cpu ")) << err[0];
+  EXPECT_TRUE(err[1].starts_with("% worker proves: Theorem, exit 0, cpu ")) << err[1];
+}
+
+TEST(PortfolioProgram, RefusesBadSchedulesAndArguments) {
+  ScratchDir dir;
+  runner_test::write_file(dir.file("bad.txt"), "name=a share=60 options=\n");
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    std::string error_start;
+  } cases[] = {
+      {{"--cores=2", "--schedule=" + dir.file("bad.txt"), "p.p"}, 1,
+       dir.file("bad.txt") + ": the shares add up to 60, not 100"},
+      {{"--cores=0", "p.p"}, 2, "tolvar: --cores needs a positive count: --cores=0"},
+      {{"--time-limit", "soon", "p.p"}, 2, "tolvar: --time-limit needs seconds: --time-limit"},
+      {{"--proof=pdf", "p.p"}, 2, "tolvar: --proof is tstp, native or none: --proof=pdf"},
+      {{"--colour", "p.p"}, 2, "tolvar: unknown option: --colour"},
+      {{"a.p", "b.p"}, 2, "tolvar: more than one problem: b.p"},
+      {{"--cores=2"}, 2, "usage: tolvar"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wait_exit(spawn_portfolio(c.args, dir.file("out"))), c.exit) << c.error_start;
+    EXPECT_TRUE(runner_test::read_file(dir.file("out.err")).starts_with(c.error_start))
+        << runner_test::read_file(dir.file("out.err"));
+    EXPECT_EQ(runner_test::read_file(dir.file("out")), "");
   }
 }
 
