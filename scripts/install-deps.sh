@@ -9,7 +9,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev xvfb xauth fonts-dejavu-core locales parallel)
+          qt6-base-dev qt6-translations-l10n xvfb xauth fonts-dejavu-core
+          locales parallel)
 for arg in "$@"; do
   case "$arg" in
     --slurm) packages+=(slurm-wlm munge) ;;

@@ -1,6 +1,6 @@
 #include "index/fsub_tree.h"
 
-#include "index/index_internal.h"
+#include "base/exit.h"
 #include "index/index_state.h"
 #include "terms/writer.h"
 #include "base/exit.h"
@@ -106,7 +106,7 @@ void is_delete(term* atom, is_tree* root) {
   if (!end || !end->end) {
     print_term(out(), atom);
     std::fprintf(out(), "\n");
-    index_abend("is_delete, can't find end.");
+    abnormal_end("is_delete, can't find end.");
     return;
   }
   term_ptr** cp = &end->terms;
@@ -114,7 +114,7 @@ void is_delete(term* atom, is_tree* root) {
   if (!*cp) {
     print_term(out(), atom);
     std::fprintf(out(), "\n");
-    index_abend("is_delete, can't find term.");
+    abnormal_end("is_delete, can't find term.");
     return;
   }
   term_ptr* cell = *cp;
@@ -197,7 +197,7 @@ term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos)
             for (is_pos* p = pos; p; p = p->next) subst->terms[p->node->label] = nullptr;
             free_positions(pos);
             *ppos = nullptr;
-            index_abend("is_retrieve, increase MAX_FS_TERM_DEPTH.");
+            abnormal_end("is_retrieve, increase MAX_FS_TERM_DEPTH.");
             return nullptr;
           }
           stack[++top] = q->first_arg;

@@ -198,12 +198,6 @@ term* contract_imd(term* t, imd_tree* root, context* c, int* num, DemodAccept ac
       for (term_ptr* p = node->demods; p; p = p->next) {
         bool new_var = false;
         term* result = accept(p->t, t, c, &new_var);
-        if (job_over()) {
-          if (result) zap_term_special(result);
-          free_imd_pos_list(choices);
-          for (int v = 0; v < MAX_VARS; v++) c->terms[v] = nullptr;
-          return nullptr;
-        }
         if (!result) continue;
         if (new_var) c->multiplier++;
         for (int v = 0; v <= node->highest_var && v < MAX_VARS; v++) c->terms[v] = nullptr;
