@@ -2,14 +2,17 @@
 # Builds and runs the whole test suite twice: in an optimised build
 # (build/) and in an AddressSanitizer + UndefinedBehaviorSanitizer build
 # (build-asan/) that stops at the first error, with leak checking on.
-# Warnings are errors in both.
+# Warnings are errors in both.  The sanitizer build checks the pools too
+# (TOLVAR_POOL_CHECK): every record has its own allocation and is poisoned
+# while it waits on its free list, so a use after free or a double free of
+# a record is reported.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
 "$root/scripts/setup.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DTOLVAR_WERROR=ON
 "$root/scripts/setup.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTOLVAR_WERROR=ON \
-  -DTOLVAR_SANITIZE=ON -DTOLVAR_BENCH=OFF
+  -DTOLVAR_SANITIZE=ON -DTOLVAR_POOL_CHECK=ON -DTOLVAR_BENCH=OFF
 
 export QT_QPA_PLATFORM=offscreen
 echo "== optimised build"
