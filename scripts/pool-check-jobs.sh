@@ -26,9 +26,11 @@ trap 'rm -rf "$work"' EXIT
 # A job's exit code is its outcome (-1..-10000 and 101..110 are all fine
 # here); a sanitizer or pool check ends with SIGABRT (134) or prints its
 # message, a timeout (124) means a limit did not hold.
+declare -A codes=()
 check() {
   local job=$1 rc=0
   timeout 60 "$tolvar" "$job" "$work/report" 2>"$work/err" || rc=$?
+  codes[$rc]=$((${codes[$rc]:-0} + 1))
   if ((rc == 124 || rc >= 128)) || grep -qE 'Sanitizer|pool check|runtime error' "$work/err"; then
     echo "FAILED ($rc): $job" >&2
     cat "$work/err" >&2
@@ -64,3 +66,6 @@ for i in range(count):
 PY
 for j in "$work"/job*.in; do check "$j"; done
 echo "random jobs: $count clean (seed $seed)"
+echo -n "exit codes (code:jobs):"
+for c in $(printf '%s\n' "${!codes[@]}" | sort -n); do echo -n " $c:${codes[$c]}"; done
+echo
