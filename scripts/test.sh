@@ -5,7 +5,9 @@
 # Warnings are errors in both.  The sanitizer build checks the pools too
 # (TOLVAR_POOL_CHECK): every record has its own allocation and is poisoned
 # while it waits on its free list, so a use after free or a double free of
-# a record is reported.
+# a record is reported.  A third, small build (build-tsan/) compiles
+# only the embedding tests under ThreadSanitizer and runs the ones that
+# run jobs on several threads.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
@@ -13,6 +15,8 @@ jobs=$(nproc)
 "$root/scripts/setup.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DTOLVAR_WERROR=ON
 "$root/scripts/setup.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTOLVAR_WERROR=ON \
   -DTOLVAR_SANITIZE=ON -DTOLVAR_POOL_CHECK=ON -DTOLVAR_BENCH=OFF
+SETUP_TARGET=test_api "$root/scripts/setup.sh" "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTOLVAR_WERROR=ON -DTOLVAR_TSAN=ON -DTOLVAR_BENCH=OFF -DTOLVAR_EDITOR=OFF
 
 export QT_QPA_PLATFORM=offscreen
 echo "== optimised build"
@@ -22,3 +26,6 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
+echo "== thread sanitizer build (concurrent jobs)"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  "$root/build-tsan/tests/test_api" --gtest_filter='ConcurrentJobs.*:StopRequest.*'

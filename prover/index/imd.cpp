@@ -16,6 +16,7 @@
 #include "base/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -42,13 +43,13 @@ literal* demod_literal(const clause* cl) {
 }
 
 // Sibling order: variable nodes before symbol nodes, each ascending.
-bool node_before(const imd_tree* n, int type, int label) {
+bool node_before(const imd_tree* n, TermKind type, int label) {
   const int nk = n->type == VARIABLE ? 0 : 1;
   const int k = type == VARIABLE ? 0 : 1;
   return nk != k ? nk < k : n->label < label;
 }
 
-bool node_is(const imd_tree* n, int type, int label) {
+bool node_is(const imd_tree* n, TermKind type, int label) {
   return (n->type == VARIABLE) == (type == VARIABLE) && n->label == label;
 }
 
@@ -147,6 +148,7 @@ term* contract_imd(term* t, imd_tree* root, context* c, int* num, DemodAccept ac
   imd_tree* node = root;
   imd_tree* child = root->first_child;
   for (;;) {
+    stop_point();
     // Match q at the children of node, starting with `child`.
     imd_tree* found = nullptr;
     for (; child && child->type == VARIABLE; child = child->next) {

@@ -19,6 +19,7 @@
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -33,7 +34,7 @@ rel* from_side_link(const term* s) {
   rel* link = static_cast<rel*>(s->container);
   if (!link || link->arg != s || !link->parent) return nullptr;
   const term* eq = link->parent;
-  if (eq->varnum != POS_EQ || !eq->first_arg || !eq->first_arg->next_arg) return nullptr;
+  if (atom_kind(eq) != POS_EQ || !eq->first_arg || !eq->first_arg->next_arg) return nullptr;
   if (link != eq->first_arg && link != eq->first_arg->next_arg) return nullptr;
   return link;
 }
@@ -91,6 +92,7 @@ struct ParaRun {
 
   // Counts a paramodulant and hands it over; false when the job has ended.
   bool hand_over(clause* p) {
+    generation_point();
     stat(CLAUSES_GENERATED)++;
     stat(counter)++;
     if (hot && given->heat_level < 255) p->heat_level = static_cast<std::uint8_t>(given->heat_level + 1);
@@ -294,7 +296,7 @@ void paramodulate_from(clause* given) {
     ParaRun run(given, CLOCK_PARA_FROM, PARA_FROM_GENERATED);
     for (literal* l = given->first_lit; l && !job_over(); l = l->next_lit) {
       term* eq = l->atom;
-      if (eq->varnum != POS_EQ || !eq->first_arg || !eq->first_arg->next_arg) continue;
+      if (atom_kind(eq) != POS_EQ || !eq->first_arg || !eq->first_arg->next_arg) continue;
       term* left = eq->first_arg->arg;
       term* right = eq->first_arg->next_arg->arg;
       if (term_identical(left, right)) continue;
