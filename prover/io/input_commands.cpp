@@ -15,6 +15,7 @@
 #include "run/exit.h"
 #include "run/job.h"
 #include "run/stats.h"
+#include "super/super_options.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -421,6 +422,8 @@ void cmd_make_evaluable(term* cmd, Streams s) {
 }
 
 void execute_command(term* cmd, Streams s) {
+  // The superposition strategy's options have their own table.
+  if (super_option_command(cmd, s.echo)) return;
   std::string_view name = cmd->type == COMPLEX ? name_of(cmd) : std::string_view();
   if (name == "include") {
     cmd_include(cmd, s);

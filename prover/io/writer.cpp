@@ -15,6 +15,7 @@
 #include "io/reader.h"
 #include "options/option_index.h"
 #include "run/job.h"
+#include "super/super_history.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -1045,7 +1046,7 @@ void put(std::FILE* fp, const std::string& s) { std::fwrite(s.data(), 1, s.size(
 
 const char* history_code_name(int code) {
   if (code <= -1 && code >= -19) return kHistoryNames[-code - 1];
-  return nullptr;
+  return super_history_name(code);
 }
 
 void write_term(std::FILE* fp, const term* t, int limit, int cls) {

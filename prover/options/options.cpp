@@ -10,11 +10,13 @@
 #include "io/writer.h"
 #include "options/option_table.h"
 #include "run/job.h"
+#include "super/super_options.h"
 #include "terms/terms.h"
 
 namespace tolvar {
 
 void init_options() {
+  init_super_options();
   OptionsState& o = job().options;
   for (FlagEntry& f : o.flags) f = FlagEntry{};
   for (ParmEntry& p : o.parms) p = ParmEntry{};
@@ -250,6 +252,7 @@ void print_options(std::FILE* fp) {
     if (++written % 3 == 0) std::fprintf(fp, "\n");
   }
   std::fprintf(fp, "\n");
+  print_super_options(fp);
 }
 
 void check_option_consistency() {

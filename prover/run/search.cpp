@@ -9,6 +9,8 @@
 #include "run/hooks.h"
 #include "run/job.h"
 #include "run/run_job.h"
+#include "super/super_loop.h"
+#include "super/super_options.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -34,6 +36,8 @@ int search(const char* job_path, const char* report_path) {
     set_exit_code(EXIT_INPUT_ERRORS);
     return 0;
   }
+  // set(superposition): the ordered strategy's loop takes over.
+  if (super_options().superposition) return super_search();
   return given_clause_loop();
 }
 

@@ -1,0 +1,631 @@
+// The superposition strategy's loop and its simplification (see
+// super_loop.h for the loop and the completeness statement).
+#include "super/super_loop.h"
+
+#include <climits>
+#include <cstdio>
+#include <unordered_set>
+
+#include "index/fpa.h"
+#include "infer/history.h"
+#include "io/writer.h"
+#include "options/options.h"
+#include "process/pre_process.h"
+#include "process/subsume.h"
+#include "process/weight.h"
+#include "proofs/proofs.h"
+#include "run/exit.h"
+#include "run/job.h"
+#include "run/report.h"
+#include "run/search.h"
+#include "run/stats.h"
+#include "run/timing.h"
+#include "super/super_history.h"
+#include "super/super_order.h"
+#include "super/super_state.h"
+#include "terms/clauses.h"
+#include "terms/terms.h"
+#include "unify/unify.h"
+
+namespace tolvar {
+
+namespace {
+
+SuperState* g_state = nullptr;
+
+int term_bound() { return parm(FPA_TERMS); }
+
+term* side_of(term* atom, int side) {
+  return side == 1 ? atom->first_arg->arg : atom->first_arg->next_arg->arg;
+}
+
+bool answer_lit(const literal* l) { return is_answer_literal(l) != 0; }
+
+list* sos() { return job().terms.sos; }
+
+list* usable() {
+  TermsState& ts = job().terms;
+  if (!ts.usable) ts.usable = get_list();
+  return ts.usable;
+}
+
+bool is_kept(const clause* c) {
+  return c && c->container && (c->container == sos() || c->container == job().terms.usable);
+}
+
+// The single non-answer literal of a unit, or null.
+literal* unit_literal(clause* c) {
+  literal* found = nullptr;
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    if (answer_lit(l)) continue;
+    if (found) return nullptr;
+    found = l;
+  }
+  return found;
+}
+
+bool has_answer(const clause* c) {
+  for (const literal* l = c->first_lit; l; l = l->next_lit)
+    if (answer_lit(l)) return true;
+  return false;
+}
+
+// ---- the index of all kept subterms (backward rewriting) ------------------
+
+void count_terms(term* t, int delta) {
+  if (t->type == VARIABLE) return;
+  SuperState* st = g_state;
+  int& n = st->term_count[t];
+  if (delta > 0) {
+    if (n++ == 0) fpa_insert(t, term_bound(), st->all_terms);
+  } else if (--n <= 0) {
+    fpa_delete(t, term_bound(), st->all_terms);
+    st->term_count.erase(t);
+  }
+  if (t->type == COMPLEX)
+    for (rel* r = t->first_arg; r; r = r->next_arg) count_terms(r->arg, delta);
+}
+
+void count_clause_terms(clause* c, int delta) {
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    if (answer_lit(l) || l->atom->type != COMPLEX) continue;
+    for (rel* r = l->atom->first_arg; r; r = r->next_arg) count_terms(r->arg, delta);
+  }
+}
+
+// ---- rewrite rules --------------------------------------------------------
+
+void add_rewrite_rules(clause* c) {
+  literal* l = unit_literal(c);
+  if (!l || !l->sign || !is_eq_atom(l->atom) || has_answer(c)) return;
+  term* a = side_of(l->atom, 1);
+  term* b = side_of(l->atom, 2);
+  const int r = super_compare(a, b);
+  if (r == SAME_AS) return;
+  SuperState* st = g_state;
+  auto file = [&](term* side, int number, bool oriented) {
+    if (side->type == VARIABLE) return;
+    st->rewrite[side] = RewriteRule{c, number, oriented};
+    st->rewrite_by_clause[c->id].push_back(side);
+    fpa_insert(side, term_bound(), st->rewrite_fpa);
+  };
+  if (r == GREATER_THAN) {
+    file(a, 1, true);
+  } else if (r == LESS_THAN) {
+    file(b, 2, true);
+  } else {
+    file(a, 1, false);
+    file(b, 2, false);
+  }
+}
+
+void remove_rewrite_rules(clause* c) {
+  SuperState* st = g_state;
+  auto it = st->rewrite_by_clause.find(c->id);
+  if (it == st->rewrite_by_clause.end()) return;
+  for (term* side : it->second) {
+    fpa_delete(side, term_bound(), st->rewrite_fpa);
+    st->rewrite.erase(side);
+  }
+  st->rewrite_by_clause.erase(it);
+}
+
+// The match in ctx binds every variable to a variable, no two to the same.
+bool is_renaming(const context* ctx) {
+  std::unordered_set<int> seen;
+  for (int v = 0; v < MAX_VARS; v++) {
+    const term* t = ctx->terms[v];
+    if (!t) continue;
+    if (t->type != VARIABLE || !seen.insert(t->varnum).second) return false;
+  }
+  return true;
+}
+
+struct Rewriter {
+  std::vector<int> used;
+  long steps = 0;
+
+  // One rewrite step at the top of t, or null.  `other` is the other side
+  // when t is a side of a positive equality: a step there must either use
+  // a proper instance of the rule or give a side below `other`, so that
+  // the rule instance is smaller than the clause it simplifies.
+  term* step(term* t, const term* other) {
+    SuperState* st = g_state;
+    fpa_tree* tree = build_tree(t, MORE_GEN, term_bound(), st->rewrite_fpa);
+    if (!tree) return nullptr;
+    context* ctx = alloc_context();
+    ctx->multiplier = 0;
+    term* result = nullptr;
+    while (term* l = next_term(tree, 0)) {
+      auto it = st->rewrite.find(l);
+      if (it == st->rewrite.end()) continue;
+      const RewriteRule& rule = it->second;
+      trail* tr = nullptr;
+      if (!match(l, ctx, t, &tr)) continue;
+      literal* ul = unit_literal(rule.cl);
+      term* r = apply(side_of(ul->atom, 3 - rule.side), ctx);
+      bool ok = rule.oriented || super_compare(t, r) == GREATER_THAN;
+      if (ok && other && is_renaming(ctx) && super_compare(r, other) != LESS_THAN) ok = false;
+      undo_trail(tr);
+      if (ok) {
+        used.push_back(rule.cl->id);
+        result = r;
+        zap_fpa_tree(tree);
+        break;
+      }
+      zap_term(r);
+    }
+    release_context(ctx);
+    return result;
+  }
+
+  // The normal form of t (t is taken over).
+  term* normalize(term* t, const term* other) {
+    if (t->type == VARIABLE) return t;
+    for (;;) {
+      if (t->type == COMPLEX)
+        for (rel* r = t->first_arg; r; r = r->next_arg) r->arg = normalize(r->arg, nullptr);
+      if (steps > 100000) return t;
+      term* n = step(t, other);
+      if (!n) return t;
+      steps++;
+      stat(DEMOD_EVAL_REWRITES)++;
+      zap_term(t);
+      t = n;
+    }
+  }
+
+  void clause_terms(clause* c) {
+    for (literal* l = c->first_lit; l; l = l->next_lit) {
+      if (answer_lit(l) || l->atom->type != COMPLEX) continue;
+      const bool pos_eq = l->sign && is_eq_atom(l->atom);
+      for (rel* r = l->atom->first_arg; r; r = r->next_arg) {
+        const term* other = nullptr;
+        if (pos_eq) other = r == l->atom->first_arg ? l->atom->first_arg->next_arg->arg : l->atom->first_arg->arg;
+        r->arg = normalize(r->arg, other);
+      }
+    }
+  }
+};
+
+// Forward rewriting of a new clause; its history gets "rw" and the units
+// used (after the parent of a backward rewrite, whose "rw" is there).
+bool rewrite_clause(clause* c) {
+  if (g_state->rewrite.empty()) return false;
+  Rewriter rw;
+  rw.clause_terms(c);
+  if (rw.used.empty()) return false;
+  const int_ptr* p = c->parents;
+  const bool continues = p && p->i == RW_RULE && p->next && !p->next->next;
+  if (!continues) append_history(c, RW_RULE);
+  for (int id : rw.used) append_history(c, id);
+  return true;
+}
+
+// ---- deletion of kept clauses ---------------------------------------------
+
+void remove_kept(clause* d) {
+  SuperState* st = g_state;
+  unindex_kept_clause(d);
+  if (d->container == job().terms.usable) {
+    unindex_usable_clause(d);
+    deactivate_clause(d);
+  } else {
+    st->queue.erase({d->pick_weight, d->id});
+  }
+  remove_rewrite_rules(d);
+  count_clause_terms(d, -1);
+  remove_from_list(d);
+  mark_for_deletion(d);
+}
+
+void back_subsumption(clause* c) {
+  if (!flag(BACK_SUB)) return;
+  clause_ptr* subsumed = back_subsume(c);
+  while (subsumed) {
+    clause_ptr* cell = subsumed;
+    subsumed = cell->next;
+    clause* d = cell->cl;
+    free_clause_ptr(cell);
+    if (job_over() || !is_kept(d)) continue;
+    stat(CLAUSES_BACK_SUBSUMED)++;
+    if (flag(PRINT_BACK_SUB)) std::fprintf(out(), "%d back subsumes %d.\n", c->id, d->id);
+    remove_kept(d);
+  }
+}
+
+// The kept clauses that contain the term u.
+void clauses_containing(term* u, std::unordered_set<term*>& seen, std::vector<clause*>& out) {
+  if (!seen.insert(u).second) return;
+  if (is_atom(u)) {
+    literal* l = atom_literal(u);
+    if (l && is_kept(l->cont_cl)) out.push_back(l->cont_cl);
+    return;
+  }
+  for (rel* r = occurrences(u); r; r = r->next_occ)
+    if (r->parent) clauses_containing(r->parent, seen, out);
+}
+
+// The kept clauses that the new unit equation c rewrites are replaced by
+// their rewritten copies, which go through forward simplification.
+void back_rewrite(clause* c) {
+  SuperState* st = g_state;
+  auto it = st->rewrite_by_clause.find(c->id);
+  if (it == st->rewrite_by_clause.end()) return;
+  std::vector<clause*> found;
+  std::unordered_set<term*> seen;
+  context* ctx = alloc_context();
+  ctx->multiplier = 0;
+  for (term* l : it->second) {
+    const RewriteRule rule = st->rewrite[l];
+    fpa_tree* tree = build_tree(l, INSTANCE, term_bound(), st->all_terms);
+    if (!tree) continue;
+    while (term* u = next_term(tree, 0)) {
+      trail* tr = nullptr;
+      if (!match(l, ctx, u, &tr)) continue;
+      bool ok = rule.oriented;
+      if (!ok) {
+        term* r = apply(side_of(unit_literal(c)->atom, 3 - rule.side), ctx);
+        ok = super_compare(u, r) == GREATER_THAN;
+        zap_term(r);
+      }
+      undo_trail(tr);
+      if (ok) clauses_containing(u, seen, found);
+    }
+  }
+  release_context(ctx);
+  std::unordered_set<int> done;
+  for (clause* d : found) {
+    if (d == c || !is_kept(d) || !done.insert(d->id).second) continue;
+    clause* copy = copy_clause(d);
+    append_history(copy, RW_RULE);
+    append_history(copy, d->id);
+    if (!rewrite_clause(copy)) {
+      // The restrictions on positive equalities left it as it was.
+      cl_del_unshared(copy);
+      continue;
+    }
+    stat(CLAUSES_BACK_DEMODULATED)++;
+    remove_kept(d);
+    st->fresh.push_back(copy);
+  }
+}
+
+// ---- forward simplification -----------------------------------------------
+
+void delete_literal(clause* c, literal* l) {
+  literal** p = &c->first_lit;
+  while (*p != l) p = &(*p)->next_lit;
+  *p = l->next_lit;
+  l->atom->container = nullptr;
+  zap_term(l->atom);
+  free_literal(l);
+}
+
+// Removes the literals s != s.
+void drop_trivial_disequations(clause* c) {
+  for (literal* l = c->first_lit; l;) {
+    literal* next = l->next_lit;
+    if (!l->sign && is_eq_atom(l->atom) && term_identical(side_of(l->atom, 1), side_of(l->atom, 2)))
+      delete_literal(c, l);
+    l = next;
+  }
+}
+
+bool is_equality_tautology(const clause* c) {
+  for (const literal* l = c->first_lit; l; l = l->next_lit) {
+    if (l->sign && is_eq_atom(l->atom) && term_identical(side_of(l->atom, 1), side_of(l->atom, 2)))
+      return true;
+    if (!is_eq_atom(l->atom)) continue;
+    for (const literal* m = l->next_lit; m; m = m->next_lit) {
+      if (m->sign == l->sign || !is_eq_atom(m->atom) || m->atom->sym_num != l->atom->sym_num) continue;
+      if (term_identical(side_of(l->atom, 1), side_of(m->atom, 2)) &&
+          term_identical(side_of(l->atom, 2), side_of(m->atom, 1)))
+        return true;
+    }
+  }
+  return is_tautology(c) != 0;
+}
+
+// A kept unit (without answer literals) that contradicts an instance of
+// literal l, or null.
+clause* contradicting_unit(literal* l) {
+  const int which = l->sign ? FPA_KEPT_NEG_LITS : FPA_KEPT_POS_LITS;
+  term* flipped = nullptr;
+  if (is_eq_atom(l->atom)) {
+    flipped = make_complex_term(l->atom->sym_num, 2);
+    flipped->first_arg->arg = copy_term(side_of(l->atom, 2));
+    flipped->first_arg->next_arg->arg = copy_term(side_of(l->atom, 1));
+  }
+  clause* found = nullptr;
+  context* ctx = alloc_context();
+  for (term* query : {l->atom, flipped}) {
+    if (!query || found) continue;
+    fpa_tree* tree = build_tree(query, MORE_GEN, parm(FPA_LITERALS), fpa_idx(which));
+    if (!tree) continue;
+    while (term* a = next_term(tree, 0)) {
+      literal* ul = atom_literal(a);
+      if (!ul || !ul->cont_cl || !is_kept(ul->cont_cl) || unit_literal(ul->cont_cl) != ul ||
+          has_answer(ul->cont_cl))
+        continue;
+      trail* tr = nullptr;
+      if (!match(a, ctx, query, &tr)) continue;
+      undo_trail(tr);
+      found = ul->cont_cl;
+      zap_fpa_tree(tree);
+      break;
+    }
+  }
+  release_context(ctx);
+  if (flipped) zap_term(flipped);
+  return found;
+}
+
+void unit_simplify(clause* c) {
+  for (literal* l = c->first_lit; l;) {
+    literal* next = l->next_lit;
+    if (!answer_lit(l)) {
+      if (clause* u = contradicting_unit(l)) {
+        append_history(c, UNIT_DEL_RULE);
+        append_history(c, u->id);
+        stat(UNIT_DELETIONS)++;
+        delete_literal(c, l);
+      }
+    }
+    l = next;
+  }
+}
+
+bool over_limit(clause* c) {
+  if (parm(MAX_LITERALS) != -1 && literal_count(c) > parm(MAX_LITERALS)) return true;
+  if (parm(MAX_DISTINCT_VARS) != -1 && distinct_variables(c) > parm(MAX_DISTINCT_VARS)) return true;
+  if (parm(MAX_WEIGHT) != INT_MAX && clause_weight(c, purge_index()) > parm(MAX_WEIGHT)) return true;
+  return false;
+}
+
+void keep(clause* c) {
+  SuperState* st = g_state;
+  cl_integrate(c);
+  if (job_over()) return;
+  index_kept_clause(c);
+  append_clause(sos(), c);
+  c->pick_weight = clause_weight(c, pick_index());
+  stat(CLAUSES_KEPT)++;
+  if (flag(PRINT_KEPT)) {
+    std::fprintf(out(), "** KEPT (pick-wt=%d): ", c->pick_weight);
+    print_clause(out(), c);
+  }
+  count_clause_terms(c, 1);
+  detect_proof(c);
+  if (job_over()) return;
+  if (parm(MAX_PROOFS) != -1 && stat(EMPTY_CLAUSES) > 0 && stat(EMPTY_CLAUSES) >= parm(MAX_PROOFS)) {
+    std::fprintf(out(), "\nSearch stopped by max_proofs option.\n");
+    end_of_search();
+    set_exit_code(EXIT_MAX_PROOFS);
+    return;
+  }
+  if (c->container != sos()) {
+    // The empty clause: reported and set aside by detect_proof.
+    count_clause_terms(c, -1);
+    return;
+  }
+  st->queue.insert({c->pick_weight, c->id});
+  add_rewrite_rules(c);
+  back_rewrite(c);
+  back_subsumption(c);
+}
+
+void process_new(clause* c) {
+  SuperState* st = g_state;
+  if (!renumber_clause_vars(c)) {
+    stat(CLAUSES_VAR_DELETED)++;
+    st->deleted_by_limit = true;
+    cl_del_unshared(c);
+    return;
+  }
+  rewrite_clause(c);
+  drop_trivial_disequations(c);
+  remove_duplicate_literals(c);
+  if (is_equality_tautology(c)) {
+    stat(TAUTOLOGIES_DELETED)++;
+    cl_del_unshared(c);
+    return;
+  }
+  if (over_limit(c)) {
+    stat(CLAUSES_WT_LIT_SK_DELETED)++;
+    st->deleted_by_limit = true;
+    cl_del_unshared(c);
+    return;
+  }
+  unit_simplify(c);
+  if (flag(FOR_SUB)) {
+    clause* d = forward_subsume(c);
+    if (job_over()) {
+      cl_del_unshared(c);
+      return;
+    }
+    if (d) {
+      stat(CLAUSES_FORWARD_SUBSUMED)++;
+      if (d->container == sos()) stat(SUBSUMED_BY_SOS)++;
+      cl_del_unshared(c);
+      return;
+    }
+  }
+  keep(c);
+}
+
+bool out_of_time() {
+  return parm(MAX_SECONDS) != -1 && elapsed_ms() / 1000 >= parm(MAX_SECONDS);
+}
+
+void process_fresh() {
+  SuperState* st = g_state;
+  long n = 0;
+  while (!st->fresh.empty()) {
+    std::vector<clause*> batch;
+    batch.swap(st->fresh);
+    for (clause* c : batch) {
+      if (job_over() || (++n % 256 == 0 && out_of_time())) {
+        cl_del_unshared(c);
+        continue;
+      }
+      process_new(c);
+    }
+  }
+}
+
+clause* take_given() {
+  SuperState* st = g_state;
+  list* s = sos();
+  if (!s || !s->first_cl || st->queue.empty()) return nullptr;
+  const long g = stat(CLAUSES_GIVEN);
+  const int r = parm(PICK_GIVEN_RATIO);
+  clause* c = nullptr;
+  if (r != -1 && g % (static_cast<long>(r) + 1) == 0) {
+    c = s->first_cl;
+  } else {
+    c = clause_by_id(st->queue.begin()->second);
+  }
+  if (!c) return nullptr;
+  st->queue.erase({c->pick_weight, c->id});
+  remove_from_list(c);
+  return c;
+}
+
+// The input clauses, usable first, become the passive clauses.
+void take_input() {
+  SuperState* st = g_state;
+  std::vector<clause*> order;
+  list* u = usable();
+  while (clause* c = u->first_cl) {
+    unindex_usable_clause(c);
+    remove_from_list(c);
+    // Usable clauses had no pick weight; they are weighed as sos ones.
+    c->pick_weight = clause_weight(c, pick_index());
+    order.push_back(c);
+  }
+  list* s = sos();
+  while (clause* c = s->first_cl) {
+    remove_from_list(c);
+    order.push_back(c);
+  }
+  for (clause* c : order) {
+    append_clause(s, c);
+    st->queue.insert({c->pick_weight, c->id});
+    count_clause_terms(c, 1);
+    add_rewrite_rules(c);
+  }
+}
+
+const char* limit_name(int status) {
+  switch (status) {
+    case EXIT_MAX_GIVEN: return "max_given";
+    case EXIT_MAX_SECONDS: return "max_seconds";
+    case EXIT_MAX_GEN: return "max_gen";
+    default: return "max_kept";
+  }
+}
+
+void release_state() {
+  SuperState* st = g_state;
+  for (clause* c : st->fresh) cl_del_unshared(c);
+  st->fresh.clear();
+  for (fpa_index* idx : {st->into.fpa, st->from.fpa, st->pos_atoms.fpa, st->neg_atoms.fpa,
+                         st->rewrite_fpa, st->all_terms})
+    clear_fpa_index(idx);
+}
+
+// Clears the global pointer however the search ends.
+struct StateScope {
+  SuperState state;
+  StateScope() {
+    g_state = &state;
+    state.into.fpa = alloc_fpa_index();
+    state.from.fpa = alloc_fpa_index();
+    state.pos_atoms.fpa = alloc_fpa_index();
+    state.neg_atoms.fpa = alloc_fpa_index();
+    state.rewrite_fpa = alloc_fpa_index();
+    state.all_terms = alloc_fpa_index();
+  }
+  ~StateScope() { g_state = nullptr; }
+  StateScope(const StateScope&) = delete;
+  StateScope& operator=(const StateScope&) = delete;
+};
+
+}  // namespace
+
+SuperState* super_state() { return g_state; }
+
+int super_search() {
+  if (!job().terms.sos) job().terms.sos = get_list();
+  StateScope scope;
+  setup_super_order({job().terms.usable, job().terms.sos});
+  take_input();
+  int status = search_status();
+  clause* given = status == STATUS_CONTINUE ? take_given() : nullptr;
+  std::fprintf(out(), "\n=========== start of search ===========\n");
+  std::fflush(out());
+  while (given && status == STATUS_CONTINUE) {
+    stat(CLAUSES_GIVEN)++;
+    if (flag(PRINT_GIVEN)) {
+      std::fprintf(out(), "\ngiven clause #%ld: ", stat(CLAUSES_GIVEN));
+      std::fprintf(out(), "(wt=%d) ", given->pick_weight);
+      print_clause(out(), given);
+      std::fflush(out());
+    }
+    index_usable_clause(given);
+    append_clause(usable(), given);
+    activate_clause(given);
+    super_inferences(given);
+    process_fresh();
+    if (job_over()) {
+      release_state();
+      return 0;
+    }
+    status = search_status();
+    if (status == STATUS_CONTINUE) {
+      if (parm(CHANGE_LIMIT_AFTER) == stat(CLAUSES_GIVEN)) {
+        parm(MAX_WEIGHT) = parm(NEW_MAX_WEIGHT);
+        std::fprintf(out(), "\nreducing weight limit to %d.\n", parm(MAX_WEIGHT));
+      }
+      given = take_given();
+    }
+    if (status == STATUS_CONTINUE && given && parm(REPORT) > 0) report_progress();
+  }
+  if (status == STATUS_CONTINUE) {
+    status = EXIT_SOS_EMPTY;
+    std::fprintf(out(), "\nSearch stopped because sos empty.\n");
+    if (g_state->deleted_by_limit) {
+      std::fprintf(out(), "Saturated set: clauses were deleted by limits, satisfiability not shown.\n");
+    } else {
+      std::fprintf(out(), "%s\n", SATURATED_SATISFIABLE_LINE);
+    }
+  } else {
+    std::fprintf(out(), "\nSearch stopped by %s option.\n", limit_name(status));
+  }
+  release_state();
+  end_of_search();
+  return status;
+}
+
+}  // namespace tolvar
