@@ -546,39 +546,33 @@ const char* limit_name(int status) {
   }
 }
 
-void release_state() {
-  SuperState* st = g_state;
-  for (clause* c : st->fresh) cl_del_unshared(c);
-  st->fresh.clear();
-  for (fpa_index* idx : {st->into.fpa, st->from.fpa, st->pos_atoms.fpa, st->neg_atoms.fpa,
-                         st->rewrite_fpa, st->all_terms})
-    clear_fpa_index(idx);
-}
-
-// Clears the global pointer however the search ends.
-struct StateScope {
-  SuperState state;
-  StateScope() {
-    g_state = &state;
-    state.into.fpa = alloc_fpa_index();
-    state.from.fpa = alloc_fpa_index();
-    state.pos_atoms.fpa = alloc_fpa_index();
-    state.neg_atoms.fpa = alloc_fpa_index();
-    state.rewrite_fpa = alloc_fpa_index();
-    state.all_terms = alloc_fpa_index();
-  }
-  ~StateScope() { g_state = nullptr; }
-  StateScope(const StateScope&) = delete;
-  StateScope& operator=(const StateScope&) = delete;
-};
-
 }  // namespace
 
 SuperState* super_state() { return g_state; }
 
+SuperSession::SuperSession() {
+  g_state = &state_;
+  state_.into.fpa = alloc_fpa_index();
+  state_.from.fpa = alloc_fpa_index();
+  state_.pos_atoms.fpa = alloc_fpa_index();
+  state_.neg_atoms.fpa = alloc_fpa_index();
+  state_.rewrite_fpa = alloc_fpa_index();
+  state_.all_terms = alloc_fpa_index();
+}
+
+SuperSession::~SuperSession() { g_state = nullptr; }
+
+void SuperSession::release() {
+  for (clause* c : state_.fresh) cl_del_unshared(c);
+  state_.fresh.clear();
+  for (fpa_index* idx : {state_.into.fpa, state_.from.fpa, state_.pos_atoms.fpa, state_.neg_atoms.fpa,
+                         state_.rewrite_fpa, state_.all_terms})
+    clear_fpa_index(idx);
+}
+
 int super_search() {
   if (!job().terms.sos) job().terms.sos = get_list();
-  StateScope scope;
+  SuperSession session;
   setup_super_order({job().terms.usable, job().terms.sos});
   take_input();
   int status = search_status();
@@ -599,7 +593,7 @@ int super_search() {
     super_inferences(given);
     process_fresh();
     if (job_over()) {
-      release_state();
+      session.release();
       return 0;
     }
     status = search_status();
@@ -623,7 +617,7 @@ int super_search() {
   } else {
     std::fprintf(out(), "\nSearch stopped by %s option.\n", limit_name(status));
   }
-  release_state();
+  session.release();
   end_of_search();
   return status;
 }

@@ -161,6 +161,9 @@ struct Contexts {
 
 void try_superposition(const FromPlace& f, context* fc, const IntoPlace& p, bool into_selected,
                        context* pc) {
+  // An equation superposed into the top of its own side in a renamed copy
+  // of itself only gives the tautology t = t.
+  if (f.cl == p.cl && f.lit == p.lit && p.path.size() == 1 && p.path[0] == f.side) return;
   Lits cl = instantiate(f.cl, fc);
   Lits dl = instantiate(p.cl, pc);
   const int i = f.lit - 1;

@@ -93,6 +93,22 @@ struct SuperState {
 // The running job's state (null outside the strategy's search).
 SuperState* super_state();
 
+// A search state for the lifetime of the object, with its empty indexes;
+// release() gives back the waiting new clauses and the index entries (the
+// job's memory release takes the rest).
+class SuperSession {
+ public:
+  SuperSession();
+  ~SuperSession();
+  SuperSession(const SuperSession&) = delete;
+  SuperSession& operator=(const SuperSession&) = delete;
+  SuperState& state() { return state_; }
+  void release();
+
+ private:
+  SuperState state_;
+};
+
 // Literal numbers (from 1) of the literals of cl that inferences may use,
 // in order; `selected` tells whether they were chosen by the selection
 // function.  Answer literals are never eligible.
