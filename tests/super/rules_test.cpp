@@ -76,7 +76,7 @@ const Case kCases[] = {
     // ... but is incomparable with the heavier f(g(g(a)))=b, which may then
     // be used unless the negative literal is selected.
     {"SupFromIncomparableLiteral", SELECT_NONE, {"r(f(g(g(a))))."}, "f(g(g(y)))=b | -q(x).",
-     {"0 [sup,2.1.1,1.1.1] r(b)|-q(x)."}},
+     {"0 [sup,2.1.1,1.1.1] r(b)| -q(x)."}},
     {"SelectionBlocksSupFrom", SELECT_HEAVIEST_NEGATIVE, {"r(f(g(g(a))))."}, "f(g(g(y)))=b | -q(x).", {}},
     // Ordered factoring of positive literals.
     {"OrderedFactoring", SELECT_NONE, {}, "p(x) | p(a).", {"0 [ofactor,1.1.2] p(a)."}},
