@@ -257,7 +257,8 @@ void print_options(std::FILE* fp) {
 
 void check_option_consistency() {
   std::FILE* e = stderr;
-  if (!flag(BINARY_RES) && !flag(HYPER_RES) && !flag(NEG_HYPER_RES) && !flag(UR_RES) &&
+  if (!super_options().superposition && !flag(BINARY_RES) && !flag(HYPER_RES) &&
+      !flag(NEG_HYPER_RES) && !flag(UR_RES) &&
       !flag(PARA_FROM) && !flag(PARA_INTO) && !flag(DEMOD_INF) && !flag(GEOMETRIC_RULE) &&
       !flag(LINKED_UR_RES)) {
     std::fprintf(e, "\nWARNING: no inference rules are set.\n");

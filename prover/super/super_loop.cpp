@@ -239,6 +239,11 @@ void remove_kept(clause* d) {
   mark_for_deletion(d);
 }
 
+// Subsumption by d deletes t only when d has no more literals than t: a
+// longer clause subsumes its own factors, and deleting them would lose the
+// refutational completeness.
+bool shrinks(const clause* d, const clause* t) { return literal_count(d) <= literal_count(t); }
+
 void back_subsumption(clause* c) {
   if (!flag(BACK_SUB)) return;
   clause_ptr* subsumed = back_subsume(c);
@@ -247,7 +252,7 @@ void back_subsumption(clause* c) {
     subsumed = cell->next;
     clause* d = cell->cl;
     free_clause_ptr(cell);
-    if (job_over() || !is_kept(d)) continue;
+    if (job_over() || !is_kept(d) || !shrinks(c, d)) continue;
     stat(CLAUSES_BACK_SUBSUMED)++;
     if (flag(PRINT_BACK_SUB)) std::fprintf(out(), "%d back subsumes %d.\n", c->id, d->id);
     remove_kept(d);
@@ -464,7 +469,7 @@ void process_new(clause* c) {
       cl_del_unshared(c);
       return;
     }
-    if (d) {
+    if (d && shrinks(d, c)) {
       stat(CLAUSES_FORWARD_SUBSUMED)++;
       if (d->container == sos()) stat(SUBSUMED_BY_SOS)++;
       cl_del_unshared(c);
