@@ -1,6 +1,6 @@
 // The history words of the superposition strategy: one place for their
-// codes and names.  The codes continue the prover's negative history codes
-// below the ones the other rules use (-1 .. -19).
+// codes and names.  The codes stand apart from the other rules' codes
+// (-1 .. -19) and from the position markers (-1000 and below).
 //
 // Layout of the entries (a position marker -1000-k is followed by k
 // position numbers and written as ".p1.p2..." after the entry before it):
@@ -20,12 +20,12 @@
 
 namespace tolvar {
 
-inline constexpr int SUP_RULE = -20;
-inline constexpr int ER_RULE = -21;
-inline constexpr int EF_RULE = -22;
-inline constexpr int ORES_RULE = -23;
-inline constexpr int OFACTOR_RULE = -24;
-inline constexpr int RW_RULE = -25;
+inline constexpr int SUP_RULE = -101;
+inline constexpr int ER_RULE = -102;
+inline constexpr int EF_RULE = -103;
+inline constexpr int ORES_RULE = -104;
+inline constexpr int OFACTOR_RULE = -105;
+inline constexpr int RW_RULE = -106;
 
 // The word of a code of this strategy, or null.
 inline const char* super_history_name(int code) {

@@ -540,6 +540,12 @@ void take_input() {
     count_clause_terms(c, 1);
     add_rewrite_rules(c);
   }
+  // The input unit equations rewrite the other input clauses.
+  for (clause* c : order) {
+    if (job_over()) return;
+    if (is_kept(c)) back_rewrite(c);
+    process_fresh();
+  }
 }
 
 const char* limit_name(int status) {
