@@ -557,6 +557,14 @@ const char* limit_name(int status) {
   }
 }
 
+// The end of the job unindexes every kept clause, one path list entry at a
+// time, which on the long lists of a large search costs more than the
+// search; the report is written by then, so the prover's own literal
+// indexes are emptied at once instead.
+void release_kept_indexes() {
+  for (int i = 0; i < FPA_INDEX_COUNT; i++) clear_fpa_index(fpa_idx(i));
+}
+
 }  // namespace
 
 SuperState* super_state() { return g_state; }
@@ -605,6 +613,7 @@ int super_search() {
     process_fresh();
     if (job_over()) {
       session.release();
+      release_kept_indexes();
       return 0;
     }
     status = search_status();
@@ -630,6 +639,7 @@ int super_search() {
   }
   session.release();
   end_of_search();
+  release_kept_indexes();
   return status;
 }
 
