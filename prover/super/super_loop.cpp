@@ -72,15 +72,21 @@ bool has_answer(const clause* c) {
 
 // ---- the index of all kept subterms (backward rewriting) ------------------
 
+// A shared term is counted once per containing term or atom argument; its
+// arguments are counted (once) only while it is filed itself, so a term
+// that many clauses share costs one visit.
 void count_terms(term* t, int delta) {
   if (t->type == VARIABLE) return;
   SuperState* st = g_state;
-  int& n = st->term_count[t];
   if (delta > 0) {
-    if (n++ == 0) fpa_insert(t, term_bound(), st->all_terms);
-  } else if (--n <= 0) {
+    int& n = st->term_count[t];
+    if (n++ > 0) return;
+    fpa_insert(t, term_bound(), st->all_terms);
+  } else {
+    auto it = st->term_count.find(t);
+    if (it == st->term_count.end() || --it->second > 0) return;
+    st->term_count.erase(it);
     fpa_delete(t, term_bound(), st->all_terms);
-    st->term_count.erase(t);
   }
   if (t->type == COMPLEX)
     for (rel* r = t->first_arg; r; r = r->next_arg) count_terms(r->arg, delta);
@@ -224,6 +230,8 @@ bool rewrite_clause(clause* c) {
 
 // ---- deletion of kept clauses ---------------------------------------------
 
+void file_unit(clause* c, bool insert);
+
 void remove_kept(clause* d) {
   SuperState* st = g_state;
   unindex_kept_clause(d);
@@ -234,6 +242,7 @@ void remove_kept(clause* d) {
     st->queue.erase({d->pick_weight, d->id});
   }
   remove_rewrite_rules(d);
+  file_unit(d, false);
   count_clause_terms(d, -1);
   remove_from_list(d);
   mark_for_deletion(d);
@@ -352,10 +361,23 @@ bool is_equality_tautology(const clause* c) {
   return is_tautology(c) != 0;
 }
 
+// The kept units without answer literals, by the sign of their literal.
+void file_unit(clause* c, bool insert) {
+  literal* l = unit_literal(c);
+  if (!l || has_answer(c)) return;
+  SuperState* st = g_state;
+  fpa_index* idx = l->sign ? st->pos_units : st->neg_units;
+  if (insert) {
+    fpa_insert(l->atom, parm(FPA_LITERALS), idx);
+  } else {
+    fpa_delete(l->atom, parm(FPA_LITERALS), idx);
+  }
+}
+
 // A kept unit (without answer literals) that contradicts an instance of
 // literal l, or null.
 clause* contradicting_unit(literal* l) {
-  const int which = l->sign ? FPA_KEPT_NEG_LITS : FPA_KEPT_POS_LITS;
+  fpa_index* units = l->sign ? g_state->neg_units : g_state->pos_units;
   term* flipped = nullptr;
   if (is_eq_atom(l->atom)) {
     flipped = make_complex_term(l->atom->sym_num, 2);
@@ -366,7 +388,7 @@ clause* contradicting_unit(literal* l) {
   context* ctx = alloc_context();
   for (term* query : {l->atom, flipped}) {
     if (!query || found) continue;
-    fpa_tree* tree = build_tree(query, MORE_GEN, parm(FPA_LITERALS), fpa_idx(which));
+    fpa_tree* tree = build_tree(query, MORE_GEN, parm(FPA_LITERALS), units);
     if (!tree) continue;
     while (term* a = next_term(tree, 0)) {
       literal* ul = atom_literal(a);
@@ -435,6 +457,7 @@ void keep(clause* c) {
     return;
   }
   st->queue.insert({c->pick_weight, c->id});
+  file_unit(c, true);
   add_rewrite_rules(c);
   back_rewrite(c);
   back_subsumption(c);
@@ -538,6 +561,7 @@ void take_input() {
     append_clause(s, c);
     st->queue.insert({c->pick_weight, c->id});
     count_clause_terms(c, 1);
+    file_unit(c, true);
     add_rewrite_rules(c);
   }
   // The input unit equations rewrite the other input clauses.
@@ -577,6 +601,8 @@ SuperSession::SuperSession() {
   state_.neg_atoms.fpa = alloc_fpa_index();
   state_.rewrite_fpa = alloc_fpa_index();
   state_.all_terms = alloc_fpa_index();
+  state_.pos_units = alloc_fpa_index();
+  state_.neg_units = alloc_fpa_index();
 }
 
 SuperSession::~SuperSession() { g_state = nullptr; }
@@ -585,7 +611,7 @@ void SuperSession::release() {
   for (clause* c : state_.fresh) cl_del_unshared(c);
   state_.fresh.clear();
   for (fpa_index* idx : {state_.into.fpa, state_.from.fpa, state_.pos_atoms.fpa, state_.neg_atoms.fpa,
-                         state_.rewrite_fpa, state_.all_terms})
+                         state_.rewrite_fpa, state_.all_terms, state_.pos_units, state_.neg_units})
     clear_fpa_index(idx);
 }
 

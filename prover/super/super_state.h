@@ -81,6 +81,11 @@ struct SuperState {
   fpa_index* all_terms = nullptr;
   std::unordered_map<term*, int> term_count;
 
+  // The atoms of the kept units without answer literals, by sign (unit
+  // subsumption resolution).
+  fpa_index* pos_units = nullptr;
+  fpa_index* neg_units = nullptr;
+
   // Passive clauses by (pick weight, number); sos holds them by age.
   std::set<std::pair<int, int>> queue;
 
