@@ -7,20 +7,19 @@
 #include <unordered_set>
 
 #include "index/fpa.h"
-#include "infer/history.h"
-#include "io/writer.h"
+#include "terms/history.h"
+#include "terms/writer.h"
 #include "options/options.h"
 #include "process/pre_process.h"
-#include "process/subsume.h"
-#include "process/weight.h"
+#include "simplify/subsume.h"
+#include "orderings/weight.h"
 #include "proofs/proofs.h"
-#include "run/exit.h"
-#include "run/job.h"
-#include "run/report.h"
-#include "run/search.h"
-#include "run/stats.h"
-#include "run/timing.h"
-#include "super/super_history.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
+#include "base/stats.h"
+#include "base/stats.h"
+#include "terms/super_history.h"
 #include "super/super_order.h"
 #include "super/super_state.h"
 #include "terms/clauses.h"
@@ -33,6 +32,9 @@ namespace {
 
 SuperState* g_state = nullptr;
 
+// The search goes on (the status of the given-clause loop).
+constexpr int STATUS_CONTINUE = 100;
+
 int term_bound() { return parm(FPA_TERMS); }
 
 term* side_of(term* atom, int side) {
@@ -41,16 +43,16 @@ term* side_of(term* atom, int side) {
 
 bool answer_lit(const literal* l) { return is_answer_literal(l) != 0; }
 
-list* sos() { return job().terms.sos; }
+list* sos() { return terms_state().sos; }
 
 list* usable() {
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   if (!ts.usable) ts.usable = get_list();
   return ts.usable;
 }
 
 bool is_kept(const clause* c) {
-  return c && c->container && (c->container == sos() || c->container == job().terms.usable);
+  return c && c->container && (c->container == sos() || c->container == terms_state().usable);
 }
 
 // The single non-answer literal of a unit, or null.
@@ -235,7 +237,7 @@ void file_unit(clause* c, bool insert);
 void remove_kept(clause* d) {
   SuperState* st = g_state;
   unindex_kept_clause(d);
-  if (d->container == job().terms.usable) {
+  if (d->container == terms_state().usable) {
     unindex_usable_clause(d);
     deactivate_clause(d);
   } else {
@@ -447,7 +449,7 @@ void keep(clause* c) {
   if (job_over()) return;
   if (parm(MAX_PROOFS) != -1 && stat(EMPTY_CLAUSES) > 0 && stat(EMPTY_CLAUSES) >= parm(MAX_PROOFS)) {
     std::fprintf(out(), "\nSearch stopped by max_proofs option.\n");
-    end_of_search();
+    write_end_of_search();
     set_exit_code(EXIT_MAX_PROOFS);
     return;
   }
@@ -572,6 +574,16 @@ void take_input() {
   }
 }
 
+// The limits between given clauses, tested in the order of the other
+// loop: max_given, max_seconds, max_gen, max_kept.
+int search_status() {
+  if (parm(MAX_GIVEN) != -1 && stat(CLAUSES_GIVEN) >= parm(MAX_GIVEN)) return EXIT_MAX_GIVEN;
+  if (parm(MAX_SECONDS) != -1 && elapsed_ms() / 1000 >= parm(MAX_SECONDS)) return EXIT_MAX_SECONDS;
+  if (parm(MAX_GEN) != -1 && stat(CLAUSES_GENERATED) >= parm(MAX_GEN)) return EXIT_MAX_GEN;
+  if (parm(MAX_KEPT) != -1 && stat(CLAUSES_KEPT) >= parm(MAX_KEPT)) return EXIT_MAX_KEPT;
+  return STATUS_CONTINUE;
+}
+
 const char* limit_name(int status) {
   switch (status) {
     case EXIT_MAX_GIVEN: return "max_given";
@@ -616,9 +628,9 @@ void SuperSession::release() {
 }
 
 int super_search() {
-  if (!job().terms.sos) job().terms.sos = get_list();
+  if (!terms_state().sos) terms_state().sos = get_list();
   SuperSession session;
-  setup_super_order({job().terms.usable, job().terms.sos});
+  setup_super_order({terms_state().usable, terms_state().sos});
   take_input();
   int status = search_status();
   clause* given = status == STATUS_CONTINUE ? take_given() : nullptr;
@@ -650,7 +662,6 @@ int super_search() {
       }
       given = take_given();
     }
-    if (status == STATUS_CONTINUE && given && parm(REPORT) > 0) report_progress();
   }
   if (status == STATUS_CONTINUE) {
     status = EXIT_SOS_EMPTY;
@@ -664,7 +675,7 @@ int super_search() {
     std::fprintf(out(), "\nSearch stopped by %s option.\n", limit_name(status));
   }
   session.release();
-  end_of_search();
+  write_end_of_search();
   release_kept_indexes();
   return status;
 }

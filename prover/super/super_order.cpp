@@ -1,8 +1,8 @@
 // Term and literal ordering of the superposition strategy.
 #include "super/super_order.h"
 
-#include "process/lrpo.h"
-#include "super/super_options.h"
+#include "orderings/lrpo.h"
+#include "options/super_options.h"
 #include "terms/terms.h"
 
 namespace tolvar {

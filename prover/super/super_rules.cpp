@@ -19,17 +19,18 @@
 //       selection.
 #include <algorithm>
 
-#include "infer/history.h"
+#include "terms/history.h"
 #include "options/options.h"
-#include "run/exit.h"
-#include "run/job.h"
-#include "run/stats.h"
-#include "super/super_history.h"
-#include "super/super_options.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
+#include "base/stats.h"
+#include "terms/super_history.h"
+#include "options/super_options.h"
 #include "super/super_order.h"
 #include "super/super_state.h"
 #include "terms/clauses.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
 

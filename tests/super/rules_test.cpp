@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "super/super_fixture.h"
-#include "super/super_options.h"
+#include "options/super_options.h"
 
 namespace tolvar::testing {
 namespace {
@@ -18,6 +19,8 @@ struct Case {
   std::string given;
   std::vector<std::string> expected;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class RulesTest : public SuperTest, public ::testing::WithParamInterface<Case> {};
 

@@ -2,7 +2,7 @@
 
 #include "index/fpa.h"
 #include "support/read_text.h"
-#include "super/super_options.h"
+#include "options/super_options.h"
 #include "super/super_order.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
@@ -33,9 +33,9 @@ std::vector<std::string> SuperTest::conclusions(int selection, const std::vector
   for (clause* c : kept) {
     cl_integrate(c);
     index_kept_clause(c);
-    append_clause(job().terms.usable, c);
+    append_clause(terms_state().usable, c);
   }
-  set_super_kbo(Kbo::from_symbols(count_symbols({job().terms.usable}), false));
+  set_super_kbo(Kbo::from_symbols(count_symbols({terms_state().usable}), false));
   for (clause* c : kept) activate_clause(c);
   super_inferences(g);
   std::vector<std::string> out;
