@@ -5,7 +5,8 @@
 
 Axioms and hypotheses go into formula_list(usable) (cnf clauses into
 list(usable)), the negated conjecture into formula_list(sos).  The option
-lines are written first.  Exit 2 when the problem uses what the job
+lines are written first; with set(auto) every clause goes to usable, as the
+automatic mode wants.  Exit 2 when the problem uses what the job
 language cannot say here (tff/thf, arithmetic).  A benchmark helper only:
 the product's own TPTP front end is built elsewhere.
 """
@@ -243,6 +244,12 @@ def main():
             sos.append("-(" + show(f) + ")")
         else:
             usable.append(show(f))
+    if "set(auto)." in options:
+        # The automatic mode takes every clause in usable and chooses sos
+        # itself.
+        usable += [x for x in sos if x.startswith("-(")]
+        cnf_usable += [x for x in sos if not x.startswith("-(")]
+        sos = []
     lines = ["set(prolog_style_variables)."] + options
     if usable:
         lines += ["formula_list(usable)."] + [u + "." for u in usable] + ["end_of_list."]

@@ -115,7 +115,7 @@ void add_rewrite_rules(clause* c) {
     if (side->type == VARIABLE) return;
     st->rewrite[side] = RewriteRule{c, number, oriented};
     st->rewrite_by_clause[c->id].push_back(side);
-    fpa_insert(side, term_bound(), st->rewrite_fpa);
+    st->rewrite_tree.insert(side);
   };
   if (r == GREATER_THAN) {
     file(a, 1, true);
@@ -132,7 +132,7 @@ void remove_rewrite_rules(clause* c) {
   auto it = st->rewrite_by_clause.find(c->id);
   if (it == st->rewrite_by_clause.end()) return;
   for (term* side : it->second) {
-    fpa_delete(side, term_bound(), st->rewrite_fpa);
+    st->rewrite_tree.remove(side);
     st->rewrite.erase(side);
   }
   st->rewrite_by_clause.erase(it);
@@ -152,6 +152,7 @@ bool is_renaming(const context* ctx) {
 struct Rewriter {
   std::vector<int> used;
   long steps = 0;
+  std::vector<term*> candidates_;
 
   // One rewrite step at the top of t, or null.  `other` is the other side
   // when t is a side of a positive equality: a step there must either use
@@ -159,12 +160,13 @@ struct Rewriter {
   // the rule instance is smaller than the clause it simplifies.
   term* step(term* t, const term* other) {
     SuperState* st = g_state;
-    fpa_tree* tree = build_tree(t, MORE_GEN, term_bound(), st->rewrite_fpa);
-    if (!tree) return nullptr;
+    candidates_.clear();
+    st->rewrite_tree.candidates(t, candidates_);
+    if (candidates_.empty()) return nullptr;
     context* ctx = alloc_context();
     ctx->multiplier = 0;
     term* result = nullptr;
-    while (term* l = next_term(tree, 0)) {
+    for (term* l : candidates_) {
       auto it = st->rewrite.find(l);
       if (it == st->rewrite.end()) continue;
       const RewriteRule& rule = it->second;
@@ -178,7 +180,6 @@ struct Rewriter {
       if (ok) {
         used.push_back(rule.cl->id);
         result = r;
-        zap_fpa_tree(tree);
         break;
       }
       zap_term(r);

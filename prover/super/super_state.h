@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "index/fpa.h"
+#include "super/rewrite_index.h"
 #include "terms/types.h"
 
 namespace tolvar {
@@ -72,7 +73,8 @@ struct SuperState {
   std::unordered_map<int, ActiveRecord> active;  // by clause number
 
   // Rewrite rules by filed side.
-  fpa_index* rewrite_fpa = nullptr;
+  fpa_index* rewrite_fpa = nullptr;  // unused by forward rewriting, kept empty
+  RewriteIndex rewrite_tree;
   std::unordered_map<term*, RewriteRule> rewrite;
   std::unordered_map<int, std::vector<term*>> rewrite_by_clause;
 
