@@ -160,6 +160,15 @@ struct Contexts {
 
 // ---- superposition --------------------------------------------------------
 
+// Every so many unifications the clock is read.
+bool time_is_up() {
+  SuperState* st = super_state();
+  if (st->out_of_time) return true;
+  if (++st->inference_tries % 512 != 0 || parm(MAX_SECONDS) == -1) return false;
+  st->out_of_time = elapsed_ms() / 1000 >= parm(MAX_SECONDS);
+  return st->out_of_time;
+}
+
 void try_superposition(const FromPlace& f, context* fc, const IntoPlace& p, bool into_selected,
                        context* pc) {
   // An equation superposed into the top of its own side in a renamed copy
@@ -251,6 +260,7 @@ void from_given(clause* g, const Eligible& ge) {
         // The places may grow while conclusions are made?  No: conclusions
         // wait in `fresh`; the indexes do not change during generation.
         for (const IntoPlace& p : it->second) {
+          if (time_is_up()) return;
           trail* tr = nullptr;
           if (!unify(s, cx.a, u, cx.b, &tr)) continue;
           try_superposition(f, cx.a, p, active_selected(p.cl), cx.b);
@@ -290,7 +300,7 @@ void into_given(clause* g, const Eligible& ge) {
   for (size_t i = 0; i < places.size() && !job_over(); i++) {
     term* u = terms[i];
     auto try_side = [&](term* s, const FromPlace& f) {
-      if (f.cl == g) return;  // done by from_given
+      if (f.cl == g || time_is_up()) return;  // f.cl == g: done by from_given
       trail* tr = nullptr;
       if (!unify(s, cx.a, u, cx.b, &tr)) return;
       try_superposition(f, cx.a, places[i], ge.selected, cx.b);
@@ -390,6 +400,7 @@ void ordered_resolution(clause* g, const Eligible& ge) {
       auto it = other.places.find(a);
       if (it == other.places.end()) continue;
       for (const AtomPlace& p : it->second) {
+        if (time_is_up()) break;
         if (p.cl == g && !l->sign) continue;  // found from the positive literal
         trail* tr = nullptr;
         if (!unify(l->atom, cx.a, a, cx.b, &tr)) continue;

@@ -95,6 +95,10 @@ struct SuperState {
   std::vector<clause*> fresh;
 
   bool deleted_by_limit = false;
+  // max_seconds ran out while the given clause's inferences were made:
+  // the rest of them are not made (the search stops after this clause).
+  bool out_of_time = false;
+  long inference_tries = 0;
 };
 
 // The running job's state (null outside the strategy's search).
