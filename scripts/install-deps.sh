@@ -5,7 +5,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev xvfb xauth fonts-dejavu-core locales)
+          qt6-base-dev qt6-translations-l10n xvfb xauth fonts-dejavu-core
+          locales)
 
 missing=()
 for p in "${packages[@]}"; do

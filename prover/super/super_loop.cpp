@@ -7,7 +7,6 @@
 #include <unordered_set>
 
 #include "index/fpa.h"
-#include "terms/history.h"
 #include "terms/writer.h"
 #include "options/options.h"
 #include "process/pre_process.h"
@@ -19,7 +18,7 @@
 #include "terms/terms_state.h"
 #include "base/stats.h"
 #include "base/stats.h"
-#include "terms/super_history.h"
+#include "terms/derivation.h"
 #include "super/super_order.h"
 #include "super/super_state.h"
 #include "terms/clauses.h"
@@ -225,8 +224,8 @@ bool rewrite_clause(clause* c) {
   rw.clause_terms(c);
   if (rw.used.empty()) return false;
   const int_ptr* p = c->parents;
-  const bool continues = p && p->i == RW_RULE && p->next && !p->next->next;
-  if (!continues) append_history(c, RW_RULE);
+  const bool continues = p && p->i == rule_code(Rule::Rw) && p->next && !p->next->next;
+  if (!continues) append_rule(c, Rule::Rw);
   for (int id : rw.used) append_history(c, id);
   return true;
 }
@@ -315,7 +314,7 @@ void back_rewrite(clause* c) {
   for (clause* d : found) {
     if (d == c || !is_kept(d) || !done.insert(d->id).second) continue;
     clause* copy = copy_clause(d);
-    append_history(copy, RW_RULE);
+    append_rule(copy, Rule::Rw);
     append_history(copy, d->id);
     if (!rewrite_clause(copy)) {
       // The restrictions on positive equalities left it as it was.
@@ -416,7 +415,7 @@ void unit_simplify(clause* c) {
     literal* next = l->next_lit;
     if (!answer_lit(l)) {
       if (clause* u = contradicting_unit(l)) {
-        append_history(c, UNIT_DEL_RULE);
+        append_rule(c, Rule::UnitDel);
         append_history(c, u->id);
         stat(UNIT_DELETIONS)++;
         delete_literal(c, l);

@@ -19,13 +19,12 @@
 //       selection.
 #include <algorithm>
 
-#include "terms/history.h"
 #include "options/options.h"
 #include "base/exit.h"
 #include "base/frame.h"
 #include "terms/terms_state.h"
 #include "base/stats.h"
-#include "terms/super_history.h"
+#include "terms/derivation.h"
 #include "options/super_options.h"
 #include "super/super_order.h"
 #include "super/super_state.h"
@@ -207,7 +206,7 @@ void try_superposition(const FromPlace& f, context* fc, const IntoPlace& p, bool
   dl.clear();
   cl.clear();
   clause* c = make_clause(all);
-  append_history(c, SUP_RULE);
+  append_rule(c, Rule::Sup);
   append_history(c, f.cl->id);
   history_positions(c, {f.lit, f.side});
   append_history(c, p.cl->id);
@@ -334,7 +333,7 @@ void equality_resolution(clause* g, const Eligible& ge) {
     zap_term(lits[n - 1].atom);
     lits[n - 1].atom = nullptr;
     clause* r = make_clause(lits);
-    append_history(r, ER_RULE);
+    append_rule(r, Rule::Er);
     append_history(r, g->id);
     history_positions(r, {n});
     emit(r);
@@ -375,7 +374,7 @@ void equality_factoring(clause* g, const Eligible& ge) {
           zap_term(lits[n - 1].atom);
           lits[n - 1] = {false, neq, false};
           clause* r = make_clause(lits);
-          append_history(r, EF_RULE);
+          append_rule(r, Rule::Ef);
           append_history(r, g->id);
           history_positions(r, {n, a, m, b});
           emit(r);
@@ -425,7 +424,7 @@ void ordered_resolution(clause* g, const Eligible& ge) {
         gl.clear();
         pl.clear();
         clause* r = make_clause(all);
-        append_history(r, ORES_RULE);
+        append_rule(r, Rule::Ores);
         append_history(r, l->sign ? g->id : p.cl->id);
         history_positions(r, {l->sign ? n : p.lit});
         append_history(r, l->sign ? p.cl->id : g->id);
@@ -460,7 +459,7 @@ void ordered_factoring(clause* g, const Eligible& ge) {
       zap_term(lits[m - 1].atom);
       lits[m - 1].atom = nullptr;
       clause* r = make_clause(lits);
-      append_history(r, OFACTOR_RULE);
+      append_rule(r, Rule::Ofactor);
       append_history(r, g->id);
       history_positions(r, {n, m});
       emit(r);
