@@ -54,7 +54,7 @@ std::vector<KboSymbolCount> count_symbols(const std::vector<const list*>& lists)
       for (const literal* lit = c->first_lit; lit; lit = lit->next_lit) {
         const term* a = lit->atom;
         if (!a || a->type == VARIABLE) continue;
-        const bool eq = lit->atom->varnum == POS_EQ || lit->atom->varnum == NEG_EQ;
+        const bool eq = atom_kind(lit->atom) == POS_EQ || atom_kind(lit->atom) == NEG_EQ;
         if (eq) {
           for (const rel* r = a->first_arg; r; r = r->next_arg) count_term(r->arg, false, occ, arity, pred);
         } else {
