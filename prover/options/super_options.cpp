@@ -12,7 +12,8 @@ namespace tolvar {
 
 namespace {
 
-SuperOptions g_options;
+// One job per thread: every thread has its own options.
+thread_local SuperOptions g_options;
 
 bool simple(const term* t) { return t && t->type != COMPLEX; }
 

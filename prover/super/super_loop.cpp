@@ -29,7 +29,8 @@ namespace tolvar {
 
 namespace {
 
-SuperState* g_state = nullptr;
+// The search state of the job running on this thread.
+thread_local SuperState* g_state = nullptr;
 
 // The search goes on (the status of the given-clause loop).
 constexpr int STATUS_CONTINUE = 100;

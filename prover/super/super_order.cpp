@@ -9,9 +9,10 @@ namespace tolvar {
 
 namespace {
 
-Kbo g_kbo;
-bool g_lrpo = false;
-std::vector<signed char> g_eq_symbol;
+// Per thread, as each thread runs its own job.
+thread_local Kbo g_kbo;
+thread_local bool g_lrpo = false;
+thread_local std::vector<signed char> g_eq_symbol;
 
 // An element of a literal's multiset; null stands for the constant T.
 int compare_elements(const term* a, const term* b) {
