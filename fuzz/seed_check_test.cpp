@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "job_harness.h"
+#include "options/option_table.h"
 #include "tolvar/tolvar.h"
 
 namespace tolvar::fuzz {
@@ -192,6 +193,24 @@ TEST(SeedCorpus, SeedsEndWithJobResultsAndReachTheSearch) {
   std::printf("%s", summary.str().c_str());
   for (int code : {101, 103, 104, 105}) {
     EXPECT_TRUE(by_code.count(code)) << "no seed ends with " << code << "\n" << summary.str();
+  }
+}
+
+// The dictionary names every flag and parameter of the option table, so a
+// new option reaches the fuzzer as a word of its own.
+TEST(Dictionary, HasEveryOptionName) {
+  std::set<std::string> entries;
+  std::istringstream dict(read_file(TOLVAR_FUZZ_DICT));
+  for (std::string line; std::getline(dict, line);) {
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"') {
+      entries.insert(line.substr(1, line.size() - 2));
+    }
+  }
+  for (int i = 0; i < kFlagDefaultCount; i++) {
+    EXPECT_TRUE(entries.count(kFlagDefaults[i].name)) << kFlagDefaults[i].name;
+  }
+  for (int i = 0; i < kParmDefaultCount; i++) {
+    EXPECT_TRUE(entries.count(kParmDefaults[i].name)) << kParmDefaults[i].name;
   }
 }
 

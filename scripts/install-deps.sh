@@ -2,10 +2,19 @@
 # Installs the Debian 12 packages the project needs.  As root, missing
 # packages are installed with apt-get; otherwise the exact apt-get command
 # is printed and the script fails.
+#
+#   install-deps.sh          what the builds and the tests need
+#   install-deps.sh --fuzz   that, and clang with its libFuzzer and
+#                            sanitizer runtimes (scripts/fuzz.sh)
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev xvfb xauth fonts-dejavu-core locales)
+if [[ "${1:-}" == "--fuzz" ]]; then
+  # libclang-rt-14-dev holds libFuzzer (-fsanitize=fuzzer) and the
+  # sanitizer runtimes for clang 14; clang itself does not pull it in.
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,10 @@
 # Builds and runs the whole test suite twice: in an optimised build
 # (build/) and in an AddressSanitizer + UndefinedBehaviorSanitizer build
 # (build-asan/) that stops at the first error, with leak checking on.
-# Warnings are errors in both.
+# Warnings are errors in both.  Then a short fuzz run of RunTOLVAR
+# (scripts/fuzz.sh, FUZZ_SECONDS long, default 120) fails the suite on any
+# crash, leak, timeout or sanitizer report; it is skipped, with a message,
+# where clang with libFuzzer cannot be had.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
@@ -19,3 +22,11 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
+
+echo "== fuzz run"
+if "$root/scripts/fuzz.sh" --check; then
+  "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-120}"
+else
+  echo "== fuzz run SKIPPED: clang++ with libFuzzer is not available" \
+       "(scripts/install-deps.sh --fuzz installs clang and libclang-rt-14-dev)"
+fi
