@@ -17,14 +17,18 @@
 namespace tolvar::fuzz {
 
 // Small limits: every search stops after at most 100 given clauses, 2000
-// generated or 500 kept clauses, and the pools may take 20 MB.  Limits are
-// checked between given clauses, so max_gen and max_kept bound one given
-// clause's work only loosely; the fuzzer's own timeout catches the rest.
+// generated or 500 kept clauses, one term is rewritten at most 100 times,
+// and the pools may take 2 MB.  The search checks the count limits only
+// between given clauses, so they bound the work of one given clause (back
+// demodulation that keeps feeding itself, for instance) only loosely;
+// max_mem is checked on every pool block and ends such a run within about
+// a second.  The fuzzer's own timeout catches the rest.
 const char kLimits[] =
     "assign(max_seconds, 1). assign(max_gen, 2000). assign(max_kept, 500). "
-    "assign(max_given, 100). assign(max_mem, 20000).\n";
+    "assign(max_given, 100). assign(max_mem, 2000). assign(demod_limit, 100).\n";
 
-const char* const kLimitNames[] = {"max_seconds", "max_gen", "max_kept", "max_given", "max_mem"};
+const char* const kLimitNames[] = {"max_seconds", "max_gen",  "max_kept",
+                                   "max_given",   "max_mem", "demod_limit"};
 const int kLimitNameCount = sizeof kLimitNames / sizeof kLimitNames[0];
 
 const char kNeutralParameter[] = "interrupt_given";

@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Overlapping names: no rename may leave or build another limit name.
         Rewrite{"max_max_gengiven max_givenmax_given max_mem_seconds",
                 "max_interrupt_givengiven interrupt_giveninterrupt_given interrupt_given_seconds"},
+        Rewrite{"assign(demod_limit,0).", "assign(interrupt_given,0)."},
         Rewrite{"MAX_GIVEN max given", "MAX_GIVEN max given"}));
 
 struct LiftAttempt {
@@ -97,7 +98,7 @@ TEST_P(LimitsHoldTest, EndlessSearchStopsAtTheGivenLimit) {
 
 const char kLiftAll[] =
     "assign(max_given, -1). assign(max_gen, -1). assign(max_kept, -1).\n"
-    "assign(max_seconds, -1). assign(max_mem, -1).\n";
+    "assign(max_seconds, -1). assign(max_mem, -1). assign(demod_limit, -1).\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, LimitsHoldTest,
