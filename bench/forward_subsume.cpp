@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "index/fpa.h"
-#include "io/input.h"
-#include "io/reader.h"
+#include "input/input.h"
+#include "terms/reader.h"
 #include "options/options.h"
-#include "process/subsume.h"
-#include "run/job.h"
+#include "simplify/subsume.h"
+#include "control/job.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "io/reader.h"
-#include "io/writer.h"
+#include "terms/reader.h"
+#include "terms/writer.h"
 #include "options/options.h"
-#include "run/job.h"
+#include "control/job.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 

@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <random>
 
-#include "io/input.h"
-#include "io/reader.h"
+#include "input/input.h"
+#include "terms/reader.h"
+#include "terms/writer.h"
 #include "options/options.h"
-#include "run/job.h"
-#include "run/search.h"
-#include "run/stats.h"
+#include "control/job.h"
+#include "control/search.h"
+#include "base/stats.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 

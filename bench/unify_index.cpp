@@ -16,8 +16,8 @@
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
 #include "options/options.h"
-#include "run/job.h"
-#include "terms/pools.h"
+#include "control/job.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
 

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "run/run_job.h"
+#include "control/run_job.h"
 
 namespace {
 

@@ -20,7 +20,7 @@ namespace {
 const char* outcome_text(int code) {
   switch (code) {
     case -1: return "the job file cannot be opened";
-    case -2: return "the report file cannot be opened";
+    case -2: return "the report file cannot be opened or written";
     case 101: return "input errors were found";
     case 102: return "abnormal end";
     case 103: return "proof(s) found, search stopped by max_proofs";
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   if (code == -1) {
     std::fprintf(stderr, "tolvar: cannot open job file \"%s\"\n", job);
   } else if (code == -2) {
-    std::fprintf(stderr, "tolvar: cannot open report file \"%s\"\n", report.c_str());
+    std::fprintf(stderr, "tolvar: cannot write report file \"%s\"\n", report.c_str());
   }
   std::fprintf(stderr, "tolvar: exit code %d: %s\n", code, outcome_text(code));
   if (code == -1 || code == -2) return 1;

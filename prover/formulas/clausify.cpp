@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "formulas/formulas.h"
-#include "io/writer.h"
-#include "options/option_index.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "terms/writer.h"
+#include "base/option_index.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "formulas/formulas_state.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -98,7 +99,7 @@ void print_formula(std::FILE* fp, const formula* f) {
 // Fresh names.
 
 int fresh_variable_symbol() {
-  int& n = job().formulas.fresh_variables;
+  int& n = formulas_state().fresh_variables;
   const char* prefix = flag(PROLOG_STYLE_VARIABLES) ? "X" : "x";
   char name[32];
   do {
@@ -110,7 +111,7 @@ int fresh_variable_symbol() {
 // A new Skolem symbol: "$c"n for a constant, "$f"n for a function, each from
 // its own counter, skipping names that are taken.
 int new_skolem_symbol(int arity) {
-  FormulasState& st = job().formulas;
+  FormulasState& st = formulas_state();
   int& n = arity == 0 ? st.skolem_constants : st.skolem_functions;
   char name[32];
   do {
@@ -728,8 +729,8 @@ list* clausify_formula_list(formula_ptr* fl) {
       }
       clause_ptr* p = get_clause_ptr();
       p->cl = h;
-      p->next = job().formulas.hidden;
-      job().formulas.hidden = p;
+      p->next = formulas_state().hidden;
+      formulas_state().hidden = p;
       parent = h->id;
     }
     list* l = clausify(f);
@@ -750,7 +751,7 @@ list* clausify_formula_list(formula_ptr* fl) {
 }
 
 void free_hidden_clauses() {
-  FormulasState& st = job().formulas;
+  FormulasState& st = formulas_state();
   while (clause_ptr* p = st.hidden) {
     st.hidden = p->next;
     clause* cl = p->cl;

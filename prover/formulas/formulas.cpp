@@ -3,11 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include "io/reader.h"
-#include "io/writer.h"
-#include "run/exit.h"
-#include "run/job.h"
-#include "terms/pools.h"
+#include "terms/reader.h"
+#include "terms/writer.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 
 namespace tolvar {

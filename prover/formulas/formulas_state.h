@@ -1,6 +1,8 @@
 // The formulas subsystem's part of the job state.
 #pragma once
 
+#include "base/frame.h"
+
 #include "terms/types.h"
 
 namespace tolvar {
@@ -16,5 +18,8 @@ struct FormulasState {
   // in no clause list; their terms are not shared.
   clause_ptr* hidden = nullptr;
 };
+
+// The formulas part of the job running on this thread.
+inline FormulasState& formulas_state() { return running_part<FormulasState>(); }
 
 }  // namespace tolvar

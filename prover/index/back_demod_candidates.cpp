@@ -2,9 +2,10 @@
 // in the whole shared-term store (plus the unshared equality sides), or
 // retrieved from the back-demodulation FPA index.
 #include "index/fpa.h"
-#include "index/order_hooks.h"
-#include "process/lex.h"
-#include "run/job.h"
+#include "orderings/lrpo.h"
+#include "orderings/lex.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
 
@@ -56,7 +57,7 @@ term_ptr* instances_in_store(term* demod_atom) {
   if (!demod_sides(demod_atom, &alpha, &beta)) return nullptr;
   Candidates c{alpha, beta, demod_atom->varnum, alloc_context()};
   c.ctx->multiplier = 1;
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   for (term_ptr* bucket : ts.term_store)
     for (term_ptr* p = bucket; p; p = p->next) c.consider(p->t);
   for (term_ptr* p = ts.bd_kludge_list; p; p = p->next) c.consider(p->t);

@@ -4,10 +4,12 @@
 
 #include "index/index_internal.h"
 #include "index/index_state.h"
-#include "io/writer.h"
-#include "run/exit.h"
-#include "run/job.h"
-#include "terms/pools.h"
+#include "terms/writer.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
+#include "index/index_state.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 
 namespace tolvar {
@@ -21,7 +23,7 @@ void free_fpa_tree(fpa_tree* t) { pool_free(POOL_FPA_TREE, t); }
 
 fpa_index* fpa_idx(int which) {
   if (which < 0 || which >= FPA_INDEX_COUNT) return nullptr;
-  return job().index.fpa[which];
+  return index_state().fpa[which];
 }
 
 fpa_index* alloc_fpa_index() {
@@ -85,7 +87,7 @@ int compare_paths(const int* a, const int* b) {
 }
 
 int* alloc_path_copy(const int* w, int k) {
-  IndexState& is = job().index;
+  IndexState& is = index_state();
   const int words = k + 1;
   int* copy = is.free_paths[words];
   if (copy) {
@@ -102,7 +104,7 @@ int* alloc_path_copy(const int* w, int k) {
 void free_path_copy(int* path) {
   int k = 0;
   while (path[k]) k++;
-  IndexState& is = job().index;
+  IndexState& is = index_state();
   const int words = k + 1;
   std::memcpy(path, &is.free_paths[words], sizeof(int*));
   is.free_paths[words] = path;
@@ -219,7 +221,7 @@ fpa_tree* join_or(fpa_tree* a, fpa_tree* b) {
 void fpa_insert(term* t, int bound, fpa_index* index) {
   if (!t || !index) return;
   if (t->fpa_id == 0) {
-    IndexState& is = job().index;
+    IndexState& is = index_state();
     t->fpa_id = is_atom(t) ? ++is.atom_fpa_id : ++is.term_fpa_id;
   }
   PathBuf p;
@@ -409,7 +411,7 @@ namespace {
 // the lowest-numbered symbol with that byte, or the byte when none has it.
 void print_symbol_byte(std::FILE* fp, int byte) {
   const sym_ent* best = nullptr;
-  for (const sym_ent* chain : job().terms.sym_tab)
+  for (const sym_ent* chain : terms_state().sym_tab)
     for (const sym_ent* e = chain; e; e = e->next)
       if ((e->sym_num & 0xff) == byte && (!best || e->sym_num < best->sym_num)) best = e;
   if (best)

@@ -115,4 +115,11 @@ void print_fpa_index(std::FILE* fp, const fpa_index* index);
 void print_fpa_tree(std::FILE* fp, const fpa_tree* tree);
 void print_path(std::FILE* fp, const int* path);
 
+// Insert / delete t in the index of back-demodulation candidates (with
+// depth fpa_terms); the delete is timed by clock_unindex.  The shared-term
+// store calls them for every term it takes in or lets go while the flags
+// back_demod and index_for_back_demod are set.
+void back_demod_index_insert(term* t);
+void back_demod_index_delete(term* t);
+
 }  // namespace tolvar

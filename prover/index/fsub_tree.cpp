@@ -2,10 +2,12 @@
 
 #include "index/index_internal.h"
 #include "index/index_state.h"
-#include "io/writer.h"
-#include "run/exit.h"
-#include "run/job.h"
-#include "terms/pools.h"
+#include "terms/writer.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
+#include "index/index_state.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
 
@@ -18,13 +20,13 @@ void free_is_pos(is_pos* p) { pool_free(POOL_IS_POS, p); }
 fsub_pos* get_fsub_pos() { return pool_get<fsub_pos>(POOL_FSUB_POS); }
 void free_fsub_pos(fsub_pos* p) { pool_free(POOL_FSUB_POS, p); }
 
-is_tree* is_pos_lits() { return job().index.is_pos_lits; }
-is_tree* is_neg_lits() { return job().index.is_neg_lits; }
+is_tree* is_pos_lits() { return index_state().is_pos_lits; }
+is_tree* is_neg_lits() { return index_state().is_neg_lits; }
 
 namespace {
 
 inline bool is_ignore(const term* t) {
-  return t->type == COMPLEX && t->sym_num == job().terms.ignore_sym;
+  return t->type == COMPLEX && t->sym_num == terms_state().ignore_sym;
 }
 
 // The child of n for the position t, or null.  With `create` a missing
@@ -239,12 +241,21 @@ term* fsub_retrieve(term* query, context* subst, is_tree* root, fsub_pos** ppos)
   if (query) {
     fp = get_fsub_pos();
     fp->pos = nullptr;
-    tp = is_retrieve(query, subst, root, &fp->pos);
   } else {
     fp = *ppos;
     if (!fp) return nullptr;
-    tp = fp->terms ? fp->terms->next : nullptr;
-    if (!tp) tp = is_retrieve(nullptr, subst, root, &fp->pos);
+  }
+  tp = query ? nullptr : (fp->terms ? fp->terms->next : nullptr);
+  if (!tp) {
+    try {
+      tp = is_retrieve(query, subst, root, &fp->pos);
+    } catch (const JobEnded&) {
+      // The retrieval gave back its choice points before it ended the job;
+      // the cursor goes too, so nothing of it outlives the unwinding.
+      free_fsub_pos(fp);
+      *ppos = nullptr;
+      throw;
+    }
   }
   fp->terms = tp;
   if (!tp) {

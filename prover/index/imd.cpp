@@ -9,12 +9,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "io/writer.h"
-#include "process/demod.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "terms/writer.h"
+#include "base/exit.h"
+#include "base/frame.h"
 #include "terms/clauses.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
 
@@ -139,7 +138,7 @@ void imd_delete(clause* cl, imd_tree* root) {
   }
 }
 
-term* contract_imd(term* t, imd_tree* root, context* c, int* num) {
+term* contract_imd(term* t, imd_tree* root, context* c, int* num, DemodAccept accept) {
   if (!root) return nullptr;
   rel* stack[MAX_AL_TERM_DEPTH];
   int depth = -1;
@@ -198,7 +197,7 @@ term* contract_imd(term* t, imd_tree* root, context* c, int* num) {
       // The whole of t is matched: try the atoms filed here.
       for (term_ptr* p = node->demods; p; p = p->next) {
         bool new_var = false;
-        term* result = demod_accept(p->t, t, c, &new_var);
+        term* result = accept(p->t, t, c, &new_var);
         if (job_over()) {
           if (result) zap_term_special(result);
           free_imd_pos_list(choices);

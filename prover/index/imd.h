@@ -37,8 +37,13 @@ void free_imd_pos_list(imd_pos* p);
 
 void index_demodulator(clause* cl, imd_tree* root);
 void imd_delete(clause* cl, imd_tree* root);
+// Decides whether a demodulator atom whose left side matched t (the match
+// is in c) rewrites t, and to what: the result, or null.  *new_var tells
+// whether the right side introduced a variable.  Demodulation supplies it
+// (conditions and lex-dependent demodulators need the whole rewriter).
+using DemodAccept = term* (*)(term* demod_atom, term* t, context* c, bool* new_var);
 // The rewritten term (t released) or null; *num the demodulator's number.
-term* contract_imd(term* t, imd_tree* root, context* c, int* num);
+term* contract_imd(term* t, imd_tree* root, context* c, int* num, DemodAccept accept);
 // Releases every node below the root and the root itself.
 void free_imd_index(imd_tree* root);
 

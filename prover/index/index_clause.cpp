@@ -1,13 +1,16 @@
 // Putting clauses into the indexes and taking them out again, and the
 // indexes' life in the job.
+#include <initializer_list>
+
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
 #include "index/index_internal.h"
 #include "index/index_state.h"
-#include "run/job.h"
-#include "terms/index_hooks.h"
+#include "base/frame.h"
+#include "index/index_state.h"
+#include "terms/terms_state.h"
 #include "terms/terms.h"
-#include "run/stats.h"
+#include "base/stats.h"
 
 namespace tolvar {
 
@@ -194,7 +197,8 @@ void back_demod_index_delete(term* t) {
 }
 
 void init_indexes() {
-  IndexState& is = job().index;
+  terms_state().store_watcher = TermStoreWatcher{back_demod_index_insert, back_demod_index_delete};
+  IndexState& is = index_state();
   is.is_pos_lits = get_is_tree();
   is.is_neg_lits = get_is_tree();
   for (int i = 0; i < FPA_INDEX_COUNT; i++) {
@@ -218,7 +222,7 @@ void clear_fpa_index(fpa_index* idx) {
 }
 
 void release_indexes() {
-  IndexState& is = job().index;
+  IndexState& is = index_state();
   // Whatever is still filed (nothing, after every clause was unindexed,
   // but an ended job may leave entries) goes back to the pools.
   for (fpa_index*& idx : is.fpa) {

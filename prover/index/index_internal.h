@@ -1,15 +1,16 @@
 // Helpers shared by the files of the index subsystem.
 #pragma once
 
-#include "run/exit.h"
-#include "run/job.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "index/index_state.h"
 
 namespace tolvar {
 
 // Ends the job through the abnormal-end routine and remembers that this
 // subsystem did so.
 inline void index_abend(const char* msg) {
-  job().index.abends++;
+  index_state().abends++;
   abnormal_end(msg);
 }
 
@@ -18,8 +19,8 @@ inline void index_abend(const char* msg) {
 // code, as when the clauses are unindexed after a proof.
 class IndexWatch {
  public:
-  IndexWatch() : code_(job().run.exit_code), count_(job().index.abends) {}
-  bool ended() const { return job().run.exit_code != code_ || job().index.abends != count_; }
+  IndexWatch() : code_(run_state().exit_code), count_(index_state().abends) {}
+  bool ended() const { return run_state().exit_code != code_ || index_state().abends != count_; }
 
  private:
   int code_;

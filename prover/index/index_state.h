@@ -3,6 +3,8 @@
 // copies of the FPA heads.
 #pragma once
 
+#include "base/frame.h"
+
 namespace tolvar {
 
 struct fpa_index;
@@ -22,6 +24,15 @@ struct IndexState {
   int* free_paths[FPA_PATH_WORDS + 1] = {};
   // Abnormal ends recorded by this subsystem (see index_internal.h).
   int abends = 0;
+  // True while the hot-list rule runs: the usable slots then hold the hot
+  // list's indexes, so the rules find their partners there.
+  bool hot_active = false;
 };
+
+// The index part of the job running on this thread.
+inline IndexState& index_state() { return running_part<IndexState>(); }
+
+// Whether the usable slots hold the hot list's indexes right now.
+inline bool hot_indexes_active() { return index_state().hot_active; }
 
 }  // namespace tolvar

@@ -1,14 +1,15 @@
 // Binary resolution.
-#include "infer/binary_res.h"
+#include "infer/rules.h"
+#include "index/index_state.h"
+#include "simplify/sink.h"
 
 #include "index/fpa.h"
-#include "options/option_index.h"
-#include "process/later_hooks.h"
-#include "process/resolvent.h"
-#include "run/exit.h"
-#include "run/hooks.h"
-#include "run/job.h"
-#include "run/stats.h"
+#include "base/option_index.h"
+#include "simplify/resolvent.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
+#include "base/stats.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -42,7 +43,7 @@ void binary_resolution(clause* given) {
       stat(BINARY_RES_GENERATED)++;
       if (for_hot_list && given->heat_level < 255) r->heat_level = given->heat_level + 1;
       CLOCK_STOP(CLOCK_BINARY_RES);
-      process_new_clause(r, 0, job().terms.sos);
+      hand_new_clause(r, 0, terms_state().sos);
       CLOCK_START(CLOCK_BINARY_RES);
       if (job_over()) {
         zap_fpa_tree(tree);

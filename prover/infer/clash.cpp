@@ -5,16 +5,17 @@
 #include <cstring>
 
 #include "index/fpa.h"
-#include "infer/history.h"
-#include "options/option_index.h"
-#include "process/demod.h"
-#include "process/keep.h"
-#include "process/later_hooks.h"
-#include "run/exit.h"
-#include "run/job.h"
-#include "run/stats.h"
+#include "terms/history.h"
+#include "base/option_index.h"
+#include "simplify/demod.h"
+#include "index/index_state.h"
+#include "simplify/sink.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
+#include "base/stats.h"
 #include "terms/clauses.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
 
@@ -196,7 +197,7 @@ void emit_clause(clash_nd* first, context* nuc_subst, term_ptr* carried, clause*
   const clause* given = giv_lit ? giv_lit->cont_cl : nucleus;
   if (hot_indexes_active() && given->heat_level < 255) res->heat_level = given->heat_level + 1;
   CLOCK_STOP(rule);
-  process_new_clause(res, 0, job().terms.sos);
+  hand_new_clause(res, 0, terms_state().sos);
   CLOCK_START(rule);
 }
 

@@ -1,14 +1,13 @@
 // Factoring.
 #include "infer/factor.h"
 
-#include "infer/history.h"
-#include "options/option_index.h"
-#include "process/later_hooks.h"
-#include "process/subsume.h"
-#include "run/exit.h"
-#include "run/hooks.h"
-#include "run/job.h"
-#include "run/stats.h"
+#include "terms/history.h"
+#include "base/option_index.h"
+#include "simplify/sink.h"
+#include "simplify/subsume.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "base/stats.h"
 #include "terms/clauses.h"
 #include "unify/unify.h"
 
@@ -82,7 +81,7 @@ void all_factors(clause* c, list* l) {
     stat(FACTORS_GENERATED)++;
     CLOCK_STOP(CLOCK_FACTOR);
     CLOCK_STOP(CLOCK_POST_PROCESS);
-    process_new_clause(f, 0, l);
+    hand_new_clause(f, 0, l);
     CLOCK_START(CLOCK_POST_PROCESS);
     // The caller stops clock_factor when this returns, also after an
     // early return, so it is running again in both cases.

@@ -9,15 +9,16 @@
 // - the demodulated copy (gl_demod_copy) of a kept clause.
 #include <cstdio>
 
-#include "infer/history.h"
-#include "options/option_index.h"
-#include "process/keep.h"
-#include "process/later_hooks.h"
-#include "process/timed.h"
-#include "run/exit.h"
-#include "run/hooks.h"
-#include "run/job.h"
-#include "run/stats.h"
+#include "terms/history.h"
+#include "base/option_index.h"
+#include "infer/rules.h"
+#include "simplify/demod.h"
+#include "simplify/sink.h"
+#include "base/timed.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
+#include "base/stats.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -86,7 +87,7 @@ void build_gl_result(GeoWalk& w, context* ctx, int depth) {
   append_history(r, w.given->id);
   stat(CLAUSES_GENERATED)++;
   stat(GL_RULE_GENERATED)++;
-  process_new_clause(r, 0, job().terms.sos);
+  hand_new_clause(r, 0, terms_state().sos);
 }
 
 // Both sides of a unit positive equality, or false.
@@ -189,7 +190,7 @@ void gl_demod_copy(clause* cl, list* l) {
     cl_del_unshared(c);
     return;
   }
-  process_new_clause(c, 0, l);
+  hand_new_clause(c, 0, l);
 }
 
 }  // namespace tolvar

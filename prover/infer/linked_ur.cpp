@@ -12,16 +12,17 @@
 
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
-#include "infer/history.h"
-#include "io/writer.h"
-#include "options/option_index.h"
-#include "process/keep.h"
-#include "run/exit.h"
-#include "run/hooks.h"
-#include "run/job.h"
-#include "run/stats.h"
+#include "terms/history.h"
+#include "terms/writer.h"
+#include "base/option_index.h"
+#include "base/exit.h"
+#include "infer/rules.h"
+#include "simplify/sink.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
+#include "base/stats.h"
 #include "terms/clauses.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
 
@@ -231,7 +232,7 @@ bool within_limits(Search& s, const link_node* n) {
 // the flags allow.
 clause* generalizing_unit(const link_node* n, int sign, bool lists) {
   is_tree* root = sign ? is_pos_lits() : is_neg_lits();
-  const TermsState& ts = job().terms;
+  const TermsState& ts = terms_state();
   context* c = alloc_context();
   fsub_pos* pos = nullptr;
   clause* found = nullptr;
@@ -608,7 +609,7 @@ link_node* step(Search& s, link_node* n) {
     print_clause(out(), r);
   }
   CLOCK_STOP(CLOCK_LINKED_UR);
-  process_new_clause(r, 0, job().terms.sos);
+  hand_new_clause(r, 0, terms_state().sos);
   if (job_over()) return nullptr;
   CLOCK_START(CLOCK_LINKED_UR);
   return continue_after_result(s, n);

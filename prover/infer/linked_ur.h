@@ -1,10 +1,9 @@
 // Linked UR-resolution: from a given unit, a depth-first search with
 // backtracking builds an inference tree whose goals are resolved against
 // usable clauses until every goal but at most one target literal is closed.
-// Also the link tags of input usable clauses, which give clauses their
-// roles and literals their target marks.
 #pragma once
 
+#include "terms/clauses.h"
 #include "terms/types.h"
 
 namespace tolvar {
@@ -12,13 +11,6 @@ namespace tolvar {
 struct context;
 struct trail;
 struct fpa_tree;
-
-// Link roles, kept in a clause's `type`.
-inline constexpr int NOT_SPECIFIED = 0;
-inline constexpr int NUCLEUS = 1;
-inline constexpr int LINK = 2;
-inline constexpr int BOTH = 3;
-inline constexpr int SATELLITE = 4;
 
 // History code of a linked UR result; unit deletion inside the tree.
 inline constexpr int LINKED_UR_RULE = -7;
@@ -49,9 +41,5 @@ struct link_node {
 
 link_node* get_link_node();
 void free_link_node(link_node* n);
-
-// The link tag of one input usable clause: target marks and role; returns
-// the number of errors (each written to the report).
-int process_link_tag(clause* cl);
 
 }  // namespace tolvar

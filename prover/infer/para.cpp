@@ -5,15 +5,16 @@
 #include <unordered_map>
 
 #include "index/fpa.h"
-#include "infer/history.h"
-#include "io/writer.h"
-#include "options/option_index.h"
-#include "process/keep.h"
-#include "process/later_hooks.h"
-#include "run/exit.h"
-#include "run/hooks.h"
-#include "run/job.h"
-#include "run/stats.h"
+#include "terms/history.h"
+#include "terms/writer.h"
+#include "base/option_index.h"
+#include "infer/rules.h"
+#include "index/index_state.h"
+#include "simplify/sink.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
+#include "base/stats.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -93,7 +94,7 @@ struct ParaRun {
     stat(counter)++;
     if (hot && given->heat_level < 255) p->heat_level = static_cast<std::uint8_t>(given->heat_level + 1);
     CLOCK_STOP(clock);
-    process_new_clause(p, 0, job().terms.sos);
+    hand_new_clause(p, 0, terms_state().sos);
     CLOCK_START(clock);
     return !job_over();
   }

@@ -28,8 +28,6 @@ inline constexpr int PARA_FROM_POSITION_MARK = -1002;
 // numbers of the steps down to the into-term.
 inline constexpr int MAX_PARA_POSITIONS = 300;
 
-void paramodulate_into(clause* given);
-void paramodulate_from(clause* given);
 
 // The paramodulant of the equality side `from_side` (a top-level side of a
 // positive equality of a kept clause, read through from_ctx) into the

@@ -5,10 +5,11 @@
 
 #include <cstdio>
 
-#include "io/after_input_hooks.h"
 #include "options/options.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
+#include "terms/io_state.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -61,8 +62,8 @@ const char* const kSymmetryText =
 
 // The first refusal that applies, or null.
 const char* refusal() {
-  const TermsState& ts = job().terms;
-  const InputState& in = job().io.input;
+  const TermsState& ts = terms_state();
+  const InputState& in = io_state().input;
   if (!list_empty(ts.passive)) return "Passive list not accepted in automatic mode.";
   if (!list_empty(ts.demodulators)) return "Demodulators list not accepted in automatic mode.";
   if (!list_empty(ts.sos)) return "Sos list not accepted in automatic mode.";
@@ -81,7 +82,7 @@ bool all_positive(const list* l) {
 
 // Every positive clause of usable, in list order, goes to the end of sos.
 void move_positive_clauses() {
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   if (!ts.usable || !ts.sos) return;
   clause* c = ts.usable->first_cl;
   while (c) {
@@ -126,7 +127,7 @@ void automatic_settings() {
     return;
   }
   std::FILE* fp = out();
-  const AutoScan s = scan_input_clauses(job().terms.usable);
+  const AutoScan s = scan_input_clauses(terms_state().usable);
   std::fprintf(fp, "\nSCAN INPUT: prop=%d, horn=%d, equality=%d, symmetry=%d, max_lits=%d.\n",
                s.prop, s.horn, s.equality, s.symmetry, s.max_lits);
 
@@ -135,7 +136,7 @@ void automatic_settings() {
     set_dependent_flag(HYPER_RES, 1);
     set_dependent_flag(PROPOSITIONAL, 1);
   } else if (s.equality && s.max_lits == 1) {
-    const bool no_negative = all_positive(job().terms.usable);
+    const bool no_negative = all_positive(terms_state().usable);
     std::fputs(kUnitEqText, fp);
     if (no_negative) std::fputs(kNoNegativeText, fp);
     set_dependent_flag(KNUTH_BENDIX, 1);

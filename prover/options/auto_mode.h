@@ -30,4 +30,7 @@ AutoScan scan_input_clauses(const list* l);
 // positive clauses of usable to the end of sos.
 void automatic_settings();
 
+// The input phase, when auto is set: automatic mode.
+void input_auto_mode();
+
 }  // namespace tolvar

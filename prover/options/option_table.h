@@ -1,7 +1,7 @@
 // The built-in option vocabulary: names, defaults and ranges.
 #pragma once
 
-#include "options/option_index.h"
+#include "base/option_index.h"
 
 namespace tolvar {
 

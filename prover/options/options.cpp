@@ -7,15 +7,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "io/writer.h"
+#include "terms/writer.h"
 #include "options/option_table.h"
-#include "run/job.h"
+#include "base/frame.h"
+#include "terms/io_state.h"
 #include "terms/terms.h"
 
 namespace tolvar {
 
 void init_options() {
-  OptionsState& o = job().options;
+  OptionsState& o = options_state();
   for (FlagEntry& f : o.flags) f = FlagEntry{};
   for (ParmEntry& p : o.parms) p = ParmEntry{};
   for (int i = 0; i < kFlagDefaultCount; i++) {
@@ -29,7 +30,7 @@ void init_options() {
 
 int flag_index(const char* name) {
   if (!name || !*name) return -1;
-  const OptionsState& o = job().options;
+  const OptionsState& o = options_state();
   for (int i = 0; i < MAX_FLAGS; i++) {
     if (o.flags[i].name[0] && std::strcmp(o.flags[i].name, name) == 0) return i;
   }
@@ -38,7 +39,7 @@ int flag_index(const char* name) {
 
 int parm_index(const char* name) {
   if (!name || !*name) return -1;
-  const OptionsState& o = job().options;
+  const OptionsState& o = options_state();
   for (int i = 0; i < MAX_PARMS; i++) {
     if (o.parms[i].name[0] && std::strcmp(o.parms[i].name, name) == 0) return i;
   }
@@ -132,7 +133,7 @@ int assign_parm(const term* cmd) {
     write_error("ERROR: ", cmd, " second argument must be integer.\n");
     return -1;
   }
-  ParmEntry& p = job().options.parms[i];
+  ParmEntry& p = options_state().parms[i];
   if (v < p.min || v > p.max) {
     char tail[96];
     std::snprintf(tail, sizeof tail, " integer must be in range [%d,%d].\n", p.min, p.max);
@@ -214,7 +215,7 @@ void apply_flag_dependencies(int index) {
 namespace {
 // The dependent lines follow the echo of the command that caused them.
 std::FILE* dependent_stream() {
-  std::FILE* fp = job().io.input.dependent_echo;
+  std::FILE* fp = io_state().input.dependent_echo;
   return fp ? fp : out();
 }
 }  // namespace
@@ -222,19 +223,19 @@ std::FILE* dependent_stream() {
 void set_dependent_flag(int index, int value) {
   if (flag(index) == value) return;
   std::fprintf(dependent_stream(), "   dependent: %s(%s).\n", value ? "set" : "clear",
-               job().options.flags[index].name);
+               options_state().flags[index].name);
   flag(index) = value;
   apply_flag_dependencies(index);
 }
 
 void assign_dependent_parm(int index, int value) {
   if (parm(index) == value) return;
-  std::fprintf(dependent_stream(), "   dependent: assign(%s, %d).\n", job().options.parms[index].name, value);
+  std::fprintf(dependent_stream(), "   dependent: assign(%s, %d).\n", options_state().parms[index].name, value);
   parm(index) = value;
 }
 
 void print_options(std::FILE* fp) {
-  const OptionsState& o = job().options;
+  const OptionsState& o = options_state();
   std::fprintf(fp, "\n--------------- options ---------------\n");
   int written = 0;
   for (const FlagEntry& f : o.flags) {

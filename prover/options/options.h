@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "options/option_index.h"
+#include "base/option_index.h"
 #include "terms/types.h"
 
 namespace tolvar {

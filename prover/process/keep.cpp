@@ -5,17 +5,23 @@
 #include <cstdio>
 
 #include "index/fpa.h"
-#include "io/writer.h"
-#include "process/later_hooks.h"
-#include "process/lex.h"
+#include "terms/writer.h"
+#include "infer/rules.h"
+#include "simplify/demod.h"
+#include "infer/factor.h"
+#include "process/hints.h"
+#include "index/index_state.h"
+#include "process/hot.h"
+#include "proofs/proofs.h"
+#include "orderings/lex.h"
 #include "process/pre_process.h"
-#include "process/subsume.h"
-#include "process/timed.h"
-#include "process/weight.h"
-#include "run/exit.h"
-#include "run/job.h"
-#include "run/report.h"
-#include "run/stats.h"
+#include "simplify/subsume.h"
+#include "base/timed.h"
+#include "orderings/weight.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
+#include "base/stats.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -69,7 +75,7 @@ void keep_clause(clause* cl, list* l) {
   cl_integrate(cl);
   if (job_over()) return;
   index_kept_clause(cl);
-  if (l == job().terms.usable) index_usable_clause(cl);
+  if (l == terms_state().usable) index_usable_clause(cl);
   append_clause(l, cl);
   compute_pick_weight(cl);
   stat(CLAUSES_KEPT)++;
@@ -117,7 +123,7 @@ void flipped_copy(clause* cl, int input, list* l) {
 }
 
 void remove_back_subsumed(clause* cl, clause* d, int input) {
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   stat(CLAUSES_BACK_SUBSUMED)++;
   if (flag(PRINT_BACK_SUB) || input) std::fprintf(out(), "%d back subsumes %d.\n", cl->id, d->id);
   {
@@ -135,7 +141,7 @@ void back_subsumption(clause* cl, int input) {
     Timed t(CLOCK_BACK_SUBSUME);
     subsumed = back_subsume(cl);
   }
-  list* passive = job().terms.passive;
+  list* passive = terms_state().passive;
   while (subsumed) {
     clause_ptr* cell = subsumed;
     subsumed = cell->next;
@@ -162,7 +168,7 @@ void input_list(list** slot, int size_counter, const char* header) {
   // it).  Its clauses are not processed again, since their terms are
   // shared now: they go first, in order, and are indexed as without
   // process_input; post-processing starts after them.
-  const bool usable = slot == &job().terms.usable;
+  const bool usable = slot == &terms_state().usable;
   for (clause* c = old ? old->first_cl : nullptr; c;) {
     clause* next = c->next_cl;
     if (c->id != 0) {
@@ -245,7 +251,7 @@ void process_new_clause(clause* cl, int input, list* l) {
       stat(EMPTY_CLAUSES) >= parm(MAX_PROOFS)) {
     CLOCK_STOP(CLOCK_PRE_PROCESS);
     std::fprintf(out(), "\nSearch stopped by max_proofs option.\n");
-    end_of_search();
+    write_end_of_search();
     set_exit_code(EXIT_MAX_PROOFS);
     return;
   }
@@ -300,7 +306,7 @@ void post_process(clause* cl, int input, list* l) {
     if (job_over()) return;
   }
   // 6. The hot-list rule.
-  const list* hot = job().terms.hot;
+  const list* hot = terms_state().hot;
   if (!input && hot && hot->first_cl) {
     CLOCK_STOP(CLOCK_POST_PROCESS);
     hot_list_rule(cl);
@@ -336,7 +342,7 @@ void post_process_list(clause* mark, int input, list* l) {
 }
 
 void process_input_lists() {
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   input_list(&ts.usable, USABLE_SIZE, "\n------------> process usable:\n");
   if (job_over()) return;
   input_list(&ts.sos, SOS_SIZE, "\n------------> process sos:\n");

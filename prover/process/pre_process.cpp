@@ -8,16 +8,21 @@
 #include <cstring>
 
 #include "index/fsub_tree.h"
-#include "infer/history.h"
-#include "io/writer.h"
-#include "process/later_hooks.h"
-#include "process/lex.h"
-#include "process/subsume.h"
-#include "process/timed.h"
-#include "process/weight.h"
-#include "run/exit.h"
-#include "run/job.h"
-#include "run/stats.h"
+#include "terms/history.h"
+#include "terms/writer.h"
+#include "infer/rules.h"
+#include "simplify/demod.h"
+#include "orderings/lrpo.h"
+#include "infer/factor.h"
+#include "process/hints.h"
+#include "orderings/lex.h"
+#include "simplify/subsume.h"
+#include "base/timed.h"
+#include "orderings/weight.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
+#include "base/stats.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -145,7 +150,7 @@ bool unit_del(clause* cl) {
   while (last && last->next) last = last->next;
   literal* new_answers = nullptr;
   bool removed = false;
-  list* passive = job().terms.passive;
+  list* passive = terms_state().passive;
 
   literal** p = &cl->first_lit;
   while (*p) {
@@ -210,7 +215,7 @@ bool unit_del(clause* cl) {
 }
 
 bool pre_process(clause* cl, int input) {
-  const TermsState& ts = job().terms;
+  const TermsState& ts = terms_state();
 
   // 1. Variables renumbered; too many of them deletes silently.
   if (!renumber_timed(cl)) {

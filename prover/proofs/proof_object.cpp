@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "io/writer.h"
-#include "options/option_index.h"
-#include "process/lex.h"
-#include "process/lrpo.h"
-#include "process/subsume.h"
+#include "terms/writer.h"
+#include "base/option_index.h"
+#include "orderings/lex.h"
+#include "orderings/lrpo.h"
+#include "simplify/subsume.h"
 #include "proofs/proof_object_internal.h"
 #include "proofs/proofs.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "base/exit.h"
+#include "base/frame.h"
 #include "terms/clauses.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "io/writer.h"
+#include "terms/writer.h"
 #include "terms/clauses.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 #include "terms/terms_internal.h"
 
@@ -18,7 +18,7 @@ cl_attribute* get_cl_attribute() { return pool_get<cl_attribute>(POOL_CL_ATTRIBU
 void free_cl_attribute(cl_attribute* a) { pool_free(POOL_CL_ATTRIBUTE, a); }
 
 void init_attributes() {
-  AttributeSlot* slots = job().terms.attributes;
+  AttributeSlot* slots = terms_state().attributes;
   for (int i = 0; i < MAX_ATTRIBUTES; i++) slots[i] = AttributeSlot{};
   slots[1] = {"bsub_hint_wt", INT_ATTR};
   slots[2] = {"fsub_hint_wt", INT_ATTR};
@@ -30,7 +30,7 @@ void init_attributes() {
 }
 
 int attribute_type(int number) {
-  if (number >= 1 && number <= 7) return job().terms.attributes[number].type;
+  if (number >= 1 && number <= 7) return terms_state().attributes[number].type;
   terms_abend("attribute_type: unknown attribute name");
   return 0;
 }
@@ -47,7 +47,7 @@ void free_attribute_list(cl_attribute* a) {
 
 int attribute_number(const char* name) {
   if (name[0] == '\0') return -1;
-  const AttributeSlot* slots = job().terms.attributes;
+  const AttributeSlot* slots = terms_state().attributes;
   for (int i = 0; i < MAX_ATTRIBUTES; i++) {
     if (std::strcmp(slots[i].name, name) == 0) return i;
   }

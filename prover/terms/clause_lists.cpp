@@ -2,7 +2,7 @@
 // small queries on literals and clauses.
 #include <initializer_list>
 
-#include "run/stat_index.h"
+#include "base/stat_index.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "terms/terms_internal.h"
@@ -15,7 +15,7 @@ namespace {
 // `all`, passive or hot too); -1 otherwise.
 int size_counter(const list* l, bool all) {
   if (!l) return -1;
-  const TermsState& ts = job().terms;
+  const TermsState& ts = terms_state();
   if (l == ts.usable) return USABLE_SIZE;
   if (l == ts.sos) return SOS_SIZE;
   if (l == ts.demodulators) return DEMODULATORS_SIZE;
@@ -97,7 +97,7 @@ void append_list(list* l1, list* l2) {
   count(l1, moved, true);
   count(l2, -moved, true);
   // The header is gone: a job list that was l2 is no longer there.
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   for (list** p : {&ts.usable, &ts.sos, &ts.demodulators, &ts.passive, &ts.hot, &ts.hints}) {
     if (*p == l2) *p = nullptr;
   }

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "io/writer.h"
-#include "options/option_index.h"
+#include "terms/writer.h"
+#include "base/option_index.h"
 #include "terms/clauses.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 #include "terms/terms_internal.h"
 
@@ -47,12 +47,12 @@ void classify_atom(literal* l) {
 // ---------------------------------------------------------------------------
 // Numbering and the clause table.
 
-void reset_clause_numbering() { job().terms.clause_counter = 0; }
+void reset_clause_numbering() { terms_state().clause_counter = 0; }
 
-int next_clause_number() { return job().terms.clause_counter + 1; }
+int next_clause_number() { return terms_state().clause_counter + 1; }
 
 void assign_clause_id(clause* cl) {
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   cl->id = ++ts.clause_counter;
   EndWatch w;
   cl_insert_tab(cl);
@@ -72,7 +72,7 @@ namespace {
 // The bucket of an id; negative ids (never given out) still land in range.
 clause_ptr** tab_bucket(int id) {
   int b = id % CLAUSE_TAB_SIZE;
-  return &job().terms.clause_tab[b < 0 ? -b : b];
+  return &terms_state().clause_tab[b < 0 ? -b : b];
 }
 
 // The place of the first cell whose id is not smaller than `id`.
@@ -291,13 +291,13 @@ void cl_del_hot(clause* cl) {
 }
 
 void mark_for_deletion(clause* cl) {
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   cl->next_cl = ts.pending_deletion;
   ts.pending_deletion = cl;
 }
 
 void delete_marked() {
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   while (clause* cl = ts.pending_deletion) {
     ts.pending_deletion = cl->next_cl;
     cl->next_cl = nullptr;

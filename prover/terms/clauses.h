@@ -86,4 +86,12 @@ int is_tautology(const clause* cl);
 int max_var_number_clause(const clause* cl);
 void remove_duplicate_literals(clause* cl);
 
+// Roles in linked inference (set by the link tags of input clauses), kept
+// in a clause's `type`.
+inline constexpr int NOT_SPECIFIED = 0;
+inline constexpr int NUCLEUS = 1;
+inline constexpr int LINK = 2;
+inline constexpr int BOTH = 3;
+inline constexpr int SATELLITE = 4;
+
 }  // namespace tolvar

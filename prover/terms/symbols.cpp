@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "io/writer.h"
-#include "options/option_index.h"
-#include "terms/pools.h"
+#include "terms/writer.h"
+#include "base/option_index.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 #include "terms/terms_internal.h"
 
@@ -148,7 +148,7 @@ bool merge_sort(sym_ent** a, sym_ent** work, int first, int last) {
 }  // namespace
 
 void terms_abend(const char* msg) {
-  job().terms.abends++;
+  terms_state().abends++;
   abnormal_end(msg);
 }
 
@@ -156,7 +156,7 @@ sym_ent* get_sym_ent() { return pool_get<sym_ent>(POOL_SYM_ENT); }
 void free_sym_ent(sym_ent* s) { pool_free(POOL_SYM_ENT, s); }
 
 int new_sym_num() {
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   ts.sym_counter++;
   if (ts.sym_counter % 256 == 0) ts.sym_counter++;
   if (ts.sym_counter > 65535) {
@@ -183,7 +183,7 @@ sym_ent* insert_symbol(const char* name, int arity) {
   s->special_op = 0;
   s->op_type = 0;
   s->op_prec = 0;
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   sym_ent*& head = ts.sym_tab[bucket_of(num)];
   s->next = head;
   head = s;
@@ -202,7 +202,7 @@ namespace {
 // The first entry with that name and arity in scan order (buckets 0 to 49,
 // each chain from its head), through the index that keeps that answer.
 sym_ent* scan_symbol(const char* name, int arity) {
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   auto it = ts.sym_by_key.find(symbol_key(name, arity));
   return it == ts.sym_by_key.end() ? nullptr : it->second;
 }
@@ -216,7 +216,7 @@ int find_symbol(const char* name, int arity) {
 int symbol_number(const char* name, int arity) {
   if (!name) name = "";
   if (sym_ent* s = scan_symbol(name, arity)) {
-    if (s->eval_code != 0) job().terms.dollar_present = true;
+    if (s->eval_code != 0) terms_state().dollar_present = true;
     return s->sym_num;
   }
   sym_ent* s = insert_symbol(name, arity);
@@ -224,7 +224,7 @@ int symbol_number(const char* name, int arity) {
 }
 
 sym_ent* symbol_entry(int sym_num) {
-  const std::vector<sym_ent*>& by_num = job().terms.sym_by_num;
+  const std::vector<sym_ent*>& by_num = terms_state().sym_by_num;
   return sym_num > 0 && static_cast<size_t>(sym_num) < by_num.size() ? by_num[sym_num] : nullptr;
 }
 
@@ -244,7 +244,7 @@ int symbol_eval_code(int sym_num) {
 }
 
 int name_in_use(const char* name) {
-  const auto& counts = job().terms.sym_name_count;
+  const auto& counts = terms_state().sym_name_count;
   auto it = counts.find(name);
   return it != counts.end() && it->second > 0;
 }
@@ -307,7 +307,7 @@ void auto_lex_order() {
     work = big.data() + n;
   }
   int count = 0;
-  for (sym_ent* head : job().terms.sym_tab) {
+  for (sym_ent* head : terms_state().sym_tab) {
     for (sym_ent* s = head; s && count < n; s = s->next) a[count++] = s;
   }
   if (!merge_sort(a, work, 0, count - 1)) return;
@@ -315,7 +315,7 @@ void auto_lex_order() {
 }
 
 void free_symbol_table() {
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   for (sym_ent*& head : ts.sym_tab) {
     while (sym_ent* s = head) {
       head = s->next;
@@ -328,7 +328,7 @@ void free_symbol_table() {
 }
 
 void init_builtin_symbols() {
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   int nums[5] = {};
   int i = 0;
   for (const Builtin& b : kBuiltins) {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "io/writer.h"
-#include "terms/pools.h"
+#include "terms/writer.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 #include "terms/terms_internal.h"
 
@@ -193,7 +193,7 @@ int symbol_occurs(int sym_num, const term* t) {
 }
 
 int is_proper_list(const term* t) {
-  const TermsState& ts = job().terms;
+  const TermsState& ts = terms_state();
   // Walked iteratively: lists read from input can be long.
   while (t) {
     if (t->type == NAME) return t->sym_num == ts.nil_sym ? 1 : 0;
@@ -211,6 +211,49 @@ void set_up_links(term* t) {
       r->arg->container = r;
       set_up_links(r->arg);
     }
+  }
+}
+
+bool demod_atom_sides(const term* atom, term** alpha, term** beta) {
+  if (!atom || atom->type != COMPLEX) return false;
+  const term* eq = atom;
+  if (atom->varnum == CONDITIONAL_DEMOD) {
+    if (!atom->first_arg || !atom->first_arg->next_arg) return false;
+    eq = atom->first_arg->next_arg->arg;
+  }
+  if (!eq || eq->type != COMPLEX || !eq->first_arg || !eq->first_arg->next_arg) return false;
+  *alpha = eq->first_arg->arg;
+  *beta = eq->first_arg->next_arg->arg;
+  return true;
+}
+
+void zap_term_special(term* t) {
+  if (t->container) {
+    std::fprintf(out(), "WARNING, zap_term_special called with contained term: ");
+    print_term(out(), t);
+    std::fprintf(out(), "\n");
+    return;
+  }
+  if (t->fpa_id > 0) {
+    t->fpa_id--;
+    return;
+  }
+  rel* r = t->first_arg;
+  while (r) {
+    rel* next = r->next_arg;
+    zap_term_special(r->arg);
+    free_rel(r);
+    r = next;
+  }
+  free_term(t);
+}
+
+void zap_term_list(term_ptr* tl) {
+  while (tl) {
+    term_ptr* n = tl->next;
+    if (tl->t) zap_term(tl->t);
+    free_term_ptr(tl);
+    tl = n;
   }
 }
 

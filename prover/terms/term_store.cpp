@@ -2,10 +2,9 @@
 // object whose `container` chains every argument link that holds it.
 #include <cstdio>
 
-#include "io/writer.h"
-#include "options/option_index.h"
-#include "terms/index_hooks.h"
-#include "terms/pools.h"
+#include "terms/writer.h"
+#include "base/option_index.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 #include "terms/terms_internal.h"
 
@@ -60,6 +59,8 @@ void write_term_period(const term* t) {
 
 bool back_demod_indexed() { return flag(BACK_DEMOD) && flag(INDEX_FOR_BACK_DEMOD); }
 
+const TermStoreWatcher& watcher() { return terms_state().store_watcher; }
+
 }  // namespace
 
 term* integrate_term(term* t) {
@@ -70,7 +71,7 @@ term* integrate_term(term* t) {
       if (w.ended()) return t;
     }
   }
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   term_ptr** bucket = &ts.term_store[hash_term(t)];
   term_ptr** tail = bucket;
   term* found = nullptr;
@@ -106,7 +107,7 @@ term* integrate_term(term* t) {
   term_ptr* cell = get_term_ptr();
   cell->t = t;
   *tail = cell;
-  if (back_demod_indexed()) back_demod_index_insert(t);
+  if (back_demod_indexed() && watcher().entered) watcher().entered(t);
   return t;
 }
 
@@ -116,7 +117,7 @@ void disintegrate_term(term* t) {
     write_term_period(t);
     return;
   }
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   term_ptr** p = &ts.term_store[hash_term(t)];
   while (*p && (*p)->t != t) p = &(*p)->next;
   if (!*p) {
@@ -135,9 +136,9 @@ void disintegrate_term(term* t) {
   term_ptr* cell = *p;
   *p = cell->next;
   free_term_ptr(cell);
-  if (back_demod_indexed()) {
+  if (back_demod_indexed() && watcher().leaving) {
     EndWatch w;
-    back_demod_index_delete(t);
+    watcher().leaving(t);
     if (w.ended()) return;
   }
   while (rel* r = t->first_arg) {
@@ -156,22 +157,22 @@ void disintegrate_term(term* t) {
 
 void bd_kludge_insert(term* t) {
   if (flag(INDEX_FOR_BACK_DEMOD)) {
-    back_demod_index_insert(t);
+    if (watcher().entered) watcher().entered(t);
     return;
   }
   term_ptr* cell = get_term_ptr();
   cell->t = t;
-  TermsState& ts = job().terms;
+  TermsState& ts = terms_state();
   cell->next = ts.bd_kludge_list;
   ts.bd_kludge_list = cell;
 }
 
 void bd_kludge_delete(term* t) {
   if (flag(INDEX_FOR_BACK_DEMOD)) {
-    back_demod_index_delete(t);
+    if (watcher().leaving) watcher().leaving(t);
     return;
   }
-  term_ptr** p = &job().terms.bd_kludge_list;
+  term_ptr** p = &terms_state().bd_kludge_list;
   while (*p && (*p)->t != t) p = &(*p)->next;
   if (!*p) {
     std::fprintf(out(), "WARNING, bd_kludge_delete, term not found: ");

@@ -69,4 +69,16 @@ void bd_kludge_delete(term* t);
 term_ptr* instances_in_store(term* demod_atom);
 term_ptr* instances_in_index(term* demod_atom);
 
+// Releases a term built during a demodulation pass: contained terms are
+// left alone with a warning, terms with extra references (counted in
+// fpa_id during the pass) lose one reference.
+void zap_term_special(term* t);
+
+// The sides of a demodulator atom (for "->"(cond, a = b) the sides of the
+// equality); false when the atom has no two sides.
+bool demod_atom_sides(const term* atom, term** alpha, term** beta);
+
+// Releases a list of terms and its cells.
+void zap_term_list(term_ptr* tl);
+
 }  // namespace tolvar

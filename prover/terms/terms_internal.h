@@ -1,8 +1,9 @@
 // Helpers shared by the files of this subsystem.
 #pragma once
 
-#include "run/exit.h"
-#include "run/job.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
 #include "terms/types.h"
 
 namespace tolvar {
@@ -16,9 +17,9 @@ void terms_abend(const char* msg);
 // an exit code, as when the clauses are released after a proof.
 class EndWatch {
  public:
-  EndWatch() : code_(job().run.exit_code), count_(job().terms.abends) {}
+  EndWatch() : code_(run_state().exit_code), count_(terms_state().abends) {}
   bool ended() const {
-    return job().run.exit_code != code_ || job().terms.abends != count_;
+    return run_state().exit_code != code_ || terms_state().abends != count_;
   }
 
  private:

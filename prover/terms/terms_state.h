@@ -1,6 +1,8 @@
 // Symbols, the shared-term store, clauses and lists of the running job.
 #pragma once
 
+#include "base/frame.h"
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,7 +21,16 @@ struct AttributeSlot {
   int type = 0;
 };
 
+// Told about every term that enters or leaves the shared-term store while
+// back demodulation finds its candidates through an index; the index layer
+// installs itself when the job's indexes are created.
+struct TermStoreWatcher {
+  void (*entered)(term* t) = nullptr;
+  void (*leaving)(term* t) = nullptr;
+};
+
 struct TermsState {
+  TermStoreWatcher store_watcher;
   // Symbol table.
   sym_ent* sym_tab[SYM_TAB_SIZE] = {};
   // Indexes over the table that give the same answers as its scans: the
@@ -58,5 +69,8 @@ struct TermsState {
 
   AttributeSlot attributes[MAX_ATTRIBUTES];
 };
+
+// The terms part of the job running on this thread.
+inline TermsState& terms_state() { return running_part<TermsState>(); }
 
 }  // namespace tolvar

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-#include "io/writer.h"
-#include "run/job.h"
-#include "terms/pools.h"
+#include "terms/writer.h"
+#include "base/frame.h"
+#include "unify/unify_state.h"
+#include "base/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 
 namespace tolvar {
@@ -56,7 +58,7 @@ context* alloc_context() {
   int serial = -1;
   if (pc.free_list) serial = static_cast<context*>(pc.free_list)->serial_multiplier;
   context* c = get_context();
-  if (serial < 0) serial = job().unify.next_serial++;
+  if (serial < 0) serial = unify_state().next_serial++;
   c->serial_multiplier = serial;
   c->multiplier = -1;
   return c;

@@ -7,13 +7,12 @@
 
 #include "demod/demod_fixture.h"
 #include "index/imd.h"
-#include "io/after_input_hooks.h"
-#include "options/option_index.h"
-#include "process/demod.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "base/option_index.h"
+#include "simplify/demod.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "terms/clauses.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 
 namespace tolvar::testing {
@@ -131,13 +130,13 @@ TEST_F(DemodClTest, DeletingPrunesTheUnusedPath) {
   EXPECT_EQ(nodes_in_use(), 5);
   clause* d3 = demodulator("f(b) = d");
   EXPECT_EQ(nodes_in_use(), 5);
-  imd_delete(d1, job().process.demod.imd_root);
+  imd_delete(d1, job().simplify.demod.imd_root);
   EXPECT_EQ(nodes_in_use(), 3);
   EXPECT_EQ(demod_text("P(f(g(e)),f(b))"), "0 [demod,3] P(f(g(e)),d).\n");
-  imd_delete(d3, job().process.demod.imd_root);
+  imd_delete(d3, job().simplify.demod.imd_root);
   EXPECT_EQ(nodes_in_use(), 3);
   EXPECT_EQ(demod_text("P(f(b))"), "0 [demod,2] P(c).\n");
-  imd_delete(d2, job().process.demod.imd_root);
+  imd_delete(d2, job().simplify.demod.imd_root);
   EXPECT_EQ(nodes_in_use(), 1);
   EXPECT_EQ(demod_text("P(f(b))"), "0 [] P(f(b)).\n");
   EXPECT_FALSE(job_over());
@@ -148,20 +147,18 @@ TEST_F(DemodClTest, DeletingPrunesTheUnusedPath) {
 TEST_F(DemodClTest, IndexRefusesIdenticalSidesAndReportsMissingEntries) {
   clause* same = clause_of("f(x) = f(x)");
   cl_integrate(same);
-  index_demodulator(same, job().process.demod.imd_root);
+  index_demodulator(same, job().simplify.demod.imd_root);
   EXPECT_EQ(report(),
             "\nWARNING, instance of x=x cannot be inserted into demod_imd index: 1 [] "
             "f(x)=f(x).\n");
   EXPECT_EQ(nodes_in_use(), 1);
   clause* other = clause_of("g(a) = b");
   cl_integrate(other);
-  imd_delete(other, job().process.demod.imd_root);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(code_of_job_end([&] { imd_delete(other, job().simplify.demod.imd_root); }),
+            EXIT_ABNORMAL_END);
   const std::string r = report();
   EXPECT_NE(r.find("f(x)=f(x).\ng(a).\n"), std::string::npos) << r;
   EXPECT_NE(r.find("********** imd_delete, can't find alpha.\n"), std::string::npos) << r;
-  cl_del_int(same);
-  cl_del_int(other);
 }
 
 // f applied n times to b, built directly (the reader limits nesting).
@@ -197,17 +194,17 @@ TEST_F(DemodClTest, DeepLeftSidesAndTheArgumentStackLimit) {
     ASSERT_EQ(check_input_demodulator(d), 1);
     input_index_demodulator(d);
     clause* cl = with_nest(this, clause_of("P(hole)"), n);
-    demod_cl(cl);
     if (n == 500) {
+      demod_cl(cl);
       EXPECT_EQ(text_of(cl), "0 [demod,1] P(c).\n");
       EXPECT_FALSE(job_over());
     } else {
-      EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+      EXPECT_EQ(code_of_job_end([&] { demod_cl(cl); }), EXIT_ABNORMAL_END);
       EXPECT_NE(report().find("********** contract_imd, increase MAX_AL_TERM_DEPTH.\n"),
                 std::string::npos);
     }
     EXPECT_EQ(choice_points_in_use(), 0);
-    cl_del_unshared(cl);
+    if (n == 500) cl_del_unshared(cl);
   }
 }
 
@@ -284,11 +281,9 @@ TEST_F(DemodClTest, NewVariablesAreRenumbered) {
   std::string many = "Q(";
   for (int i = 0; i < 65; i++) many += std::string(i ? "," : "") + "f(a)";
   clause* cl = clause_of(many + ")");
-  demod_cl(cl);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(code_of_job_end([&] { demod_cl(cl); }), EXIT_ABNORMAL_END);
   EXPECT_NE(report().find("********** demod_cl, demodulation introduced too many variables.\n"),
             std::string::npos);
-  cl_del_unshared(cl);
 }
 
 TEST_F(DemodClTest, LexDependentDemodulators) {
@@ -345,8 +340,8 @@ TEST_F(DemodClTest, AConditionNeedingItsOwnDemodulatorDoesNotRecurseForever) {
   demodulator("$GT(f(x),0) -> f(x) = g(x)");
   EXPECT_EQ(demod_text("P(f(3))"), "0 [] P(f(3)).\n");
   EXPECT_FALSE(job_over());
-  EXPECT_EQ(job().process.demod.cond_nesting, 0);
-  EXPECT_EQ(job().process.demod.nesting, 0);
+  EXPECT_EQ(job().simplify.demod.cond_nesting, 0);
+  EXPECT_EQ(job().simplify.demod.nesting, 0);
 }
 
 // Literals must stay atoms: a rewrite or an evaluation that would turn an

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "demod/demod_fixture.h"
-#include "options/option_index.h"
-#include "process/demod.h"
+#include "base/option_index.h"
+#include "simplify/demod.h"
 #include "process/keep.h"
-#include "process/lex.h"
-#include "run/exit.h"
-#include "run/hooks.h"
-#include "run/stats.h"
-#include "run/job.h"
+#include "orderings/lex.h"
+#include "base/exit.h"
+#include "infer/rules.h"
+#include "base/stats.h"
+#include "control/job.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 

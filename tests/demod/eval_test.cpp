@@ -7,11 +7,11 @@
 #include <string>
 
 #include "demod/demod_fixture.h"
-#include "io/input.h"
-#include "options/option_index.h"
-#include "process/demod.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "input/input.h"
+#include "base/option_index.h"
+#include "simplify/demod.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -250,9 +250,7 @@ TEST_F(EvalTest, DivisionByZeroEndsTheJob) {
     SCOPED_TRACE(c.term);
     job_.reset();
     SetUp();
-    const std::string text = normal_form(c.term);
-    EXPECT_EQ(text, c.term);
-    EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+    EXPECT_EQ(code_of_job_end([&] { normal_form(c.term); }), EXIT_ABNORMAL_END);
     const std::string r = report();
     EXPECT_EQ(r.rfind(std::string(c.term) + ".\n", 0), 0u) << r;
     EXPECT_NE(r.find("\n********** ABNORMAL END **********\n\n********** " + std::string(c.result) +

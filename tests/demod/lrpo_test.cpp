@@ -6,9 +6,9 @@
 #include <string>
 
 #include "demod/demod_fixture.h"
-#include "process/lex.h"
-#include "process/lrpo.h"
-#include "run/job.h"
+#include "orderings/lex.h"
+#include "orderings/lrpo.h"
+#include "control/job.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 

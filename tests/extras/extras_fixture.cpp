@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "extras/hints.h"
-#include "extras/hot.h"
+#include "process/hints.h"
+#include "process/hot.h"
 #include "index/fpa.h"
-#include "io/input.h"
-#include "io/writer.h"
-#include "run/job.h"
+#include "input/input.h"
+#include "terms/writer.h"
+#include "control/job.h"
 #include "support/read_text.h"
 #include "terms/clauses.h"
 

@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "extras/extras_fixture.h"
-#include "extras/hints.h"
-#include "io/after_input_hooks.h"
-#include "options/option_index.h"
-#include "process/later_hooks.h"
-#include "run/job.h"
+#include "process/hints.h"
+#include "base/option_index.h"
+#include "control/job.h"
 #include "terms/clauses.h"
 #include "support/report_text.h"
 
@@ -259,7 +257,7 @@ TEST_F(Hints, HintForm) {
 
 TEST_F(Hints, HintListForm) {
   auto text = [](const list* l) {
-    return captured([&](std::FILE* fp) { input_print_hint_list(fp, l); });
+    return captured([&](std::FILE* fp) { print_hint_list(fp, l); });
   };
   EXPECT_EQ(text(nullptr), "(hints list nil)\n");
   EXPECT_EQ(text(job().terms.hints), "end_of_list.\n");
@@ -323,7 +321,7 @@ TEST_F(Hints, ARecordReleasedAsAHistoryFreesOnlyItself) {
     for (int j = i + 1; j < 8; j++) EXPECT_NE(cells[i], cells[j]);
   for (int_ptr* c : cells) free_int_ptr(c);
   // The fixture's release must not touch the freed clause's record again.
-  job().extras.first_hint_record = job().extras.first_hint_record->next;
+  job().process.first_hint_record = job().process.first_hint_record->next;
 }
 
 }  // namespace

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "extras/extras_fixture.h"
-#include "extras/extras_state.h"
-#include "extras/hot.h"
+#include "process/process_state.h"
+#include "process/hot.h"
 #include "index/fpa.h"
-#include "io/after_input_hooks.h"
-#include "options/option_index.h"
-#include "run/job.h"
-#include "run/stat_index.h"
-#include "run/stats.h"
+#include "index/index_state.h"
+#include "base/option_index.h"
+#include "control/job.h"
+#include "base/stat_index.h"
+#include "base/stats.h"
 #include "terms/clauses.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 
 namespace tolvar::testing {
 namespace {
@@ -117,7 +117,7 @@ TEST_F(Hot, DynamicHotClauseIsACopyWithHistoryAndHeat) {
   k->parents = a;
   k->heat_level = 2;
   new_report();
-  EXPECT_EQ(job().extras.hot_index[0], nullptr);
+  EXPECT_EQ(job().process.hot_index[0], nullptr);
   add_to_hot_list(k);
   clause* h = job().terms.hot->last_cl;
   ASSERT_NE(h, nullptr);
@@ -129,9 +129,9 @@ TEST_F(Hot, DynamicHotClauseIsACopyWithHistoryAndHeat) {
   EXPECT_NE(h->parents, k->parents);  // its own cells
   EXPECT_NE(h->first_lit->atom, k->first_lit->atom);
   // The first dynamic hot clause made the hot indexes, and it is in them.
-  ASSERT_NE(job().extras.hot_index[0], nullptr);
+  ASSERT_NE(job().process.hot_index[0], nullptr);
   EXPECT_FALSE(hot_indexes_active());
-  EXPECT_TRUE(filed(h->first_lit->atom, job().extras.hot_index[0]));
+  EXPECT_TRUE(filed(h->first_lit->atom, job().process.hot_index[0]));
   EXPECT_FALSE(filed(h->first_lit->atom, fpa_idx(FPA_POS_LITS)));
   // The original is unchanged.
   EXPECT_EQ(text_of(k), "1 (heat=2) [binary,7,3] p(a)| -q(b).\n");
@@ -184,13 +184,13 @@ TEST_F(Hot, ParaIntoMarksAreLentAndTakenBack) {
   hot_list_rule(k);
   EXPECT_EQ(text_of(job().terms.sos->last_cl), "3 (heat=1) [para_into,2.1.1,1.1.1] p(b).\n");
   EXPECT_EQ(arg->clashable, 0);
-  for (fpa_index* idx : job().extras.mark_index) {
+  for (fpa_index* idx : job().process.mark_index) {
     ASSERT_NE(idx, nullptr);
     EXPECT_TRUE(empty(idx));
   }
   // Nothing of k went into the hot indexes or the usable ones.
   for (int i = 0; i < HOT_INDEX_COUNT; i++) {
-    EXPECT_FALSE(filed(k->first_lit->atom, job().extras.hot_index[i]));
+    EXPECT_FALSE(filed(k->first_lit->atom, job().process.hot_index[i]));
   }
   EXPECT_TRUE(empty(fpa_idx(FPA_POS_LITS)));
 }

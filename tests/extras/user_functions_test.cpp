@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "extras/user_functions.h"
-#include "io/input.h"
-#include "io/reader.h"
-#include "io/writer.h"
-#include "options/option_index.h"
-#include "process/demod.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "simplify/user_functions.h"
+#include "input/input.h"
+#include "terms/reader.h"
+#include "terms/writer.h"
+#include "base/option_index.h"
+#include "simplify/demod.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "terms/terms.h"
 
@@ -302,16 +302,13 @@ TEST_F(UserFunctions, WrongArityOrCodeEndsTheJob) {
     s->eval_code = c.code;
     term* t = c.args == 0 ? make_name_term(s->sym_num) : make_complex_term(s->sym_num, c.args);
     for (rel* r = t->first_arg; r; r = r->next_arg) r->arg = make_name_term(symbol_number("1", 0));
-    EXPECT_EQ(dollar_contract(t), nullptr);
-    EXPECT_TRUE(job_over());
-    EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+    EXPECT_EQ(code_of_job_end([&] { dollar_contract(t); }), EXIT_ABNORMAL_END);
     const std::string r = report();
     EXPECT_NE(r.find("\n********** ABNORMAL END **********\n\n********** " +
                      std::string(c.message) + "\n"),
               std::string::npos)
         << r;
     EXPECT_EQ(r.find("enter "), std::string::npos);
-    zap_term(t);
   }
 }
 
@@ -319,10 +316,8 @@ TEST_F(UserFunctions, BadArgumentTypeInTheTableEndsTheJob) {
   user_value args[MAX_USER_ARITY];
   const user_function bad = {"$BAD", 2, {USER_INT, 9}, USER_INT, nullptr};
   term* t = term_of("f(1,2)");
-  EXPECT_FALSE(convert_user_args(t, bad, args));
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(code_of_job_end([&] { convert_user_args(t, bad, args); }), EXIT_ABNORMAL_END);
   EXPECT_NE(report().find("********** get_args, bad arg type.\n"), std::string::npos);
-  zap_term(t);
 }
 
 TEST_F(UserFunctions, AnArgumentOfTheWrongFormStopsBeforeALaterBadType) {

@@ -10,15 +10,15 @@
 #include <string>
 
 #include "formulas/formulas.h"
-#include "io/reader.h"
-#include "io/writer.h"
-#include "options/option_index.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "terms/reader.h"
+#include "terms/writer.h"
+#include "base/option_index.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
 #include "terms/clauses.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 
 namespace tolvar::testing {
@@ -227,11 +227,8 @@ TEST_F(ClausifyJob, SixtyFourVariablesAreAccepted) {
 }
 
 TEST_F(ClausifyJob, SixtyFiveVariablesEndTheJob) {
-  long terms = in_use(POOL_TERM);
-  list* l = clausify(parse(wide_formula(65)));
-  EXPECT_TRUE(job_over());
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
-  EXPECT_EQ(l->first_cl, nullptr);
+  formula* f = parse(wide_formula(65));
+  EXPECT_EQ(code_of_job_end([&] { clausify(f); }), EXIT_ABNORMAL_END);
   std::string r = report();
   // The clause is written first, then the abnormal-end block.
   size_t clause_at = r.find("0 [] P(v1,v2,");
@@ -241,9 +238,6 @@ TEST_F(ClausifyJob, SixtyFiveVariablesEndTheJob) {
   EXPECT_LT(clause_at, end_at);
   EXPECT_NE(r.find("disj_to_clause, too many variables in clause, max is 64.", end_at),
             std::string::npos);
-  free_list(l);
-  EXPECT_EQ(in_use(POOL_TERM), terms);
-  EXPECT_EQ(in_use(POOL_FORMULA), 0);
 }
 
 // A formula list of the given texts, in order.
@@ -305,16 +299,14 @@ TEST_F(ClausifyJob, FormulaHistoryKeepsEachFormulaAsHiddenClause) {
   EXPECT_EQ(in_use(POOL_CLAUSE_PTR), 0);
 }
 
-TEST_F(ClausifyJob, FormulaListAfterAbnormalEndReleasesTheRest) {
-  long terms = in_use(POOL_TERM);
-  list* l = clausify_formula_list(formula_list({"p.", wide_formula(65).c_str(), "q | r."}));
-  EXPECT_TRUE(job_over());
-  // What was made before the end is handed back; nothing after it is made.
-  EXPECT_EQ(clause_lines(l), "0 [] p.\n");
-  free_clauses(l);
-  EXPECT_EQ(in_use(POOL_FORMULA), 0);
-  EXPECT_EQ(in_use(POOL_FORMULA_PTR), 0);
-  EXPECT_EQ(in_use(POOL_TERM), terms);
+TEST_F(ClausifyJob, AbnormalEndInAFormulaListStopsAtThatFormula) {
+  formula_ptr* fl = formula_list({"p.", wide_formula(65).c_str(), "q | r."});
+  EXPECT_EQ(code_of_job_end([&] { clausify_formula_list(fl); }), EXIT_ABNORMAL_END);
+  // The report ends with the block: nothing after the bad formula is made.
+  const std::string r = report();
+  const std::string tail = "disj_to_clause, too many variables in clause, max is 64.\n";
+  ASSERT_GE(r.size(), tail.size());
+  EXPECT_EQ(r.substr(r.size() - tail.size()), tail);
 }
 
 TEST_F(ClausifyJob, SkolemizeReportsTreesNotInNegationNormalForm) {

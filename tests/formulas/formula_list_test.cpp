@@ -9,7 +9,7 @@
 #include "formulas/formulas.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 
 namespace tolvar::testing {
 namespace {

@@ -1,6 +1,7 @@
 // The command-line program: exit statuses and messages.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -39,6 +40,36 @@ TEST(Cli, UnwritableReportExitsOne) {
   std::string dir = temp_dir();
   write_file(dir + "/job.in", "");
   CliResult r = run_cli(dir + "/job.in /nonexistent/dir/report.out");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("exit code -2"), std::string::npos) << r.err;
+  std::remove((dir + "/job.in").c_str());
+  std::remove(dir.c_str());
+}
+
+// tolvar J J: the job file is left as it was, and the message says why
+// the report was not written.
+TEST(Cli, ReportNamingTheJobLeavesTheJobAndExitsOne) {
+  std::string dir = temp_dir();
+  const std::string job = dir + "/job.in";
+  const std::string text = "set(binary_res).\nlist(sos).\np(a).\n-p(x).\nend_of_list.\n";
+  write_file(job, text);
+  CliResult r = run_cli(job + " " + job);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(read_file(job), text);
+  EXPECT_NE(r.err.find("tolvar: cannot write report file \"" + job + "\"\n"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("exit code -2: the report file cannot be opened or written"),
+            std::string::npos)
+      << r.err;
+  std::remove(job.c_str());
+  std::remove(dir.c_str());
+}
+
+TEST(Cli, AFullReportDeviceExitsOne) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  std::string dir = temp_dir();
+  write_file(dir + "/job.in", "set(binary_res).\nlist(sos).\np(a).\n-p(x).\nend_of_list.\n");
+  CliResult r = run_cli(dir + "/job.in /dev/full");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("exit code -2"), std::string::npos) << r.err;
   std::remove((dir + "/job.in").c_str());

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "infer/clash.h"
+#include "infer/rules.h"
 #include "infer/clause_text.h"
-#include "run/exit.h"
-#include "run/hooks.h"
+#include "base/exit.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
 
@@ -273,7 +273,13 @@ TEST_F(ClashLimits, TooManyClashLiteralsEndTheJob) {
     for (int i = 0; i < l.literals; i++) text += "-p(x)|";
     text += "q(x)";
     clause* nucleus = make_clause(text);
-    l.rule(nucleus);
+    bool ended = false;
+    try {
+      l.rule(nucleus);
+    } catch (const JobEnded&) {
+      ended = true;
+    }
+    EXPECT_EQ(ended, l.ends);
     EXPECT_EQ(job_over(), l.ends);
     EXPECT_EQ(report().find("clash, too many clash literals.") != std::string::npos, l.ends);
   }

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "index/fpa.h"
-#include "io/writer.h"
-#include "options/option_index.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "terms/writer.h"
+#include "base/option_index.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
 #include "terms/terms.h"
@@ -178,9 +178,7 @@ TEST_F(FpaTest, VariableQueryOfUnifyOrInstanceTypeEndsTheJob) {
     term* v = T("x");
     owned_.push_back(v);
     job().run.exit_code = 0;
-    EXPECT_EQ(build_tree(v, type, 8, idx_), nullptr);
-    EXPECT_TRUE(job_over());
-    EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+    EXPECT_EQ(testing::code_of_job_end([&] { build_tree(v, type, 8, idx_); }), EXIT_ABNORMAL_END);
     EXPECT_NE(report().find("********** build_tree_local, var and not more general.\n"),
               std::string::npos);
   }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "index/fsub_tree.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "terms/terms.h"
 #include "unify/term_text.h"
@@ -155,8 +155,8 @@ TEST_F(FsubTreeTest, DeletingAMissingAtomEndsTheJob) {
     SCOPED_TRACE(k.message);
     job().run.exit_code = 0;
     store(k.stored);
-    is_delete(atom(k.deleted), root_);
-    EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+    term* gone = atom(k.deleted);
+    EXPECT_EQ(testing::code_of_job_end([&] { is_delete(gone, root_); }), EXIT_ABNORMAL_END);
     EXPECT_NE(report().find(std::string("********** ") + k.message + "\n"), std::string::npos);
   }
 }
@@ -193,8 +193,8 @@ TEST_F(FsubTreeTest, PendingArgumentListsAreBounded) {
   term* q = atom(nested(MAX_FS_TERM_DEPTH));
   term* first = fsub_retrieve(q, ctx_, root_, &pos);
   ASSERT_NE(first, nullptr);  // P(x) comes first, through the variable node
-  EXPECT_EQ(fsub_retrieve(nullptr, ctx_, root_, &pos), nullptr);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(testing::code_of_job_end([&] { fsub_retrieve(nullptr, ctx_, root_, &pos); }),
+            EXIT_ABNORMAL_END);
   EXPECT_NE(report().find("********** is_retrieve, increase MAX_FS_TERM_DEPTH.\n"), std::string::npos);
   EXPECT_TRUE(clean());
   EXPECT_EQ(in_use(POOL_IS_POS), 0);

@@ -7,9 +7,9 @@
 
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
-#include "options/option_index.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "base/option_index.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"

@@ -5,8 +5,8 @@
 
 #include "infer/clause_text.h"
 #include "infer/factor.h"
-#include "options/option_index.h"
-#include "run/job.h"
+#include "base/option_index.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "terms/clauses.h"
 

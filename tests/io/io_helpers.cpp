@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "io/writer.h"
+#include "terms/writer.h"
 #include "support/job_fixture.h"
 #include "terms/terms.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "io/io_helpers.h"
-#include "io/reader.h"
-#include "run/job.h"
+#include "terms/reader.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "terms/terms.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "io/io_helpers.h"
-#include "io/reader.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "terms/reader.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 
 namespace tolvar::testing {
@@ -318,6 +318,25 @@ TEST_F(ReadBuf, ReadingGoesOnAfterAnError) {
   zap_term(good.t);
 }
 
+// The comment lines before a term stay in the text the error display
+// shows, as newlines; the leading one is skipped.
+TEST_F(ReadBuf, ErrorDisplayShowsTheNewlinesOfCommentLinesBeforeTheTerm) {
+  std::FILE* in = text_stream("p(a).\n% one\n% two\n\nf(. q.");
+  ReadResult good = read_next_term(in);
+  ReadResult bad = read_next_term(in);
+  std::fclose(in);
+  ASSERT_EQ(good.status, 1);
+  zap_term(good.t);
+  EXPECT_EQ(bad.status, 0);
+  EXPECT_EQ(report(), "\nERROR, name expected:\n\n\n\nf( ***HERE*** .\n");
+}
+
+std::string repeated(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; i++) r += s;
+  return r;
+}
+
 struct BufLimitCase {
   const char* name;
   std::string input;
@@ -334,8 +353,15 @@ TEST_P(BufLimits, LongOrOpenTextEndsTheJob) {
   const BufLimitCase& c = GetParam();
   std::FILE* in = text_stream(c.input);
   std::string buf;
-  const int r = read_buf(in, buf);
+  int r = 0;
+  bool ended = false;
+  try {
+    r = read_buf(in, buf);
+  } catch (const JobEnded&) {
+    ended = true;
+  }
   std::fclose(in);
+  EXPECT_EQ(ended, c.ends_job);
   if (!c.ends_job) {
     EXPECT_EQ(r, 1);
     EXPECT_EQ(buf, c.result);
@@ -343,8 +369,6 @@ TEST_P(BufLimits, LongOrOpenTextEndsTheJob) {
     EXPECT_EQ(report(), "");
     return;
   }
-  EXPECT_EQ(r, 0);
-  EXPECT_TRUE(buf.empty());
   EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
   const std::string rep = report();
   const std::string block = "\n********** ABNORMAL END **********\n\n********** " + c.result + "\n";
@@ -353,9 +377,26 @@ TEST_P(BufLimits, LongOrOpenTextEndsTheJob) {
 }
 
 const BufLimitCase kBufLimitCases[] = {
-    {"text_of_9999", std::string(9999, ' ') + ".", false, std::string(9999, ' ') + "."},
-    {"text_of_10000", std::string(10000, ' ') + ".", true,
+    {"text_of_9999", "p" + std::string(9998, ' ') + ".", false,
+     "p" + std::string(9998, ' ') + "."},
+    {"text_of_10000", "p" + std::string(9999, ' ') + ".", true,
      "read_buf, input string has more than 10000 characters, increase MAX_BUF"},
+    // The white space in front of a term and the newlines that end
+    // comments are kept as they are (error displays show them) but do not
+    // count against the limit.
+    {"leading_blank_lines_do_not_count",
+     std::string(20000, '\n') + " \t" + "p" + std::string(9998, ' ') + ".", false,
+     std::string(20000, '\n') + " \t" + "p" + std::string(9998, ' ') + "."},
+    {"comment_lines_before_a_term_do_not_count", repeated("% note\n", 20000) + "p(a).", false,
+     std::string(20000, '\n') + "p(a)."},
+    {"comment_newlines_inside_a_term_do_not_count",
+     "p" + std::string(9998, ' ') + repeated("%c\n", 50) + ".", false,
+     "p" + std::string(9998, ' ') + std::string(50, '\n') + "."},
+    {"blank_lines_inside_a_term_count", "p" + std::string(9999, '\n') + ".", true,
+     "read_buf, input string has more than 10000 characters, increase MAX_BUF"},
+    {"text_after_leading_blanks_still_limited", std::string(500, '\n') + "p" +
+                                                     std::string(9999, ' ') + ".",
+     true, "read_buf, input string has more than 10000 characters, increase MAX_BUF"},
     {"quoted_text_of_10000", "'" + std::string(9999, 'q') + "'.", true,
      "read_buf, input string (which contains quote mark) has more than 10000 characters, "
      "increase MAX_BUF"},

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "io/io_helpers.h"
-#include "io/reader.h"
-#include "io/writer.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "terms/reader.h"
+#include "terms/writer.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 
 namespace tolvar::testing {
@@ -225,13 +225,21 @@ TEST(ReaderRobustness, GarbageNeverCrashesOrLeaks) {
     const PoolCounters before_rels = pool_state().pools[POOL_REL];
     std::FILE* in = text_stream(text);
     int reads = 0;
+    bool ended = false;
     for (;; reads++) {
       ASSERT_LT(reads, len + 2) << "reading does not end";
-      ReadResult r = read_next_term(in);
-      if (r.t) zap_term(r.t);
-      if (job_over() || (r.status == 1 && !r.t)) break;
+      try {
+        ReadResult r = read_next_term(in);
+        if (r.t) zap_term(r.t);
+        if (job_over() || (r.status == 1 && !r.t)) break;
+      } catch (const JobEnded&) {
+        // An abnormal end unwinds; what it leaves goes back with the job.
+        ended = true;
+        break;
+      }
     }
     std::fclose(in);
+    if (ended) continue;
     const PoolCounters& t = pool_state().pools[POOL_TERM];
     const PoolCounters& l = pool_state().pools[POOL_REL];
     EXPECT_EQ(t.gets - before_terms.gets, t.frees - before_terms.frees) << "text: " << text;

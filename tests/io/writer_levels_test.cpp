@@ -7,9 +7,9 @@
 #include <string>
 
 #include "io/io_helpers.h"
-#include "io/reader.h"
-#include "io/writer.h"
-#include "run/job.h"
+#include "terms/reader.h"
+#include "terms/writer.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "io/io_helpers.h"
-#include "io/reader.h"
-#include "io/writer.h"
-#include "options/option_index.h"
+#include "terms/reader.h"
+#include "terms/writer.h"
+#include "base/option_index.h"
 #include "support/job_fixture.h"
 #include "terms/terms.h"
 

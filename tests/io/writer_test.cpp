@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "io/io_helpers.h"
-#include "io/reader.h"
-#include "io/writer.h"
-#include "options/option_index.h"
-#include "run/job.h"
+#include "terms/reader.h"
+#include "terms/writer.h"
+#include "base/option_index.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"

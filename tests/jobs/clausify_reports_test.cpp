@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "run/exit.h"
+#include "base/exit.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
 

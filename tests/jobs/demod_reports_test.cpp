@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "run/exit.h"
+#include "base/exit.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
 

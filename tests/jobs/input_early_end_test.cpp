@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "run/exit.h"
+#include "base/exit.h"
 #include "support/job_fixture.h"
 
 namespace tolvar::testing {

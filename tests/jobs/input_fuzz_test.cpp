@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "io/input.h"
-#include "run/exit.h"
-#include "run/job.h"
-#include "run/run_job.h"
+#include "input/input.h"
+#include "base/exit.h"
+#include "control/job.h"
+#include "control/run_job.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 
 namespace tolvar::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "run/run_job.h"
+#include "control/run_job.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
 

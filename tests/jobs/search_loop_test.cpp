@@ -5,9 +5,9 @@
 #include <regex>
 #include <string>
 
-#include "run/exit.h"
-#include "run/job.h"
-#include "run/timing.h"
+#include "base/exit.h"
+#include "control/job.h"
+#include "base/timing.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
 

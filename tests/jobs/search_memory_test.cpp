@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "run/exit.h"
+#include "base/exit.h"
 #include "support/job_fixture.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 
 namespace tolvar::testing {
 namespace {

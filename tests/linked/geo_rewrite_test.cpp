@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "infer/clause_text.h"
-#include "process/later_hooks.h"
+#include "infer/rules.h"
 #include "support/job_fixture.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"

@@ -9,8 +9,8 @@
 #include "options/auto_mode.h"
 #include "options/option_commands.h"
 #include "options/options.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
 #include "terms/clauses.h"
@@ -42,7 +42,11 @@ class AutoModeTest : public JobTest {
     run_quietly(commands);
     EXPECT_EQ(stat(INPUT_ERRORS), 0) << commands;
     size_t before = report().size();
-    automatic_settings();
+    // A refused list ends the job (JobEnded) after its block is written.
+    try {
+      automatic_settings();
+    } catch (const JobEnded&) {
+    }
     return report().substr(before);
   }
   static std::vector<clause*> members(const list* l) {

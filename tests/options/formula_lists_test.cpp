@@ -6,11 +6,11 @@
 #include <string>
 
 #include "formulas/formulas.h"
-#include "io/reader.h"
-#include "run/job.h"
+#include "terms/reader.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 
 namespace tolvar::testing {

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "io/input.h"
-#include "io/writer.h"
+#include "input/input.h"
+#include "terms/writer.h"
 #include "options/option_commands.h"
 #include "options/options.h"
-#include "run/job.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
 #include "terms/clauses.h"

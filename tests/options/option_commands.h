@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "io/input.h"
+#include "input/input.h"
 #include "support/job_fixture.h"
 
 namespace tolvar::testing {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "options/option_index.h"
+#include "base/option_index.h"
 #include "options/options.h"
 #include "options/option_commands.h"
-#include "run/job.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "infer/para.h"
-#include "run/exit.h"
+#include "base/exit.h"
 #include "support/job_fixture.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -246,21 +246,17 @@ TEST_F(ApplySubstitute, MarksThatMissTheIntoTermEndTheJob) {
   ctx_from->multiplier = 1;
   int positions[MAX_PARA_POSITIONS] = {};
   int count = 1;
-  term* t = apply_substitute(u, into, ctx_into, replacement, ctx_from, positions, &count);
-  EXPECT_TRUE(job_over());
-  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(testing::code_of_job_end([&] {
+              apply_substitute(u, into, ctx_into, replacement, ctx_from, positions, &count);
+            }),
+            EXIT_ABNORMAL_END);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(positions[1], 1);
   const std::string rep = report();
   const size_t message = rep.find("apply_substitute, term not COMPLEX.");
   ASSERT_NE(message, std::string::npos);
   EXPECT_LT(rep.find("b\n"), message);
-  zap_term(t);
-  zap_term(u);
-  zap_term(into);
-  zap_term(replacement);
-  release_context(ctx_into);
-  release_context(ctx_from);
+  // The job's records go back with its memory blocks.
 }
 
 // Followed marks lead to the into-term, which is replaced; everything off

@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "run/exit.h"
+#include "base/exit.h"
 #include "support/job_fixture.h"
-#include "terms/pools.h"
+#include "base/pools.h"
+#include "control/report.h"
 #include "terms/terms.h"
 
 namespace tolvar::testing {

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "options/option_index.h"
+#include "base/option_index.h"
 #include "process/keep.h"
 #include "process/process_fixture.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "terms/clauses.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 
 namespace tolvar::testing {

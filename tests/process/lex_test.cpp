@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "io/input.h"
-#include "options/option_index.h"
-#include "process/lex.h"
+#include "input/input.h"
+#include "base/option_index.h"
+#include "orderings/lex.h"
 #include "process/process_fixture.h"
-#include "process/subsume.h"
-#include "run/job.h"
+#include "simplify/subsume.h"
+#include "control/job.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"

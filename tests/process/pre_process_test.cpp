@@ -5,11 +5,11 @@
 #include <climits>
 #include <string>
 
-#include "options/option_index.h"
+#include "base/option_index.h"
 #include "process/pre_process.h"
 #include "process/process_fixture.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "index/fpa.h"
-#include "io/input.h"
-#include "io/reader.h"
-#include "io/writer.h"
-#include "run/job.h"
+#include "input/input.h"
+#include "terms/reader.h"
+#include "terms/writer.h"
+#include "control/job.h"
 #include "support/read_text.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "index/fpa.h"
-#include "options/option_index.h"
+#include "base/option_index.h"
 #include "process/process_fixture.h"
-#include "process/subsume.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "simplify/subsume.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -217,11 +217,9 @@ TEST_F(SubsumeTest, ForwardSubsumeStopsOnAnOverlongCandidate) {
     flag(FOR_SUB_FPA) = fpa;
     keep(big, sos());
     clause* t = clause_of("P(a)");
-    EXPECT_EQ(forward_subsume(t), nullptr);
-    EXPECT_TRUE(job_over());
+    EXPECT_EQ(code_of_job_end([&] { forward_subsume(t); }), EXIT_ABNORMAL_END);
     EXPECT_NE(report().find("********** forward_subsume, MAX_LITS too small.\n"),
               std::string::npos);
-    cl_del_unshared(t);
   }
 }
 

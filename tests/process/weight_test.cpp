@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "io/input.h"
-#include "options/option_index.h"
+#include "input/input.h"
+#include "base/option_index.h"
 #include "process/process_fixture.h"
-#include "process/weight.h"
-#include "run/job.h"
+#include "orderings/weight.h"
+#include "control/job.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 

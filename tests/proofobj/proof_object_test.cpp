@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "extras/model_finder.h"
-#include "io/input.h"
+#include "control/model_finder.h"
+#include "input/input.h"
 #include "proofs/proof_object_internal.h"
-#include "run/exit.h"
-#include "run/job.h"
+#include "base/exit.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
 #include "terms/clauses.h"
@@ -123,8 +123,7 @@ TEST_F(ProofObjectPieces, RuleNames) {
 TEST_F(ProofObjectPieces, BadRuleEndsTheJob) {
   ProofObject po;
   proof_object_node* n = po.add(9, parse_clause("P(a)."));
-  EXPECT_FALSE(print_proof_object_node(out(), n));
-  EXPECT_TRUE(job_over());
+  EXPECT_EQ(code_of_job_end([&] { print_proof_object_node(out(), n); }), EXIT_ABNORMAL_END);
   EXPECT_NE(report().find("print_proof_object_node, bad rule"), std::string::npos);
 }
 
@@ -140,8 +139,7 @@ TEST_F(ProofObjectPieces, TableKeysAreUnique) {
   EXPECT_EQ(t.find(7), &values[2]);
   EXPECT_EQ(t.find(205), nullptr);
   EXPECT_FALSE(job_over());
-  t.insert(105, &values[2]);
-  EXPECT_TRUE(job_over());
+  EXPECT_EQ(code_of_job_end([&] { t.insert(105, &values[2]); }), EXIT_ABNORMAL_END);
   EXPECT_NE(report().find("insert_into_gen_tab, key already there"), std::string::npos);
   EXPECT_EQ(t.find(105), &values[0]);
 }
@@ -168,15 +166,16 @@ TEST_F(ProofObjectPieces, MatchClausesPairsVariantsAndExchangedSides) {
     clause* a = parse_clause(c.first);
     clause* b = parse_clause(c.second);
     std::vector<int> map;
-    const bool ok = match_clauses(a, b, map);
-    EXPECT_EQ(ok, c.error == nullptr) << c.first << " / " << c.second;
-    if (ok) {
+    if (c.error == nullptr) {
+      EXPECT_TRUE(match_clauses(a, b, map)) << c.first << " / " << c.second;
       EXPECT_EQ(map, c.map) << c.first << " / " << c.second;
+      cl_del_unshared(a);
+      cl_del_unshared(b);
     } else {
+      EXPECT_EQ(code_of_job_end([&] { match_clauses(a, b, map); }), EXIT_ABNORMAL_END)
+          << c.first << " / " << c.second;
       EXPECT_NE(report().find(c.error), std::string::npos) << c.first;
     }
-    cl_del_unshared(a);
-    cl_del_unshared(b);
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include "infer/clause_text.h"
 #include "proofs/proofs.h"
-#include "run/job.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "terms/clauses.h"
 
@@ -166,11 +166,17 @@ void on_small_stack(F f) {
   ASSERT_EQ(pthread_attr_init(&attr), 0);
   ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
   pthread_t thread;
+  struct Task {
+    F* f;
+    Job* j;
+  } task{&f, &job()};
   auto run = [](void* arg) -> void* {
-    (*static_cast<F*>(arg))();
+    Task* t = static_cast<Task*>(arg);
+    JobBinding bound(*t->j);
+    (*t->f)();
     return nullptr;
   };
-  ASSERT_EQ(pthread_create(&thread, &attr, run, &f), 0);
+  ASSERT_EQ(pthread_create(&thread, &attr, run, &task), 0);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attr);
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "infer/clause_text.h"
-#include "options/option_index.h"
+#include "base/option_index.h"
 #include "proofs/proofs.h"
-#include "run/job.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "terms/clauses.h"
 

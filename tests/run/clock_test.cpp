@@ -2,7 +2,7 @@
 // elapsed wall time.
 #include <gtest/gtest.h>
 
-#include "run/stats.h"
+#include "base/stats.h"
 #include "support/job_fixture.h"
 
 namespace tolvar::testing {

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "io/writer.h"
+#include "terms/writer.h"
 #include "options/options.h"
-#include "run/exit.h"
-#include "run/report.h"
-#include "run/search.h"
-#include "run/stats.h"
-#include "run/terminal.h"
+#include "base/exit.h"
+#include "control/report.h"
+#include "control/search.h"
+#include "base/stats.h"
+#include "control/terminal.h"
 #include "run_helpers.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 
 namespace tolvar::testing {
 namespace {

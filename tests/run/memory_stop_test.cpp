@@ -7,11 +7,11 @@
 #include <string>
 
 #include "options/options.h"
-#include "run/exit.h"
-#include "run/report.h"
+#include "base/exit.h"
+#include "control/report.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 
 namespace tolvar::testing {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "options/options.h"
-#include "run/report.h"
-#include "run/stats.h"
+#include "control/report.h"
+#include "base/stats.h"
 #include "run_helpers.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 
 namespace tolvar::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run/job.h"
+#include "control/job.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 

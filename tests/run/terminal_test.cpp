@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "io/writer.h"
+#include "terms/writer.h"
 #include "options/options.h"
-#include "run/search.h"
-#include "run/terminal.h"
+#include "control/search.h"
+#include "control/terminal.h"
 #include "run_helpers.h"
 #include "support/job_fixture.h"
 #include "support/report_text.h"

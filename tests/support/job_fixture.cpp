@@ -6,12 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "io/input.h"
-#include "io/reader.h"
+#include "input/input.h"
+#include "terms/reader.h"
 #include "options/options.h"
-#include "run/run_job.h"
-#include "run/search.h"
-#include "run/timing.h"
+#include "control/run_job.h"
+#include "control/search.h"
+#include "base/timing.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "run/job.h"
-#include "terms/pools.h"
+#include "control/job.h"
+#include "base/pools.h"
 
 namespace tolvar::testing {
 
@@ -38,6 +38,20 @@ class JobTest : public ::testing::Test {
   std::string report() { return job_->report(); }
   std::unique_ptr<TestJob> job_;
 };
+
+// Runs `f`, which is expected to end the job (an abnormal end or a memory
+// ending throws JobEnded after writing its report); returns the code it
+// ended with, or 0 with a test failure when `f` returned normally.
+template <class F>
+int code_of_job_end(F&& f) {
+  try {
+    f();
+  } catch (const JobEnded& e) {
+    return e.code;
+  }
+  ADD_FAILURE() << "the job did not end";
+  return 0;
+}
 
 // Fixed clocks while in scope: the date text is "Mon Dec 21 03:06:50 2026\n",
 // the calendar and wall clocks stand still unless advanced, CPU times are

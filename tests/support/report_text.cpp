@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "run/run_job.h"
+#include "control/run_job.h"
 #include "support/job_fixture.h"
 
 namespace tolvar::testing {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "io/writer.h"
+#include "terms/writer.h"
 #include "support/report_text.h"
 
 namespace tolvar::testing {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "run/job.h"
+#include "control/job.h"
 #include "support/job_fixture.h"
 #include "terms/clauses.h"
-#include "terms/pools.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 
 namespace tolvar::testing {

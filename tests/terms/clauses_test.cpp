@@ -5,8 +5,8 @@
 #include <string>
 
 #include "build_terms.h"
-#include "options/option_index.h"
-#include "run/exit.h"
+#include "base/option_index.h"
+#include "base/exit.h"
 #include "support/job_fixture.h"
 
 namespace tolvar {
@@ -128,8 +128,8 @@ TEST_F(ClauseTest, AttributeErrors) {
 }
 
 TEST_F(ClauseTest, UnknownAttributeEndsTheJob) {
-  EXPECT_EQ(build_clause("#(p,colour(red))"), nullptr);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(testing::code_of_job_end([&] { build_clause("#(p,colour(red))"); }),
+            EXIT_ABNORMAL_END);
   EXPECT_TRUE(ends_with(report(), kAbend + "attribute_type: unknown attribute name\n"));
 }
 
@@ -137,8 +137,7 @@ TEST_F(ClauseTest, AttributeTypeOfNumbers) {
   for (int n = 1; n <= 6; n++) EXPECT_EQ(attribute_type(n), INT_ATTR) << n;
   EXPECT_EQ(attribute_type(7), STRING_ATTR);
   EXPECT_FALSE(job_over());
-  attribute_type(8);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(testing::code_of_job_end([&] { attribute_type(8); }), EXIT_ABNORMAL_END);
 }
 
 TEST_F(ClauseTest, SeveralAttributesInOrder) {
@@ -236,8 +235,7 @@ TEST_F(ClauseTest, TableInsertFindDelete) {
 TEST_F(ClauseTest, TableRefusesADuplicate) {
   cl_insert_tab(numbered(42));
   clause* dup = numbered(42);
-  cl_insert_tab(dup);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(testing::code_of_job_end([&] { cl_insert_tab(dup); }), EXIT_ABNORMAL_END);
   const std::string r = report();
   EXPECT_EQ(r.rfind(testing::printed_clause(dup), 0), 0u) << r;
   EXPECT_TRUE(ends_with(r, kAbend + "cl_insert_tab, clause already there.\n"));
@@ -246,8 +244,7 @@ TEST_F(ClauseTest, TableRefusesADuplicate) {
 TEST_F(ClauseTest, TableDeleteOfMissingClauseEndsTheJob) {
   cl_insert_tab(numbered(1042));
   clause* missing = numbered(42);
-  cl_delete_tab(missing);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(testing::code_of_job_end([&] { cl_delete_tab(missing); }), EXIT_ABNORMAL_END);
   const std::string r = report();
   EXPECT_EQ(r.rfind(testing::printed_clause(missing), 0), 0u) << r;
   EXPECT_TRUE(ends_with(r, kAbend + "cl_delete_tab, clause not found.\n"));
@@ -348,8 +345,7 @@ TEST_F(ClauseTest, DeletingAClauseThatLostItsArgumentLinkEndsTheJob) {
     term* f = atom->varnum == POS_EQ ? arg(arg(atom, 0), 0) : arg(atom, 0);
     const std::string shown = testing::printed_clause(cl);
     f->container = nullptr;  // the holding link is gone from the chain
-    cl_del_int(cl);
-    EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END) << c.clause;
+    EXPECT_EQ(testing::code_of_job_end([&] { cl_del_int(cl); }), EXIT_ABNORMAL_END) << c.clause;
     const std::string r = report();
     EXPECT_EQ(r.rfind(shown, 0), 0u) << r;
     EXPECT_TRUE(ends_with(r, kAbend + c.message + "\n")) << r;
@@ -361,8 +357,7 @@ TEST_F(ClauseTest, DeletingAClauseMissingFromTheTableReportsItWhole) {
   cl_integrate(c);
   const std::string shown = testing::printed_clause(c);
   cl_delete_tab(c);
-  cl_del_int(c);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(testing::code_of_job_end([&] { cl_del_int(c); }), EXIT_ABNORMAL_END);
   const std::string r = report();
   EXPECT_EQ(r.rfind(shown, 0), 0u) << r;
   EXPECT_TRUE(ends_with(r, kAbend + "cl_delete_tab, clause not found.\n"));

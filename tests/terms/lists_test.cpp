@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "build_terms.h"
-#include "run/stat_index.h"
+#include "base/stat_index.h"
 #include "support/job_fixture.h"
 
 namespace tolvar {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "build_terms.h"
-#include "options/option_index.h"
-#include "run/exit.h"
+#include "base/option_index.h"
+#include "base/exit.h"
 #include "support/job_fixture.h"
 #include "terms/terms_internal.h"
 
@@ -173,8 +173,7 @@ TEST_F(StoreTest, HoldersLeaveTheChainInAnyOrder) {
 
 TEST_F(StoreTest, IntegratingASharedTermAgainEndsTheJob) {
   term* t = integrate_term(build("k"));
-  integrate_term(t);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(testing::code_of_job_end([&] { integrate_term(t); }), EXIT_ABNORMAL_END);
   const std::string r = report();
   EXPECT_EQ(r.rfind(testing::printed(t) + ".\n", 0), 0u) << r;
   EXPECT_TRUE(ends_with(r, kAbend + "integrate_term, already integrated.\n")) << r;
@@ -193,8 +192,7 @@ TEST_F(StoreTest, DisintegratingAHeldTermOnlyWarns) {
 
 TEST_F(StoreTest, DisintegratingATermOutsideTheStoreEndsTheJob) {
   term* t = build("f(a)");
-  disintegrate_term(t);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(testing::code_of_job_end([&] { disintegrate_term(t); }), EXIT_ABNORMAL_END);
   EXPECT_TRUE(ends_with(report(), kAbend + "disintegrate_term, cannot find term.\n"));
   zap_term(t);
 }
@@ -203,8 +201,7 @@ TEST_F(StoreTest, DisintegratingWithABrokenChainEndsTheJob) {
   term* t = integrate_term(build("f(a)"));
   term* a = arg(t, 0);
   a->container = nullptr;  // f's link is no longer on a's chain
-  disintegrate_term(t);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(testing::code_of_job_end([&] { disintegrate_term(t); }), EXIT_ABNORMAL_END);
   const std::string r = report();
   EXPECT_EQ(r.rfind(testing::printed(t) + ".\n", 0), 0u) << r;
   EXPECT_TRUE(ends_with(r, kAbend + "disintegrate_term, bad containment.\n"));

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "build_terms.h"
-#include "options/option_index.h"
-#include "run/exit.h"
+#include "base/option_index.h"
+#include "base/exit.h"
 #include "support/job_fixture.h"
 
 namespace tolvar {
@@ -43,11 +43,11 @@ TEST_F(SymbolTest, TheCallThatWouldPass65535EndsTheJob) {
   job().terms.sym_counter = 65534;
   EXPECT_EQ(new_sym_num(), 65535);
   EXPECT_FALSE(job_over());
-  EXPECT_EQ(new_sym_num(), 0);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(testing::code_of_job_end([&] { new_sym_num(); }), EXIT_ABNORMAL_END);
   EXPECT_TRUE(ends_with(report(), kAbend + "new_sym_num: too many symbols requested.\n"));
   // No entry is made with an impossible number.
-  EXPECT_EQ(insert_symbol("late", 0), nullptr);
+  EXPECT_EQ(testing::code_of_job_end([&] { insert_symbol("late", 0); }), EXIT_ABNORMAL_END);
+  EXPECT_EQ(find_symbol("late", 0), 0);
 }
 
 TEST_F(SymbolTest, TheFirst256NumbersFromAFreshCounter) {
@@ -184,14 +184,12 @@ TEST_F(SymbolTest, SkolemMarks) {
 }
 
 TEST_F(SymbolTest, SkolemMarkOnMissingSymbolEndsTheJob) {
-  mark_as_skolem(4000);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(testing::code_of_job_end([&] { mark_as_skolem(4000); }), EXIT_ABNORMAL_END);
   EXPECT_TRUE(ends_with(report(), kAbend + "mark_as_skolem, no symbol for 4000.\n"));
 }
 
 TEST_F(SymbolTest, SkolemQueryOnMissingSymbolEndsTheJob) {
-  EXPECT_EQ(is_skolem(4001), 0);
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(testing::code_of_job_end([&] { is_skolem(4001); }), EXIT_ABNORMAL_END);
   EXPECT_TRUE(ends_with(report(), kAbend + "is_skolem, no symbol for 4001.\n"));
 }
 
@@ -285,8 +283,7 @@ TEST_F(SymbolTest, AutoLexOrderAcrossArities) {
 TEST_F(SymbolTest, AutoLexOrderWithDuplicateEntryEndsTheJob) {
   insert_symbol("dup", 1);
   insert_symbol("dup", 1);
-  auto_lex_order();
-  EXPECT_EQ(job().run.exit_code, EXIT_ABNORMAL_END);
+  EXPECT_EQ(testing::code_of_job_end([&] { auto_lex_order(); }), EXIT_ABNORMAL_END);
   EXPECT_TRUE(
       ends_with(report(), kAbend + "compare_for_auto_lex_order, strings the same: dup.\n"));
 }

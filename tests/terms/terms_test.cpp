@@ -5,7 +5,7 @@
 #include <string>
 
 #include "build_terms.h"
-#include "options/option_index.h"
+#include "base/option_index.h"
 #include "support/job_fixture.h"
 
 namespace tolvar {

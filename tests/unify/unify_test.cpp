@@ -5,8 +5,8 @@
 
 #include "support/job_fixture.h"
 #include "support/report_text.h"
-#include "io/writer.h"
-#include "terms/pools.h"
+#include "terms/writer.h"
+#include "base/pools.h"
 #include "terms/terms.h"
 #include "unify/term_text.h"
 #include "unify/unify.h"

@@ -1,0 +1,22 @@
+// Demodulation as an inference rule: a copy of the given clause, with the
+// given clause as its only parent, goes to new-clause processing, which
+// demodulates it like every new clause.
+#include "base/frame.h"
+#include "base/stats.h"
+#include "infer/rules.h"
+#include "simplify/sink.h"
+#include "terms/clauses.h"
+#include "terms/terms_state.h"
+
+namespace tolvar {
+
+void demod_inf(clause* given) {
+  clause* c = copy_clause(given);
+  c->parents = get_int_ptr();
+  c->parents->i = given->id;
+  stat(CLAUSES_GENERATED)++;
+  stat(DEMOD_INF_GENERATED)++;
+  hand_new_clause(c, 0, terms_state().sos);
+}
+
+}  // namespace tolvar
