@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "run/terminal.h"
+#include "control/terminal.h"
 #include "tolvar/tolvar.h"
 
 namespace tolvar::fuzz {
