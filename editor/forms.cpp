@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -16,10 +17,18 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStatusBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "error_panel.h"
+#include "find_bar.h"
+#include "job_highlighter.h"
 #include "library_box.h"
+#include "temp_files.h"
+#include "text_view.h"
 #include "texts.h"
 #include "tolvar/tolvar.h"
 
@@ -70,8 +79,9 @@ void center_on_screen(QWidget* widget) {
 
 // A client-filling memo without a border, with both scroll bars and no
 // word wrap.
-QPlainTextEdit* make_memo(QWidget* parent, bool read_only) {
-  auto* memo = new QPlainTextEdit(parent);
+template <typename Memo = QPlainTextEdit>
+Memo* make_memo(QWidget* parent, bool read_only) {
+  auto* memo = new Memo(parent);
   memo->setFrameShape(QFrame::NoFrame);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -112,6 +122,44 @@ QAction* add_item(QMenu* menu, const char* caption, const char* name, QKeySequen
   return action;
 }
 
+// The text view with its find bar under it, as one central widget.
+QWidget* with_find_bar(QWidget* window, TextView* view, FindBar*& bar) {
+  auto* central = new QWidget(window);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  view->setParent(central);
+  column->addWidget(view, 1);
+  bar = new FindBar(view, central);
+  column->addWidget(bar);
+  return central;
+}
+
+// Ctrl+F, F3 and Shift+F3 of a window: shortcuts of the window itself,
+// not items of its menus, which keep the items they were designed with.
+void add_find_actions(QWidget* window, FindBar* bar, QAction*& find, QAction*& next, QAction*& previous) {
+  find = new QAction(QString::fromUtf8("Hledat..."), window);
+  find->setObjectName(QStringLiteral("Hledat"));
+  find->setShortcut(QKeySequence::Find);
+  next = new QAction(QString::fromUtf8("Hledat další"), window);
+  next->setObjectName(QStringLiteral("HledatDalsi"));
+  next->setShortcut(QKeySequence(Qt::Key_F3));
+  previous = new QAction(QString::fromUtf8("Hledat předchozí"), window);
+  previous->setObjectName(QStringLiteral("HledatPredchozi"));
+  previous->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  for (QAction* action : {find, next, previous}) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+  }
+  QObject::connect(find, &QAction::triggered, bar, [bar] { bar->open(); });
+  QObject::connect(next, &QAction::triggered, bar, [bar] {
+    if (bar->isHidden()) bar->open(); else bar->find_next();
+  });
+  QObject::connect(previous, &QAction::triggered, bar, [bar] {
+    if (bar->isHidden()) bar->open(); else bar->find_previous();
+  });
+}
+
 }  // namespace
 
 Prover library_prover() { return Prover{RunTOLVAR, TOLVARver}; }
@@ -132,10 +180,33 @@ Tvstup::Tvstup(Editor& editor) : editor_(editor) {
   setFont(form_font());
   resize(720, 540);
 
-  vstup_soubor = make_memo(this, false);
+  vstup_soubor = make_memo<TextView>(this, false);
   vstup_soubor->setObjectName(QStringLiteral("vstup_soubor"));
   make_text_black(vstup_soubor);
-  setCentralWidget(vstup_soubor);
+  highlighter = new JobHighlighter(vstup_soubor->document());
+  setCentralWidget(with_find_bar(this, vstup_soubor, find_bar));
+  add_find_actions(this, find_bar, Hledat, HledatDalsi, HledatPredchozi);
+
+  // Problems found in the job, shown under the text when there are some.
+  chyby = new ErrorPanel(vstup_soubor);
+  chyby_dock = new QDockWidget(QString::fromUtf8("Chyby v úloze"), this);
+  chyby_dock->setObjectName(QStringLiteral("chyby_dock"));
+  chyby_dock->setFeatures(QDockWidget::DockWidgetClosable);
+  chyby_dock->setWidget(chyby);
+  addDockWidget(Qt::BottomDockWidgetArea, chyby_dock);
+  chyby_dock->hide();
+
+  cursor_place = new QLabel(this);
+  cursor_place->setObjectName(QStringLiteral("cursor_place"));
+  statusBar()->addPermanentWidget(cursor_place);
+  connect(vstup_soubor, &QPlainTextEdit::cursorPositionChanged, this, [this] { show_cursor_place(); });
+  show_cursor_place();
+
+  auto* style_timer = new QTimer(this);
+  style_timer->setSingleShot(true);
+  style_timer->setInterval(300);
+  connect(style_timer, &QTimer::timeout, this, [this] { update_variable_style(); });
+  connect(vstup_soubor, &QPlainTextEdit::textChanged, style_timer, qOverload<>(&QTimer::start));
 
   QMenuBar* bar = menuBar();
   Soubor1 = bar->addMenu(QString::fromUtf8("&Soubor"));
@@ -145,6 +216,8 @@ Tvstup::Tvstup(Editor& editor) : editor_(editor) {
   Otevt1 = add_item(Soubor1, "&Otevřít...", "Otevt1", QKeySequence(Qt::CTRL | Qt::Key_O));
   Uloit1 = add_item(Soubor1, "&Uložit", "Uloit1", QKeySequence(Qt::CTRL | Qt::Key_S));
   Uloitjako1 = add_item(Soubor1, "Uložit &jako...", "Uloitjako1");
+  Nedavne1 = Soubor1->addMenu(QString::fromUtf8("Nedávné soubo&ry"));
+  Nedavne1->setObjectName(QStringLiteral("Nedavne1"));
   Soubor1->addSeparator()->setObjectName(QStringLiteral("N2"));
   Konec1 = add_item(Soubor1, "&Konec", "Konec1");
 
@@ -183,10 +256,50 @@ Tvstup::Tvstup(Editor& editor) : editor_(editor) {
   // FormCreate: no file and an unmodified memo.
   editor_.state.current_file_name.clear();
   vstup_soubor->document()->setModified(false);
+  update_recent_menu();
   center_on_screen(this);
 }
 
 bool Tvstup::modified() const { return vstup_soubor->document()->isModified(); }
+
+void Tvstup::show_cursor_place() {
+  const QTextCursor cursor = vstup_soubor->textCursor();
+  cursor_place->setText(QString::fromUtf8("Řádek %1, sloupec %2")
+                            .arg(cursor.blockNumber() + 1)
+                            .arg(cursor.positionInBlock() + 1));
+}
+
+void Tvstup::update_variable_style() {
+  highlighter->set_prolog_style_variables(JobHighlighter::text_sets_prolog_style(memo_text(vstup_soubor)));
+}
+
+void Tvstup::show_diagnostics(const std::vector<JobDiagnostic>& diagnostics) {
+  chyby->set_diagnostics(diagnostics);
+  chyby_dock->setVisible(!diagnostics.empty());
+}
+
+void Tvstup::update_recent_menu() {
+  Nedavne1->clear();
+  const QStringList& paths = editor_.recent.paths();
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    // "&&" shows a "&" of the path instead of making it a mnemonic.
+    QString shown = paths[i];
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* item = Nedavne1->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+    const QString path = paths[i];
+    connect(item, &QAction::triggered, this, [this, path] { open_recent(path); });
+  }
+  if (paths.isEmpty()) Nedavne1->addAction(QString::fromUtf8("(žádné)"))->setEnabled(false);
+}
+
+void Tvstup::open_recent(const QString& path) {
+  if (!settle_changes()) return;
+  if (!load(path)) {
+    // A file that is gone or unreadable leaves the list.
+    editor_.recent.remove(path);
+    update_recent_menu();
+  }
+}
 
 void Tvstup::pust_tolvar() {
   const QString job = job_file_path(editor_.state);
@@ -204,15 +317,31 @@ void Tvstup::pust_tolvar() {
   if (!passable(job, job_bytes) || !passable(report, report_bytes)) return;
 
   editor_.dialogs.set_busy(true);
-  QString error;
-  if (!write_text_file(job, memo_text(vstup_soubor), error)) {
+  // Neither temporary file is written through a link planted at its name:
+  // the job is written by the editor, and the report file is made (or
+  // checked) and held here, so the prover finds this user's own file.
+  const TempFileStatus written = write_temp_file(job, bytes_from_text(memo_text(vstup_soubor)));
+  ReportFileGuard report_file;
+  const TempFileStatus prepared = written.ok() ? report_file.prepare(report) : TempFileStatus{};
+  if (!written.ok() || !prepared.ok()) {
     editor_.dialogs.set_busy(false);
-    editor_.dialogs.message(this, result_caption(), write_error_message(job, error));
+    editor_.dialogs.message(this, result_caption(),
+                            written.ok() ? temp_refusal_message(report, prepared, true)
+                                         : temp_refusal_message(job, written, true));
     return;
   }
   const int code = editor_.prover.run(job_bytes.constData(), report_bytes.constData());
   editor_.dialogs.set_busy(false);
+  statusBar()->showMessage(result_message(code), 10000);
   editor_.dialogs.message(this, result_caption(), result_message(code));
+  const TempFileStatus kept = report_file.in_place();
+  if (!kept.ok()) {
+    editor_.dialogs.message(this, result_caption(), temp_refusal_message(report, kept, false));
+    return;
+  }
+  // A report file made for this run and left empty (the prover could not
+  // start) is not left behind, as if it had never been made.
+  report_file.discard_if_unused();
   V1Click();
 }
 
@@ -241,15 +370,24 @@ void Tvstup::Otevt1Click() {
   if (!settle_changes()) return;
   const QString path = editor_.dialogs.open_file_name(this, job_open_dialog());
   if (path.isEmpty()) return;
+  load(path);
+}
+
+bool Tvstup::load(const QString& path) {
   QString text, error;
   if (!read_text_file(path, text, error)) {
     editor_.dialogs.message(this, app_title(), read_error_message(path, error));
-    return;
+    return false;
   }
   vstup_soubor->setPlainText(text);
+  update_variable_style();
+  show_diagnostics({});
   editor_.state.current_file_name = path;
   set_title(this, opened_title(path));
   vstup_soubor->document()->setModified(false);
+  editor_.recent.add(path);
+  update_recent_menu();
+  return true;
 }
 
 bool Tvstup::save_to(const QString& path) {
@@ -274,6 +412,8 @@ void Tvstup::Uloitjako1Click() {
   editor_.state.current_file_name = path;
   set_title(this, saved_as_title(path));
   vstup_soubor->document()->setModified(false);
+  editor_.recent.add(path);
+  update_recent_menu();
 }
 
 void Tvstup::Konec1Click() { close(); }
@@ -290,19 +430,29 @@ void Tvstup::closeEvent(QCloseEvent* event) {
 void Tvstup::V1Click() {
   const QString report = report_file_path(editor_.state);
   if (!editor_.state.use_internal_viewer) {
+    // The system's viewer would follow a planted link: refused here.
+    const TempFileStatus status = check_temp_file(report);
+    if (!status.ok() && status.refusal != TempRefusal::System) {
+      editor_.dialogs.message(this, result_caption(), temp_refusal_message(report, status, false));
+      return;
+    }
     const ViewerCommand command = viewer_command(report);
     if (!editor_.dialogs.start_detached(command.program, command.arguments))
       editor_.dialogs.message(this, result_caption(), viewer_start_error_message(command.program));
     return;
   }
-  QString text, error;
-  if (!read_text_file(report, text, error)) {
-    editor_.dialogs.message(this, result_caption(), read_error_message(report, error));
+  QByteArray bytes;
+  const TempFileStatus status = read_temp_file(report, bytes);
+  if (!status.ok()) {
+    editor_.dialogs.message(this, result_caption(),
+                            status.refusal == TempRefusal::System
+                                ? read_error_message(report, system_error_text(status.error))
+                                : temp_refusal_message(report, status, false));
     return;
   }
   Tvystup* viewer = editor_.vystup();
   viewer->vystup_soubor->clear();
-  viewer->vystup_soubor->setPlainText(text);
+  viewer->show_report(text_from_bytes(bytes));
   viewer->show();
   viewer->raise();
   viewer->activateWindow();
@@ -340,10 +490,16 @@ Tvystup::Tvystup(Editor& editor) : editor_(editor) {
   setFont(form_font());
   resize(720, 540);
 
-  vystup_soubor = make_memo(this, true);
+  vystup_soubor = make_memo<ReportView>(this, true);
   vystup_soubor->setObjectName(QStringLiteral("vystup_soubor"));
   make_text_black(vystup_soubor);
-  setCentralWidget(vystup_soubor);
+  // Read-only, but the cursor shows where a find went.
+  vystup_soubor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setCentralWidget(with_find_bar(this, vystup_soubor, find_bar));
+  add_find_actions(this, find_bar, Hledat, HledatDalsi, HledatPredchozi);
+  line_count = new QLabel(this);
+  line_count->setObjectName(QStringLiteral("line_count"));
+  statusBar()->addPermanentWidget(line_count);
 
   Soubor1 = menuBar()->addMenu(QStringLiteral("&Soubor"));
   Soubor1->setObjectName(QStringLiteral("Soubor1"));
@@ -368,6 +524,11 @@ void Tvystup::Uloit1Click() {
 
 void Tvystup::Konec1Click() { close(); }
 
+void Tvystup::show_report(const QString& text) {
+  vystup_soubor->set_report(text);
+  line_count->setText(QString::fromUtf8("Řádků: %1").arg(vystup_soubor->blockCount()));
+}
+
 // ------------------------------------------------------------- napoveda
 
 Tnapoveda::Tnapoveda() {
@@ -375,7 +536,7 @@ Tnapoveda::Tnapoveda() {
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(help_title());
   resize(720, 540);
-  Memo1 = make_memo(this, true);
+  Memo1 = make_memo<>(this, true);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setPlainText(help_text());
   setCentralWidget(Memo1);
@@ -504,7 +665,8 @@ void TFNastav2::showEvent(QShowEvent* event) {
 
 // --------------------------------------------------------------- Editor
 
-Editor::Editor(Dialogs& dialogs_in, Prover prover_in) : dialogs(dialogs_in), prover(prover_in) {
+Editor::Editor(Dialogs& dialogs_in, Prover prover_in, const QString& settings_file)
+    : dialogs(dialogs_in), prover(prover_in), recent(settings_file) {
   QCoreApplication::setApplicationName(app_title());
   install_library_box(&dialogs);
   vstup_ = std::make_unique<Tvstup>(*this);

@@ -6,12 +6,17 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <memory>
+#include <vector>
 
 #include "dialogs.h"
 #include "model.h"
+#include "recent_files.h"
+#include "report_view.h"
+#include "text_view.h"
 
 class QAction;
 class QCloseEvent;
+class QDockWidget;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +27,11 @@ class QRadioButton;
 class QShowEvent;
 
 namespace tolvar::editor {
+
+class ErrorPanel;
+class FindBar;
+struct JobDiagnostic;
+class JobHighlighter;
 
 // The two library calls, bound at load time; the tests may replace them.
 struct Prover {
@@ -55,13 +65,32 @@ class Tvstup : public QMainWindow {
   bool zavirame();
 
   bool modified() const;
+  // Opens `path` as Open does after its dialog (used by the recent-files
+  // menu); asks about unsaved changes first.
+  void open_recent(const QString& path);
+  // Fills the recent-files menu from the editor's list.
+  void update_recent_menu();
+  // Makes the highlighter follow set/clear(prolog_style_variables) in the
+  // text; the text's edits call it after a short pause.
+  void update_variable_style();
+  // Shows `diagnostics` in the error panel (hidden when there are none).
+  void show_diagnostics(const std::vector<JobDiagnostic>& diagnostics);
 
-  QPlainTextEdit* vstup_soubor;
+  TextView* vstup_soubor;
+  JobHighlighter* highlighter;
+  FindBar* find_bar;
+  ErrorPanel* chyby;
+  QDockWidget* chyby_dock;
+  QLabel* cursor_place;  // "Řádek 3, sloupec 7" in the status bar
+  QAction* Hledat;       // Ctrl+F, F3, Shift+F3: not in a menu
+  QAction* HledatDalsi;
+  QAction* HledatPredchozi;
   QMenu* Soubor1;
   QAction* Nov1;
   QAction* Otevt1;
   QAction* Uloit1;
   QAction* Uloitjako1;
+  QMenu* Nedavne1;       // recently opened and saved files
   QAction* Konec1;
   QAction* TOLVAR1;
   QMenu* Zobraz1;
@@ -82,6 +111,8 @@ class Tvstup : public QMainWindow {
   // was not modified, the user said No, or Yes and the save succeeded).
   bool settle_changes();
   bool save_to(const QString& path);
+  bool load(const QString& path);
+  void show_cursor_place();
 
   Editor& editor_;
 };
@@ -92,8 +123,15 @@ class Tvystup : public QMainWindow {
   explicit Tvystup(Editor& editor);
   void Uloit1Click();  // save the report
   void Konec1Click();  // close the viewer
+  // Shows `text` (a whole report) with its highlighting.
+  void show_report(const QString& text);
 
-  QPlainTextEdit* vystup_soubor;
+  ReportView* vystup_soubor;
+  FindBar* find_bar;
+  QLabel* line_count;  // in the status bar
+  QAction* Hledat;
+  QAction* HledatDalsi;
+  QAction* HledatPredchozi;
   QMenu* Soubor1;
   QAction* Uloit1;
   QAction* Konec1;
@@ -155,9 +193,12 @@ class TFNastav2 : public QDialog {
 // The program: its state, the dialogs, the prover and the five forms,
 // created in the order vstup, vystup, napoveda, FNastav1, FNastav2.  While
 // it exists, the library's message boxes are shown through its dialogs.
+// `settings_file` is where the recent-files list is kept (empty: the
+// user's settings of TolvarEd).
 class Editor {
  public:
-  explicit Editor(Dialogs& dialogs, Prover prover = library_prover());
+  explicit Editor(Dialogs& dialogs, Prover prover = library_prover(),
+                  const QString& settings_file = {});
   ~Editor();
   Editor(const Editor&) = delete;
   Editor& operator=(const Editor&) = delete;
@@ -165,6 +206,7 @@ class Editor {
   EditorState state;
   Dialogs& dialogs;
   Prover prover;
+  RecentFiles recent;
 
   Tvstup* vstup() const { return vstup_.get(); }
   Tvystup* vystup() const { return vystup_.get(); }

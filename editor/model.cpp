@@ -3,8 +3,30 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
+
+#include "temp_files.h"
 
 namespace tolvar::editor {
+
+namespace {
+
+// Why a file operation failed, in Czech: from the system's error number
+// when the failed call left one, otherwise from Qt's kind of error.
+QString file_error_text(const QFileDevice& file, int error) {
+  if (error != 0) return system_error_text(error);
+  switch (file.error()) {
+    case QFileDevice::ReadError: return QString::fromUtf8("chyba při čtení");
+    case QFileDevice::WriteError: return QString::fromUtf8("chyba při zápisu");
+    case QFileDevice::ResourceError: return QString::fromUtf8("nedostatek místa nebo jiných prostředků");
+    case QFileDevice::PermissionsError: return QString::fromUtf8("přístup odepřen");
+    case QFileDevice::RenameError: return QString::fromUtf8("soubor nelze nahradit");
+    case QFileDevice::AbortError: return QString::fromUtf8("zápis byl přerušen");
+    default: return QString::fromUtf8("soubor nelze otevřít");
+  }
+}
+
+}  // namespace
 
 QString working_dir_prefix(const QString& working_dir, QChar separator) {
   if (working_dir.isEmpty()) return working_dir;
@@ -143,13 +165,15 @@ QByteArray bytes_from_text(const QString& text) {
 
 bool read_text_file(const QString& path, QString& text, QString& error) {
   QFile file(path);
+  errno = 0;
   if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString();
+    error = file_error_text(file, errno);
     return false;
   }
+  errno = 0;
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    error = file.errorString();
+    error = file_error_text(file, errno);
     return false;
   }
   text = text_from_bytes(bytes);
@@ -161,13 +185,15 @@ bool write_text_file(const QString& path, const QString& text, QString& error) {
   // write leaves the old file as it was.
   QSaveFile file(path);
   file.setDirectWriteFallback(true);
+  errno = 0;
   if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-    error = file.errorString();
+    error = file_error_text(file, errno);
     return false;
   }
   QByteArray bytes = bytes_from_text(text);
+  errno = 0;
   if (file.write(bytes) != bytes.size() || !file.commit()) {
-    error = file.errorString();
+    error = file_error_text(file, errno);
     file.cancelWriting();
     return false;
   }

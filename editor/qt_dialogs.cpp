@@ -17,20 +17,24 @@ QString box_text(const QString& text) {
 
 namespace {
 
-QString run_file_dialog(QWidget* parent, const FileDialogSettings& settings, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent, settings.title);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                     : QFileDialog::AnyFile);
-  dialog.setNameFilters(qt_name_filters(settings.filter));
-  dialog.setDefaultSuffix(settings.default_suffix);
-  dialog.selectFile(QString());
-  if (dialog.exec() != QDialog::Accepted) return {};
-  const QStringList files = dialog.selectedFiles();
+QString run_file_dialog(QWidget* parent, const FileDialogSettings& settings, bool save) {
+  const std::unique_ptr<QFileDialog> dialog = file_dialog(parent, settings, save);
+  if (dialog->exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog->selectedFiles();
   return files.isEmpty() ? QString() : files.first();
 }
 
 }  // namespace
+
+std::unique_ptr<QFileDialog> file_dialog(QWidget* parent, const FileDialogSettings& settings, bool save) {
+  auto dialog = std::make_unique<QFileDialog>(parent, settings.title);
+  dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog->setNameFilters(qt_name_filters(settings.filter));
+  dialog->setDefaultSuffix(settings.default_suffix);
+  dialog->selectFile(QString());
+  return dialog;
+}
 
 void QtDialogs::message(QWidget* parent, const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::Information, caption, box_text(text), QMessageBox::Ok, parent);
@@ -40,12 +44,17 @@ void QtDialogs::message(QWidget* parent, const QString& caption, const QString& 
   box.exec();
 }
 
+std::unique_ptr<QMessageBox> question_box(QWidget* parent, const QString& caption, const QString& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Question, caption, box_text(text),
+                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+  box->setDefaultButton(QMessageBox::Yes);
+  box->setEscapeButton(QMessageBox::Cancel);
+  return box;
+}
+
 Answer QtDialogs::question(QWidget* parent, const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::Question, caption, box_text(text),
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-  box.setDefaultButton(QMessageBox::Yes);
-  box.setEscapeButton(QMessageBox::Cancel);
-  switch (box.exec()) {
+  const std::unique_ptr<QMessageBox> box = question_box(parent, caption, text);
+  switch (box->exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     default: return Answer::Cancel;
@@ -53,11 +62,11 @@ Answer QtDialogs::question(QWidget* parent, const QString& caption, const QStrin
 }
 
 QString QtDialogs::open_file_name(QWidget* parent, const FileDialogSettings& settings) {
-  return run_file_dialog(parent, settings, QFileDialog::AcceptOpen);
+  return run_file_dialog(parent, settings, false);
 }
 
 QString QtDialogs::save_file_name(QWidget* parent, const FileDialogSettings& settings) {
-  return run_file_dialog(parent, settings, QFileDialog::AcceptSave);
+  return run_file_dialog(parent, settings, true);
 }
 
 std::optional<QFont> QtDialogs::choose_font(QWidget* parent, const QFont& initial) {

@@ -2,7 +2,12 @@
 // dialogs, the override cursor and QProcess.
 #pragma once
 
+#include <memory>
+
 #include "dialogs.h"
+
+class QFileDialog;
+class QMessageBox;
 
 namespace tolvar::editor {
 
@@ -17,6 +22,13 @@ class QtDialogs : public Dialogs {
   bool start_detached(const QString& program, const QStringList& arguments) override;
   void set_busy(bool busy) override;
 };
+
+// The unsaved-changes question box (Yes, No, Cancel; Yes is the default,
+// Esc is Cancel) as question() shows it.
+std::unique_ptr<QMessageBox> question_box(QWidget* parent, const QString& caption, const QString& text);
+
+// The open or save dialog as open_file_name() and save_file_name() show it.
+std::unique_ptr<QFileDialog> file_dialog(QWidget* parent, const FileDialogSettings& settings, bool save);
 
 // A text as a message box shows it: the boxes' texts keep the Windows line
 // break "\r\n", which a Qt label does not know; it becomes "\n".

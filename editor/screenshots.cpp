@@ -1,21 +1,29 @@
 // tolvared_screenshots OUT_DIR: shows TolvarEd's forms one after another on
 // the current X display and saves a screenshot of each as a PNG file in
-// OUT_DIR (main window with a job, the result message, the report of a real
-// run, the help window and both settings forms).  The temporary files of
+// OUT_DIR (main window with a highlighted job, the find bar, the
+// unsaved-changes question, the save dialog, the result message, the
+// report of a real run at its start and at its proof, the help window and
+// both settings forms).  The temporary files of
 // the run go to OUT_DIR as well.  Run it under Xvfb through
 // scripts/editor_screenshots.sh.
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <cstdio>
 
+#include "find_bar.h"
 #include "forms.h"
 #include "qt_dialogs.h"
 #include "texts.h"
+#include "translations.h"
 
 namespace {
 
@@ -79,6 +87,7 @@ const char* const EXAMPLE_JOB =
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  install_czech_translations();
   if (argc != 2) {
     std::fprintf(stderr, "usage: tolvared_screenshots OUT_DIR\n");
     return 2;
@@ -96,8 +105,33 @@ int main(int argc, char** argv) {
 
   Tvstup* main_window = editor.vstup();
   main_window->vstup_soubor->setPlainText(QString::fromUtf8(EXAMPLE_JOB));
+  main_window->update_variable_style();
+  main_window->vstup_soubor->go_to(7, 10);
   main_window->setWindowTitle(opened_title(file("zvirata.IN")));
   ok &= shoot(main_window, file("editor_main.png"));
+
+  // The find bar with a match selected.
+  main_window->show();
+  main_window->Hledat->trigger();
+  main_window->find_bar->field->setText(QStringLiteral("savec"));
+  main_window->vstup_soubor->go_to(1, 1);
+  main_window->find_bar->find_next();
+  main_window->find_bar->find_next();
+  ok &= shoot(main_window, file("editor_find.png"));
+  main_window->find_bar->hide();
+
+  // The unsaved-changes question, with Qt's standard buttons in Czech.
+  {
+    const auto question = question_box(main_window, question_caption(), question_text());
+    ok &= shoot(question.get(), file("editor_question.png"));
+  }
+  // Qt's own save dialog, in Czech as well.
+  {
+    const auto dialog = file_dialog(main_window, job_save_dialog(), true);
+    dialog->setDirectory(out);
+    dialog->resize(760, 460);
+    ok &= shoot(dialog.get(), file("editor_save_dialog.png"));
+  }
 
   // A real run through the library: its message and its report.
   main_window->show();
@@ -108,6 +142,14 @@ int main(int argc, char** argv) {
                   QMessageBox::Ok);
   ok &= shoot(&box, file("editor_result_message.png"));
   ok &= shoot(editor.vystup(), file("editor_report_viewer.png"));
+  // The same report at its proof.
+  {
+    ReportView* report = editor.vystup()->vystup_soubor;
+    const QTextBlock proof = report->document()->find(QStringLiteral("---------------- PROOF")).block();
+    report->go_to(proof.blockNumber() + 1, 1);
+    report->verticalScrollBar()->setValue(std::max(0, proof.blockNumber() - 3));
+    ok &= shoot(editor.vystup(), file("editor_report_proof.png"));
+  }
   ok &= shoot(editor.napoveda(), file("editor_help.png"));
 
   main_window->Vsledky1Click();

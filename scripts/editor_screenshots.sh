@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the editor and saves screenshots of what its user sees, taken on a
-# virtual X display (Xvfb): the main window with a job, the result message
-# and the report of a real run, the help window and both settings forms.
+# virtual X display (Xvfb): the main window with a highlighted job and its
+# line numbers, the find bar, the unsaved-changes question (Qt's standard
+# buttons in Czech), the result message and the report of a real run (at
+# its start and at its highlighted proof), the help window and both
+# settings forms.
 #
 #   scripts/editor_screenshots.sh [BUILD_DIR]
 #

@@ -9,7 +9,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev xvfb xauth fonts-dejavu-core locales)
+          qt6-base-dev qt6-translations-l10n xvfb xauth fonts-dejavu-core
+          locales)
 if [[ "${1:-}" == "--fuzz" ]]; then
   # libclang-rt-14-dev holds libFuzzer (-fsanitize=fuzzer) and the
   # sanitizer runtimes for clang 14; clang itself does not pull it in.

@@ -1,7 +1,8 @@
-// A clock that runs for the lifetime of a scope.
+// Clocks kept by scopes: a clock runs while a Timed lives, and a running
+// clock stands still while a Paused lives (around a nested step that it
+// must not count).  A job that ends by unwinding leaves every clock as the
+// scopes would: a Paused restarts its clock, the enclosing Timed stops it.
 #pragma once
-
-#include <exception>
 
 #include "base/stats.h"
 
@@ -9,14 +10,12 @@ namespace tolvar {
 
 class Timed {
  public:
-  explicit Timed(int n) : n_(n), unwinding_(std::uncaught_exceptions()) { CLOCK_START(n_); }
-  // A job that ends in the allocator unwinds through this scope after its
-  // report has been written.  The clock may then be paused (the guarded
-  // code stops it around a nested new-clause step and had no chance to
-  // start it again), so it is left alone instead of being stopped twice
-  // with a false warning.
-  ~Timed() {
-    if (std::uncaught_exceptions() > unwinding_) return;
+  explicit Timed(int n) : n_(n) { CLOCK_START(n_); }
+  ~Timed() { stop(); }
+  // Stops the clock before the scope ends (at most once).
+  void stop() {
+    if (!running_) return;
+    running_ = false;
     CLOCK_STOP(n_);
   }
   Timed(const Timed&) = delete;
@@ -24,7 +23,18 @@ class Timed {
 
  private:
   int n_;
-  int unwinding_;
+  bool running_ = true;
+};
+
+class Paused {
+ public:
+  explicit Paused(int n) : n_(n) { CLOCK_STOP(n_); }
+  ~Paused() { CLOCK_START(n_); }
+  Paused(const Paused&) = delete;
+  Paused& operator=(const Paused&) = delete;
+
+ private:
+  int n_;
 };
 
 }  // namespace tolvar

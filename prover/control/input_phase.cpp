@@ -15,6 +15,7 @@
 #include "base/exit.h"
 #include "control/job.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "base/job_files.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
@@ -143,9 +144,10 @@ void after_input_steps(IndexProgress& progress) {
     // Input processing replaces each list it reaches by a fresh one.
     const list* const unreached_usable = ts.usable;
     const list* const unreached_sos = ts.sos;
-    CLOCK_START(CLOCK_PROCESS_INPUT);
-    input_process_clauses();
-    CLOCK_STOP(CLOCK_PROCESS_INPUT);
+    {
+      Timed process_input_clock(CLOCK_PROCESS_INPUT);
+      input_process_clauses();
+    }
     progress.usable.done = progress.sos.done = true;
     if (job_over()) {
       release_unprocessed(ts.usable, ts.usable != unreached_usable);
@@ -192,9 +194,10 @@ void read_and_process_input() {
   }
 
   IndexProgress progress;
-  CLOCK_START(CLOCK_INPUT);
-  read_commands(run_state().in, out());
-  CLOCK_STOP(CLOCK_INPUT);
+  {
+    Timed input_clock(CLOCK_INPUT);
+    read_commands(run_state().in, out());
+  }
   // Every file the job reads is open by now: the report may be written.
   job_input_read();
   if (job_over()) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "terms/writer.h"
+#include "terms/derivation.h"
 #include "options/options.h"
 #include "base/exit.h"
 #include "infer/rules.h"
@@ -13,6 +14,7 @@
 #include "control/report.h"
 #include "control/search.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "control/terminal.h"
 #include "base/timing.h"
 #include "base/job_files.h"
@@ -24,19 +26,14 @@ namespace tolvar {
 namespace {
 
 // History codes of the gL rule.
-constexpr int HIST_GL = -8;
-constexpr int HIST_GL_ID = -15;
 // A history entry at or below this value is followed by -v - 1000
 // positions.
-constexpr int HIST_POSITION_MARK = -1000;
 
-// Linked UR-resolution runs under its clock, started here; the rule may
-// stop it around its inner process_new_clause calls and return with it
-// stopped, so it is stopped here only when still running.
+// Linked UR-resolution runs under its clock, started here; the rule pauses
+// it around the new clauses it hands on.
 void run_linked_ur(clause* given) {
-  CLOCK_START(CLOCK_LINKED_UR);
+  Timed linked_ur_clock(CLOCK_LINKED_UR);
   linked_ur_resolution(given);
-  if (clock_running(CLOCK_LINKED_UR)) CLOCK_STOP(CLOCK_LINKED_UR);
 }
 
 void run_linked_hyper(clause* given) {
@@ -77,15 +74,7 @@ list* usable_list() {
 }
 
 bool derived_by_gl_rule(const clause* c) {
-  for (const int_ptr* p = c->parents; p; p = p->next) {
-    if (p->i <= HIST_POSITION_MARK) {
-      long skip = -static_cast<long>(p->i) - 1000;
-      while (skip-- > 0 && p->next) p = p->next;
-      continue;
-    }
-    if (p->i == HIST_GL || p->i == HIST_GL_ID) return true;
-  }
-  return false;
+  return history_has_rule(c->parents, Rule::Gl) || history_has_rule(c->parents, Rule::GlId);
 }
 
 // The first clause of sos with the smallest pick weight among those that

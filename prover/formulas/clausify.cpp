@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formulas/formulas.h"
+#include "terms/derivation.h"
 #include "terms/writer.h"
 #include "base/option_index.h"
 #include "base/exit.h"
@@ -118,7 +119,7 @@ int new_skolem_symbol(int arity) {
     std::snprintf(name, sizeof name, arity == 0 ? "$c%d" : "$f%d", ++n);
   } while (name_in_use(name));
   int s = symbol_number(name, arity);
-  if (!job_over()) mark_as_skolem(s);
+  mark_as_skolem(s);
   return s;
 }
 
@@ -670,16 +671,8 @@ list* clausify(formula* f) {
   f->next = nullptr;
   f = nnf(f);
   f = skolemize(f);
-  if (job_over()) {
-    zap_formula(f);
-    return l;
-  }
   unique_all(f);
   f = remove_quantifiers(f);
-  if (job_over()) {
-    zap_formula(f);
-    return l;
-  }
   f = cnf(f);
   std::vector<formula*> disjunctions;
   if (f->type == AND) {
@@ -707,10 +700,6 @@ list* clausify_formula_list(formula_ptr* fl) {
     fl = fl->next;
     formula* f = cell->f;
     free_formula_ptr(cell);
-    if (job_over()) {
-      zap_formula(f);
-      continue;
-    }
     int parent = 0;
     if (flag(FORMULA_HISTORY)) {
       clause* h = get_clause();
@@ -722,11 +711,6 @@ list* clausify_formula_list(formula_ptr* fl) {
       classify_atom(lit);
       h->first_lit = lit;
       assign_clause_id(h);
-      if (job_over()) {
-        cl_del_unshared(h);
-        zap_formula(f);
-        continue;
-      }
       clause_ptr* p = get_clause_ptr();
       p->cl = h;
       p->next = formulas_state().hidden;
@@ -736,12 +720,8 @@ list* clausify_formula_list(formula_ptr* fl) {
     list* l = clausify(f);
     if (parent != 0) {
       for (clause* c = l->first_cl; c; c = c->next_cl) {
-        int_ptr* code = get_int_ptr();
-        int_ptr* num = get_int_ptr();
-        code->i = -19;
-        num->i = parent;
-        code->next = num;
-        c->parents = code;
+        append_rule(c, Rule::Clausify);
+        append_history(c, parent);
       }
     }
     append_list(result, l);

@@ -203,7 +203,6 @@ FormulaListRead read_formula_list(std::FILE* fp) {
   formula_ptr* last = nullptr;
   for (;;) {
     ReadResult rr = read_next_term(fp);
-    if (job_over()) break;
     if (rr.status == 0) {
       r.errors++;
       continue;

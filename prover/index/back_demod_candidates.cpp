@@ -74,9 +74,9 @@ term_ptr* instances_in_index(term* demod_atom) {
   fpa_index* idx = fpa_idx(FPA_BACK_DEMOD_TERMS);
   // Every term is an instance of a variable; an instance query cannot be
   // built for one, so the whole index is the candidate set then.
-  fpa_tree* tree = alpha->type == VARIABLE ? build_for_all(idx)
-                                           : build_tree(alpha, INSTANCE, parm(FPA_TERMS), idx);
-  while (term* t = next_term(tree, 0)) c.consider(t);
+  FpaCursor tree(alpha->type == VARIABLE ? build_for_all(idx)
+                                           : build_tree(alpha, INSTANCE, parm(FPA_TERMS), idx));
+  while (term* t = tree.next()) c.consider(t);
   release_context(c.ctx);
   return c.result;
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "index/index_internal.h"
+#include "base/exit.h"
 #include "index/index_state.h"
 #include "terms/writer.h"
 #include "base/exit.h"
@@ -246,7 +246,7 @@ fpa_tree* build_tree_local(term* t, int type, PathBuf& p, int b, const fpa_index
       p.pop();
       return leaf;
     }
-    index_abend("build_tree_local, var and not more general.");
+    abnormal_end("build_tree_local, var and not more general.");
     failed = true;
     return nullptr;
   }

@@ -95,6 +95,31 @@ term* next_term(fpa_tree* tree, int max_id);
 // Frees a tree abandoned before exhaustion.
 void zap_fpa_tree(fpa_tree* tree);
 
+// A retrieval in progress: owns its tree until the tree runs out (it then
+// frees itself) and otherwise gives it back when the cursor goes out of
+// scope, whether the caller stopped early or the job ended by unwinding.
+class FpaCursor {
+ public:
+  explicit FpaCursor(fpa_tree* tree) : tree_(tree) {}
+  ~FpaCursor() {
+    if (tree_) zap_fpa_tree(tree_);
+  }
+  FpaCursor(const FpaCursor&) = delete;
+  FpaCursor& operator=(const FpaCursor&) = delete;
+  // The next candidate (see next_term), or null when none is left.
+  term* next(int max_id = 0) {
+    if (!tree_) return nullptr;
+    term* t = next_term(tree_, max_id);
+    if (!t) tree_ = nullptr;
+    return t;
+  }
+  // True while candidates may be left.
+  explicit operator bool() const { return tree_ != nullptr; }
+
+ private:
+  fpa_tree* tree_;
+};
+
 // Kept-literal indexes plus the subsumption trees.
 void index_kept_clause(clause* c);
 void unindex_kept_clause(clause* c);

@@ -1,6 +1,6 @@
 #include "index/fsub_tree.h"
 
-#include "index/index_internal.h"
+#include "base/exit.h"
 #include "index/index_state.h"
 #include "terms/writer.h"
 #include "base/exit.h"
@@ -64,7 +64,7 @@ struct Walk {
 is_tree* walk_path(is_tree* n, const term* t, bool create, Walk* w) {
   is_tree* c = child_for(n, t, create);
   if (!c) return nullptr;
-  if (w && (n->type == 0 || n->kids != c || c->next)) {
+  if (w && (n->type == TermKind{} || n->kids != c || c->next)) {
     w->branch = n;
     w->branch_kid = c;
   }
@@ -106,7 +106,7 @@ void is_delete(term* atom, is_tree* root) {
   if (!end || !end->end) {
     print_term(out(), atom);
     std::fprintf(out(), "\n");
-    index_abend("is_delete, can't find end.");
+    abnormal_end("is_delete, can't find end.");
     return;
   }
   term_ptr** cp = &end->terms;
@@ -114,7 +114,7 @@ void is_delete(term* atom, is_tree* root) {
   if (!*cp) {
     print_term(out(), atom);
     std::fprintf(out(), "\n");
-    index_abend("is_delete, can't find term.");
+    abnormal_end("is_delete, can't find term.");
     return;
   }
   term_ptr* cell = *cp;
@@ -197,7 +197,7 @@ term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos)
             for (is_pos* p = pos; p; p = p->next) subst->terms[p->node->label] = nullptr;
             free_positions(pos);
             *ppos = nullptr;
-            index_abend("is_retrieve, increase MAX_FS_TERM_DEPTH.");
+            abnormal_end("is_retrieve, increase MAX_FS_TERM_DEPTH.");
             return nullptr;
           }
           stack[++top] = q->first_arg;
@@ -303,7 +303,7 @@ void zap_is_tree(is_tree* root) {
 void print_is_tree(std::FILE* fp, const is_tree* t, int level) {
   if (!t) return;
   for (int i = 0; i < level; i++) std::fprintf(fp, "  ");
-  if (t->type == 0)
+  if (t->type == TermKind{})
     std::fprintf(fp, "root\n");
   else if (t->type == VARIABLE)
     std::fprintf(fp, "v%d\n", t->label);

@@ -42,13 +42,13 @@ literal* demod_literal(const clause* cl) {
 }
 
 // Sibling order: variable nodes before symbol nodes, each ascending.
-bool node_before(const imd_tree* n, int type, int label) {
+bool node_before(const imd_tree* n, TermKind type, int label) {
   const int nk = n->type == VARIABLE ? 0 : 1;
   const int k = type == VARIABLE ? 0 : 1;
   return nk != k ? nk < k : n->label < label;
 }
 
-bool node_is(const imd_tree* n, int type, int label) {
+bool node_is(const imd_tree* n, TermKind type, int label) {
   return (n->type == VARIABLE) == (type == VARIABLE) && n->label == label;
 }
 
@@ -198,12 +198,6 @@ term* contract_imd(term* t, imd_tree* root, context* c, int* num, DemodAccept ac
       for (term_ptr* p = node->demods; p; p = p->next) {
         bool new_var = false;
         term* result = accept(p->t, t, c, &new_var);
-        if (job_over()) {
-          if (result) zap_term_special(result);
-          free_imd_pos_list(choices);
-          for (int v = 0; v < MAX_VARS; v++) c->terms[v] = nullptr;
-          return nullptr;
-        }
         if (!result) continue;
         if (new_var) c->multiplier++;
         for (int v = 0; v <= node->highest_var && v < MAX_VARS; v++) c->terms[v] = nullptr;

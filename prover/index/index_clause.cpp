@@ -4,13 +4,14 @@
 
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
-#include "index/index_internal.h"
+#include "base/exit.h"
 #include "index/index_state.h"
 #include "base/frame.h"
 #include "index/index_state.h"
 #include "terms/terms_state.h"
 #include "terms/terms.h"
 #include "base/stats.h"
+#include "base/timed.h"
 
 namespace tolvar {
 
@@ -171,9 +172,7 @@ void unindex_kept_clause(clause* c) {
       if (!flag(NO_FANL)) fpa_delete(l->atom, parm(FPA_LITERALS), fpa_idx(FPA_KEPT_NEG_LITS));
     }
     if (trees) {
-      IndexWatch w;
       is_delete(l->atom, l->sign ? is_pos_lits() : is_neg_lits());
-      if (w.ended()) return;
     }
   }
 }
@@ -191,9 +190,8 @@ void back_demod_index_insert(term* t) {
 }
 
 void back_demod_index_delete(term* t) {
-  CLOCK_START(CLOCK_UNINDEX);
+  Timed unindex_clock(CLOCK_UNINDEX);
   fpa_delete(t, parm(FPA_TERMS), fpa_idx(FPA_BACK_DEMOD_TERMS));
-  CLOCK_STOP(CLOCK_UNINDEX);
 }
 
 void init_indexes() {

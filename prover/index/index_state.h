@@ -22,8 +22,6 @@ struct IndexState {
   int term_fpa_id = 0;
   // Free path copies by length in words, chained through their first word.
   int* free_paths[FPA_PATH_WORDS + 1] = {};
-  // Abnormal ends recorded by this subsystem (see index_internal.h).
-  int abends = 0;
   // True while the hot-list rule runs: the usable slots then hold the hot
   // list's indexes, so the rules find their partners there.
   bool hot_active = false;

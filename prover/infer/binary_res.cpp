@@ -10,6 +10,7 @@
 #include "base/frame.h"
 #include "terms/terms_state.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -17,7 +18,7 @@
 namespace tolvar {
 
 void binary_resolution(clause* given) {
-  CLOCK_START(CLOCK_BINARY_RES);
+  Timed binary_res_clock(CLOCK_BINARY_RES);
   context* c1 = alloc_context();
   context* c2 = alloc_context();
   c1->multiplier = 0;
@@ -27,33 +28,31 @@ void binary_resolution(clause* given) {
   for (literal* l = given->first_lit; l && !job_over(); l = l->next_lit) {
     if (is_answer_literal(l)) continue;
     fpa_index* index = fpa_idx(l->sign ? FPA_NEG_LITS : FPA_POS_LITS);
-    fpa_tree* tree = build_tree(l->atom, UNIFY, parm(FPA_LITERALS), index);
+    FpaCursor tree(build_tree(l->atom, UNIFY, parm(FPA_LITERALS), index));
     if (!tree) continue;
     // Candidates come newest first; a tree that returned null is gone.
-    while (term* a = next_term(tree, 0)) {
+    while (term* a = tree.next()) {
       trail* tr = nullptr;
       if (!unify(l->atom, c1, a, c2, &tr)) continue;
       clause* r = build_resolvent(l->atom, c1, a, c2);
       undo_trail(tr);
       if (!r) {  // the job has ended
-        zap_fpa_tree(tree);
         break;
       }
       stat(CLAUSES_GENERATED)++;
       stat(BINARY_RES_GENERATED)++;
       if (for_hot_list && given->heat_level < 255) r->heat_level = given->heat_level + 1;
-      CLOCK_STOP(CLOCK_BINARY_RES);
-      hand_new_clause(r, 0, terms_state().sos);
-      CLOCK_START(CLOCK_BINARY_RES);
+      {
+        Paused paused(CLOCK_BINARY_RES);
+        hand_new_clause(r, 0, terms_state().sos);
+      }
       if (job_over()) {
-        zap_fpa_tree(tree);
         break;
       }
     }
   }
   release_context(c1);
   release_context(c2);
-  CLOCK_STOP(CLOCK_BINARY_RES);
 }
 
 }  // namespace tolvar

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "index/fpa.h"
-#include "terms/history.h"
+#include "terms/derivation.h"
 #include "base/option_index.h"
 #include "simplify/demod.h"
 #include "index/index_state.h"
@@ -14,6 +14,7 @@
 #include "base/frame.h"
 #include "terms/terms_state.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "base/pools.h"
 #include "terms/terms.h"
@@ -110,7 +111,7 @@ void copy_literal(clause* res, literal*** tail, term* atom, context* ctx) {
 void append_given(clause* res, const literal* giv_lit, int positions) {
   append_history(res, giv_lit->cont_cl->id);
   if (positions) {
-    append_history(res, POSITION_MARKER);
+    append_history(res, position_marker(1));
     append_history(res, full_literal_position(giv_lit));
   }
 }
@@ -179,11 +180,11 @@ void emit_clause(clash_nd* first, context* nuc_subst, term_ptr* carried, clause*
   // The rule code goes in front of the clause numbers.
   int_ptr* numbers = res->parents;
   res->parents = nullptr;
-  append_history(res, rule == CLASH_HYPER ? HYPER_RULE
-                      : rule == CLASH_NEG_HYPER ? NEG_HYPER_RULE
-                                                : UR_RULE);
+  append_history(res, rule == CLASH_HYPER ? rule_code(Rule::Hyper)
+                      : rule == CLASH_NEG_HYPER ? rule_code(Rule::NegHyper)
+                                                : rule_code(Rule::Ur));
   if (rule == CLASH_UR && flag(BUILD_PROOF_OBJECT)) {
-    append_history(res, POSITION_MARKER);
+    append_history(res, position_marker(1));
     append_history(res, box_pos);
   }
   int_ptr* last = res->parents;
@@ -196,9 +197,8 @@ void emit_clause(clash_nd* first, context* nuc_subst, term_ptr* carried, clause*
                                  : UR_RES_GENERATED)++;
   const clause* given = giv_lit ? giv_lit->cont_cl : nucleus;
   if (hot_indexes_active() && given->heat_level < 255) res->heat_level = given->heat_level + 1;
-  CLOCK_STOP(rule);
+  Paused paused(rule);
   hand_new_clause(res, 0, terms_state().sos);
-  CLOCK_START(rule);
 }
 
 }  // namespace
@@ -240,13 +240,13 @@ clause* build_hyper(clash_nd* first, context* nuc_subst, term_ptr* carried, clau
       place++;
     }
     if (n->evaluable) {
-      append_history(res, EVAL_RULE);
+      append_history(res, rule_code(Rule::Eval));
       continue;
     }
     const literal* clashed = atom_literal(n->sat_atom);
     append_history(res, clashed->cont_cl->id);
     if (positions) {
-      append_history(res, POSITION_MARKER);
+      append_history(res, position_marker(1));
       append_history(res, full_literal_position(clashed));
     }
   }

@@ -19,13 +19,8 @@ struct fpa_tree;
 struct fpa_index;
 
 // History codes written by these rules.
-inline constexpr int HYPER_RULE = -2;
-inline constexpr int NEG_HYPER_RULE = -3;
-inline constexpr int UR_RULE = -4;
 // Stands for a nucleus literal discharged by evaluation.
-inline constexpr int EVAL_RULE = -14;
 // A history marker: the next entry is a literal position.
-inline constexpr int POSITION_MARKER = -1001;
 
 // Rule codes of clash; each is also the number of the rule's clock.
 inline constexpr int CLASH_HYPER = 4;

@@ -6,14 +6,14 @@
 #include "infer/rules.h"
 #include "simplify/sink.h"
 #include "terms/clauses.h"
+#include "terms/derivation.h"
 #include "terms/terms_state.h"
 
 namespace tolvar {
 
 void demod_inf(clause* given) {
   clause* c = copy_clause(given);
-  c->parents = get_int_ptr();
-  c->parents->i = given->id;
+  append_history(c, given->id);
   stat(CLAUSES_GENERATED)++;
   stat(DEMOD_INF_GENERATED)++;
   hand_new_clause(c, 0, terms_state().sos);

@@ -1,13 +1,14 @@
 // Factoring.
 #include "infer/factor.h"
 
-#include "terms/history.h"
+#include "terms/derivation.h"
 #include "base/option_index.h"
 #include "simplify/sink.h"
 #include "simplify/subsume.h"
 #include "base/exit.h"
 #include "base/frame.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "unify/unify.h"
 
@@ -71,7 +72,7 @@ void all_factors(clause* c, list* l) {
   literal* lit1 = nullptr;
   literal* lit2 = nullptr;
   while (clause* f = next_factor(c, &lit1, &lit2)) {
-    append_history(f, FACTOR_RULE);
+    append_history(f, rule_code(Rule::Factor));
     append_history(f, c->id);
     if (flag(DETAILED_HISTORY)) {
       append_history(f, literal_position(lit1));
@@ -79,13 +80,11 @@ void all_factors(clause* c, list* l) {
     }
     stat(CLAUSES_GENERATED)++;
     stat(FACTORS_GENERATED)++;
-    CLOCK_STOP(CLOCK_FACTOR);
-    CLOCK_STOP(CLOCK_POST_PROCESS);
-    hand_new_clause(f, 0, l);
-    CLOCK_START(CLOCK_POST_PROCESS);
-    // The caller stops clock_factor when this returns, also after an
-    // early return, so it is running again in both cases.
-    CLOCK_START(CLOCK_FACTOR);
+    {
+      Paused factor_clock(CLOCK_FACTOR);
+      Paused post_process_clock(CLOCK_POST_PROCESS);
+      hand_new_clause(f, 0, l);
+    }
     if (job_over()) return;
   }
 }
@@ -103,7 +102,7 @@ int factor_simplify(clause* c) {
       for (literal* l = c->first_lit; l; l = l->next_lit) l->cont_cl = c;
       for (literal* l = f->first_lit; l; l = l->next_lit) l->cont_cl = f;
       cl_del_unshared(f);
-      if (flag(DETAILED_HISTORY)) append_history(c, FACTOR_SIMP_RULE);
+      if (flag(DETAILED_HISTORY)) append_history(c, rule_code(Rule::FactorSimp));
       // Start again from the first pair of the changed clause.
       lit1 = lit2 = nullptr;
     } else {

@@ -11,8 +11,6 @@
 namespace tolvar {
 
 // History codes written by factoring.
-inline constexpr int FACTOR_RULE = -9;
-inline constexpr int FACTOR_SIMP_RULE = -16;
 
 // The next factor of c, or null when none is left.  *lit1 null means
 // start; on success *lit1 and *lit2 are the pair that produced the factor,

@@ -9,7 +9,7 @@
 // - the demodulated copy (gl_demod_copy) of a kept clause.
 #include <cstdio>
 
-#include "terms/history.h"
+#include "terms/derivation.h"
 #include "base/option_index.h"
 #include "infer/rules.h"
 #include "simplify/demod.h"
@@ -28,9 +28,6 @@ namespace tolvar {
 namespace {
 
 constexpr int MAX_DEPTH = 50;
-constexpr int GL_RULE = -8;
-constexpr int GL_ID_RULE = -15;
-constexpr int COPY_RULE = -17;
 // The new variable of a gL result; renumbering gives it its final number.
 constexpr int GL_NEW_VAR = 65;
 
@@ -83,7 +80,7 @@ void build_gl_result(GeoWalk& w, context* ctx, int depth) {
   rel* left = l->atom->first_arg;
   replace_at(left, w.path, depth, GL_NEW_VAR);
   replace_at(left->next_arg, w.path, depth, GL_NEW_VAR);
-  append_history(r, GL_RULE);
+  append_history(r, rule_code(Rule::Gl));
   append_history(r, w.given->id);
   stat(CLAUSES_GENERATED)++;
   stat(GL_RULE_GENERATED)++;
@@ -147,7 +144,7 @@ void rewrite_pair(clause* cl, term* atom, rel* rs, rel* rt, int* next, int* coun
   if (term_identical(s, t)) {
     if (s->type == VARIABLE && subterm_count(s, atom) == 2) return;
     if (*next >= MAX_VARS) return;
-    append_history(cl, GL_ID_RULE);
+    append_history(cl, rule_code(Rule::GlId));
     for (rel* r : {rs, rt}) {
       term* old = r->arg;
       term* v = new_variable(*next);
@@ -180,7 +177,7 @@ int geo_rewrite(clause* cl) {
 
 void gl_demod_copy(clause* cl, list* l) {
   clause* c = copy_clause(cl);
-  append_history(c, COPY_RULE);
+  append_history(c, rule_code(Rule::Copy));
   append_history(c, cl->id);
   {
     Timed t(CLOCK_DEMOD);

@@ -12,6 +12,7 @@
 #include "infer/rules.h"
 #include "base/frame.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -97,13 +98,10 @@ void given_as_satellite(clause* given, const HyperSide& side) {
     term_ptr** tail = &rest;
     for (literal* o = given->first_lit; o; o = o->next_lit)
       if (o != l) append_term_ptr(&tail, o->atom);
-    fpa_tree* tree = build_tree(l->atom, UNIFY, parm(FPA_LITERALS), fpa_idx(side.nuc_index));
+    FpaCursor tree(build_tree(l->atom, UNIFY, parm(FPA_LITERALS), fpa_idx(side.nuc_index)));
     while (tree && !job_over()) {
-      term* a = next_term(tree, 0);
-      if (!a) {
-        tree = nullptr;  // exhausted, freed itself
-        break;
-      }
+      term* a = tree.next();
+      if (!a) break;
       literal* al = atom_literal(a);
       clause* n = al->cont_cl;
       if (is_satellite(n, side)) continue;
@@ -118,7 +116,6 @@ void given_as_satellite(clause* given, const HyperSide& side) {
       free_term_ptr_list(carried);
       undo_trail(tr);
     }
-    if (tree) zap_fpa_tree(tree);
     free_term_ptr_list(rest);
   }
   release_context(giv);
@@ -126,14 +123,13 @@ void given_as_satellite(clause* given, const HyperSide& side) {
 }
 
 void hyper_rule(clause* given, const HyperSide& side) {
-  CLOCK_START(side.rule);
+  Timed rule_clock(side.rule);
   if (literal_count(given) > 0) {
     if (!is_satellite(given, side))
       given_as_nucleus(given, side);
     else
       given_as_satellite(given, side);
   }
-  CLOCK_STOP(side.rule);
 }
 
 }  // namespace

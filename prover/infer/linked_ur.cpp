@@ -12,7 +12,7 @@
 
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
-#include "terms/history.h"
+#include "terms/derivation.h"
 #include "terms/writer.h"
 #include "base/option_index.h"
 #include "base/exit.h"
@@ -21,6 +21,7 @@
 #include "base/frame.h"
 #include "terms/terms_state.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "base/pools.h"
 #include "terms/terms.h"
@@ -408,7 +409,7 @@ void node_history(const Search& s, clause* r, const link_node* n) {
     append_history(r, n->current_clause->id);
     for (const link_node* c = n->first_child; c; c = c->next_sibling) node_history(s, r, c);
   } else if (n != s.target) {
-    if (n->unit_deleted) append_history(r, LINKED_UNIT_DEL_RULE);
+    if (n->unit_deleted) append_history(r, rule_code(Rule::UnitDel));
     append_history(r, n->current_clause->id);
   }
 }
@@ -424,7 +425,7 @@ clause* build_result(const Search& s) {
     l->atom->container = l;
     r->first_lit = l;
   }
-  append_history(r, LINKED_UR_RULE);
+  append_history(r, rule_code(Rule::LinkedUr));
   append_history(r, s.given->id);
   node_history(s, r, s.root->first_child);
   return r;
@@ -608,10 +609,11 @@ link_node* step(Search& s, link_node* n) {
     std::fputs("resolvent =  ", out());
     print_clause(out(), r);
   }
-  CLOCK_STOP(CLOCK_LINKED_UR);
-  hand_new_clause(r, 0, terms_state().sos);
+  {
+    Paused paused(CLOCK_LINKED_UR);
+    hand_new_clause(r, 0, terms_state().sos);
+  }
   if (job_over()) return nullptr;
-  CLOCK_START(CLOCK_LINKED_UR);
   return continue_after_result(s, n);
 }
 

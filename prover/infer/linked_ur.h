@@ -13,8 +13,6 @@ struct trail;
 struct fpa_tree;
 
 // History code of a linked UR result; unit deletion inside the tree.
-inline constexpr int LINKED_UR_RULE = -7;
-inline constexpr int LINKED_UNIT_DEL_RULE = -13;
 
 // A node of the inference tree.
 struct link_node {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "index/fpa.h"
-#include "terms/history.h"
+#include "terms/derivation.h"
 #include "terms/writer.h"
 #include "base/option_index.h"
 #include "infer/rules.h"
@@ -15,6 +15,7 @@
 #include "base/frame.h"
 #include "terms/terms_state.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -53,7 +54,7 @@ void append_from_part(clause* p, const rel* side) {
   literal* eq_lit = atom_literal(side->parent);
   append_history(p, eq_lit->cont_cl->id);
   if (!detailed()) return;
-  append_history(p, PARA_FROM_POSITION_MARK);
+  append_history(p, position_marker(2));
   append_history(p, literal_position(eq_lit));
   append_history(p, side_number(side));
 }
@@ -93,9 +94,10 @@ struct ParaRun {
     stat(CLAUSES_GENERATED)++;
     stat(counter)++;
     if (hot && given->heat_level < 255) p->heat_level = static_cast<std::uint8_t>(given->heat_level + 1);
-    CLOCK_STOP(clock);
-    hand_new_clause(p, 0, terms_state().sos);
-    CLOCK_START(clock);
+    {
+      Paused paused(clock);
+      hand_new_clause(p, 0, terms_state().sos);
+    }
     return !job_over();
   }
 };
@@ -116,20 +118,19 @@ void into_term(ParaRun& run, literal* lit, term* t) {
     }
   }
   fpa_index* from = fpa_idx(FPA_FROM_TERMS);
-  fpa_tree* tree = t->type == VARIABLE ? build_for_all(from) : build_tree(t, UNIFY, parm(FPA_TERMS), from);
+  FpaCursor tree(t->type == VARIABLE ? build_for_all(from) : build_tree(t, UNIFY, parm(FPA_TERMS), from));
   if (!tree) return;
-  while (term* s = next_term(tree, 0)) {
+  while (term* s = tree.next()) {
     trail* tr = nullptr;
     if (!unify(t, run.into_ctx, s, run.from_ctx, &tr)) continue;
     clause* p = build_paramodulant(s, run.from_ctx, t, lit, run.into_ctx, run.positions, &run.count);
     if (p) {
-      append_history(p, PARA_INTO_RULE);
+      append_history(p, rule_code(Rule::ParaInto));
       append_into_part(p, lit, run.positions, run.count);
       append_from_part(p, from_side_link(s));
     }
     undo_trail(tr);
     if (!p || !run.hand_over(p)) {
-      zap_fpa_tree(tree);
       return;
     }
   }
@@ -147,7 +148,7 @@ void up_to_atom(ParaRun& run, term* s, term* t, term* u) {
     if (flag(PARA_INTO_UNITS_ONLY) && literal_count(lit->cont_cl) != 1) return;
     clause* p = build_paramodulant(s, run.from_ctx, t, lit, run.into_ctx, run.positions, &run.count);
     if (!p) return;
-    append_history(p, PARA_FROM_RULE);
+    append_history(p, rule_code(Rule::ParaFrom));
     append_from_part(p, from_side_link(s));
     append_into_part(p, lit, run.positions, run.count);
     run.hand_over(p);
@@ -168,16 +169,15 @@ void up_to_atom(ParaRun& run, term* s, term* t, term* u) {
 void from_side(ParaRun& run, term* s) {
   if (s->type == VARIABLE && !flag(PARA_FROM_VARS)) return;
   fpa_index* into = fpa_idx(FPA_INTO_TERMS);
-  fpa_tree* tree = s->type == VARIABLE ? build_for_all(into) : build_tree(s, UNIFY, parm(FPA_TERMS), into);
+  FpaCursor tree(s->type == VARIABLE ? build_for_all(into) : build_tree(s, UNIFY, parm(FPA_TERMS), into));
   if (!tree) return;
   run.take_contexts();
-  while (term* t = next_term(tree, 0)) {
+  while (term* t = tree.next()) {
     trail* tr = nullptr;
     if (!unify(t, run.into_ctx, s, run.from_ctx, &tr)) continue;
     up_to_atom(run, s, t, t);
     undo_trail(tr);
     if (job_over()) {
-      zap_fpa_tree(tree);
       break;
     }
   }
@@ -270,7 +270,7 @@ clause* build_paramodulant(term* from_side, context* from_ctx, term* into_term,
 }
 
 void paramodulate_into(clause* given) {
-  CLOCK_START(CLOCK_PARA_INTO);
+  Timed para_into_clock(CLOCK_PARA_INTO);
   if (!(flag(PARA_INTO_UNITS_ONLY) && literal_count(given) != 1)) {
     ParaRun run(given, CLOCK_PARA_INTO, PARA_INTO_GENERATED);
     run.take_contexts();
@@ -286,11 +286,10 @@ void paramodulate_into(clause* given) {
     }
     run.release_contexts();
   }
-  CLOCK_STOP(CLOCK_PARA_INTO);
 }
 
 void paramodulate_from(clause* given) {
-  CLOCK_START(CLOCK_PARA_FROM);
+  Timed para_from_clock(CLOCK_PARA_FROM);
   if (!(flag(PARA_FROM_UNITS_ONLY) && literal_count(given) != 1)) {
     ParaRun run(given, CLOCK_PARA_FROM, PARA_FROM_GENERATED);
     for (literal* l = given->first_lit; l && !job_over(); l = l->next_lit) {
@@ -304,7 +303,6 @@ void paramodulate_from(clause* given) {
       if (flag(PARA_FROM_RIGHT)) from_side(run, right);
     }
   }
-  CLOCK_STOP(CLOCK_PARA_FROM);
 }
 
 }  // namespace tolvar

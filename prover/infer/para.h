@@ -19,11 +19,8 @@ namespace tolvar {
 struct context;
 
 // History codes of the two directions.
-inline constexpr int PARA_INTO_RULE = -5;
-inline constexpr int PARA_FROM_RULE = -6;
 // Marker before the equality's literal position and side in a detailed
 // history (-1000 - 2 entries).
-inline constexpr int PARA_FROM_POSITION_MARK = -1002;
 // Size of a position record: the into-literal's number, then the argument
 // numbers of the steps down to the into-term.
 inline constexpr int MAX_PARA_POSITIONS = 300;

@@ -10,6 +10,7 @@
 #include "infer/rules.h"
 #include "base/frame.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -106,14 +107,11 @@ void given_as_satellite(clause* given) {
     else
       unit = l;
   }
-  fpa_tree* tree = build_tree(unit->atom, UNIFY, parm(FPA_LITERALS),
-                              fpa_idx(unit->sign ? FPA_NEG_LITS : FPA_POS_LITS));
+  FpaCursor tree(build_tree(unit->atom, UNIFY, parm(FPA_LITERALS),
+                              fpa_idx(unit->sign ? FPA_NEG_LITS : FPA_POS_LITS)));
   while (tree && !job_over()) {
-    term* a = next_term(tree, 0);
-    if (!a) {
-      tree = nullptr;  // exhausted, freed itself
-      break;
-    }
+    term* a = tree.next();
+    if (!a) break;
     literal* al = atom_literal(a);
     clause* nucleus = al->cont_cl;
     const int k = literal_count(nucleus);
@@ -137,7 +135,6 @@ void given_as_satellite(clause* given) {
     free_clash_chain(first);
     undo_trail(tr);
   }
-  if (tree) zap_fpa_tree(tree);
   free_term_ptr_list(rest);
   release_context(giv);
   release_context(nuc);
@@ -146,13 +143,12 @@ void given_as_satellite(clause* given) {
 }  // namespace
 
 void ur_resolution(clause* given) {
-  CLOCK_START(CLOCK_UR_RES);
+  Timed ur_res_clock(CLOCK_UR_RES);
   const int n = literal_count(given);
   if (n >= 2)
     given_as_nucleus(given, n);
   else if (n == 1)
     given_as_satellite(given);
-  CLOCK_STOP(CLOCK_UR_RES);
 }
 
 }  // namespace tolvar

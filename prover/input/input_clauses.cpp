@@ -170,7 +170,7 @@ ClauseRead read_clause(std::FILE* fp) {
   if (flag(INPUT_SEQUENT)) {
     std::string buf;
     if (!read_buf(fp, buf)) return {nullptr, 0};
-    if (job_over() || buf.empty()) return {nullptr, 1};
+    if (buf.empty()) return {nullptr, 1};
     return sequent_text_to_clause(buf);
   }
   ReadResult r = read_next_term(fp);
@@ -191,10 +191,6 @@ ClauseListRead read_clause_list(std::FILE* fp) {
   list* l = r.l;
   for (;;) {
     ClauseRead c = read_clause(fp);
-    if (job_over()) {
-      if (c.cl) cl_del_unshared(c.cl);
-      break;
-    }
     if (c.status == 0) {
       r.errors++;
       continue;
@@ -218,10 +214,6 @@ TermListRead read_term_list(std::FILE* fp) {
   term_ptr* last = nullptr;
   for (;;) {
     ReadResult t = read_next_term(fp);
-    if (job_over()) {
-      if (t.t) zap_term(t.t);
-      break;
-    }
     if (t.status == 0) {
       r.errors++;
       continue;

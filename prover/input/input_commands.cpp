@@ -16,6 +16,7 @@
 #include "base/frame.h"
 #include "terms/terms_state.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "base/job_files.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
@@ -156,10 +157,6 @@ list* named_list(std::string_view name) {
 void skip_clause_list(Streams s) {
   ClauseListRead r = read_clause_list(s.in);
   stat(INPUT_ERRORS) += r.errors;
-  if (job_over()) {
-    discard_unshared_list(r.l);
-    return;
-  }
   print_clause_list(s.echo, r.l);
   discard_unshared_list(r.l);
 }
@@ -168,7 +165,6 @@ void skip_clause_list(Streams s) {
 void integrate_all(list* l, bool hot) {
   for (clause* c = l->first_cl; c; c = c->next_cl) {
     if (hot) cl_insert_hot(c); else cl_integrate(c);
-    if (job_over()) return;
   }
 }
 
@@ -189,21 +185,17 @@ void cmd_list(term* cmd, Streams s) {
   ClauseListRead r = read_clause_list(s.in);
   stat(INPUT_ERRORS) += r.errors;
   list* l = r.l;
-  if (!job_over()) {
-    if (target == ts.usable || target == ts.sos) {
-      if (r.errors == 0 && !flag(PROCESS_INPUT)) {
-        for (clause* c = l->first_cl; c && !job_over(); c = c->next_cl) {
-          if (target == ts.usable) stat(INPUT_ERRORS) += process_link_tag(c);
-          if (!job_over()) cl_integrate(c);
-        }
+  if (target == ts.usable || target == ts.sos) {
+    if (r.errors == 0 && !flag(PROCESS_INPUT)) {
+      for (clause* c = l->first_cl; c; c = c->next_cl) {
+        if (target == ts.usable) stat(INPUT_ERRORS) += process_link_tag(c);
+        cl_integrate(c);
       }
-    } else {
-      integrate_all(l, target == ts.hot);
     }
+  } else {
+    integrate_all(l, target == ts.hot);
   }
-  if (!job_over()) {
-    if (target == ts.hints) echo_hint_list(s.echo, l); else print_clause_list(s.echo, l);
-  }
+  if (target == ts.hints) echo_hint_list(s.echo, l); else print_clause_list(s.echo, l);
   // The clauses join their list even when the job is over, so that the
   // end of the job releases them with the list.
   append_list(target, l);
@@ -225,36 +217,30 @@ void cmd_formula_list(term* cmd, Streams s) {
   std::fputs("\n", s.echo);
   echo(s.echo, cmd);
   FormulaListRead r = read_formula_list(s.in);
-  if (job_over()) {
-    zap_formula_list(r.formulas);
-    return;
-  }
   print_formula_list(s.echo, r.formulas);
   if (r.errors) {
     stat(INPUT_ERRORS) += r.errors;
     zap_formula_list(r.formulas);
     return;
   }
-  CLOCK_START(CLOCK_CLAUSIFY);
-  list* l = clausify_formula_list(r.formulas);
-  CLOCK_STOP(CLOCK_CLAUSIFY);
-  if (!job_over()) {
-    if (target == ts.usable || target == ts.sos) {
-      if (!flag(PROCESS_INPUT)) integrate_all(l, false);
-    } else {
-      integrate_all(l, target == ts.hot);
-    }
+  list* l;
+  {
+    Timed clausify_clock(CLOCK_CLAUSIFY);
+    l = clausify_formula_list(r.formulas);
   }
-  if (!job_over()) {
-    const char* header = target == ts.usable ? "\n-------> usable clausifies to:\n\nlist(usable).\n"
-                         : target == ts.sos  ? "\n-------> sos clausifies to:\n\nlist(sos).\n"
-                         : target == ts.passive
-                             ? "\n-------> passive clausifies to:\n\nlist(passive).\n"
-                         : target == ts.hints ? "\n-------> hints clausifies to:\n\nlist(hints).\n"
-                                              : "\n-------> hot list clausifies to:\n\nlist(hot).\n";
-    std::fputs(header, s.echo);
-    print_clause_list(s.echo, l);
+  if (target == ts.usable || target == ts.sos) {
+    if (!flag(PROCESS_INPUT)) integrate_all(l, false);
+  } else {
+    integrate_all(l, target == ts.hot);
   }
+  const char* header = target == ts.usable ? "\n-------> usable clausifies to:\n\nlist(usable).\n"
+                       : target == ts.sos  ? "\n-------> sos clausifies to:\n\nlist(sos).\n"
+                       : target == ts.passive
+                           ? "\n-------> passive clausifies to:\n\nlist(passive).\n"
+                       : target == ts.hints ? "\n-------> hints clausifies to:\n\nlist(hints).\n"
+                                            : "\n-------> hot list clausifies to:\n\nlist(hot).\n";
+  std::fputs(header, s.echo);
+  print_clause_list(s.echo, l);
   append_list(target, l);
 }
 
@@ -273,7 +259,7 @@ void cmd_weight_list(term* cmd, Streams s) {
     command_error("ERROR, unknown Weight_list: ", cmd);
     TermListRead r = read_term_list(s.in);
     stat(INPUT_ERRORS) += r.errors;
-    if (!job_over()) print_term_list(s.echo, r.terms);
+    print_term_list(s.echo, r.terms);
     zap_term_list(r.terms);
     return;
   }
@@ -303,12 +289,8 @@ void cmd_weight_list(term* cmd, Streams s) {
   }
   TermListRead r = read_term_list(s.in);
   stat(INPUT_ERRORS) += r.errors;
-  if (job_over()) {
-    zap_term_list(r.terms);
-    return;
-  }
   stat(INPUT_ERRORS) += install_weight_list(role, r.terms);
-  if (!job_over()) print_term_list(s.echo, r.terms);
+  print_term_list(s.echo, r.terms);
 
   // The new list replaces the one of its slot; a list shared by the pick
   // and the purge slot is released when neither slot holds it any more.
@@ -371,7 +353,7 @@ void cmd_symbol_list(term* cmd, Streams s, std::string_view which) {
     });
   } else if (which == "skolem") {
     for_each_element(elements, [](const term* e, int) {
-      if (!job_over() && e->sym_num != 0) mark_as_skolem(e->sym_num);
+      if (e->sym_num != 0) mark_as_skolem(e->sym_num);
     });
   } else {
     for_each_element(elements, [](const term* e, int) {
@@ -463,10 +445,6 @@ void execute_command(term* cmd, Streams s) {
 void read_commands(std::FILE* in, std::FILE* echo_fp) {
   for (;;) {
     ReadResult r = read_next_term(in);
-    if (job_over()) {
-      if (r.t) zap_term(r.t);
-      return;
-    }
     if (r.status == 0) {
       stat(INPUT_ERRORS)++;
       continue;

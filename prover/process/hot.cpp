@@ -3,6 +3,8 @@
 // the hot clauses in the role of usable.
 #include "process/hot.h"
 
+#include "terms/derivation.h"
+
 #include <cstdio>
 
 #include "process/process_state.h"
@@ -17,6 +19,7 @@
 #include "process/process_state.h"
 #include "base/stat_index.h"
 #include "base/stats.h"
+#include "base/timed.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -47,8 +50,7 @@ int_ptr* copy_history(const int_ptr* p) {
   int_ptr* first = nullptr;
   int_ptr** tail = &first;
   for (; p; p = p->next) {
-    int_ptr* n = get_int_ptr();
-    n->i = p->i;
+    int_ptr* n = history_cell(p->i);
     *tail = n;
     tail = &n->next;
   }
@@ -153,7 +155,7 @@ void hot_list_rule(clause* cl) {
   if (!cl || cl->heat_level >= parm(HEAT)) return;
   const list* hot = terms_state().hot;
   if (!hot || !hot->first_cl) return;
-  CLOCK_START(CLOCK_HOT_LIST);
+  Timed hot_list_clock(CLOCK_HOT_LIST);
   {
     HotScope scope;
     auto still = [] { return !job_over(); };
@@ -164,7 +166,6 @@ void hot_list_rule(clause* cl) {
     if (flag(PARA_INTO) && still()) para_into_hot(cl);
     if (flag(PARA_FROM) && still()) paramodulate_from(cl);
   }
-  CLOCK_STOP(CLOCK_HOT_LIST);
 }
 
 void release_hot_indexes() {

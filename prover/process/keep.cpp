@@ -1,5 +1,6 @@
 // Keeping new clauses and back-processing with the kept ones.
 #include "process/keep.h"
+#include "terms/derivation.h"
 
 #include <climits>
 #include <cstdio>
@@ -38,13 +39,6 @@ int saturate(long long v) {
 void print_timed(const clause* cl) {
   Timed t(CLOCK_PRINT_CL);
   print_clause(out(), cl);
-}
-
-void push_history_front(clause* cl, int entry) {
-  int_ptr* cell = get_int_ptr();
-  cell->i = entry;
-  cell->next = cl->parents;
-  cl->parents = cell;
 }
 
 literal* first_non_answer(const clause* c) {
@@ -101,25 +95,24 @@ void dynamic_demodulator(clause* cl, int input) {
 // True when cl's history is the one flipped_copy gives: copy, n, flip.
 bool is_flipped_copy(const clause* cl) {
   const int_ptr* p = cl->parents;
-  return p && p->i == COPY_RULE && p->next && p->next->next && p->next->next->i == FLIP_RULE;
+  return p && p->i == rule_code(Rule::Copy) && p->next && p->next->next && p->next->next->i == rule_code(Rule::Flip);
 }
 
 void flipped_copy(clause* cl, int input, list* l) {
   clause* c2 = copy_clause(cl);
   push_history_front(c2, 1);
-  push_history_front(c2, ONE_POSITION);
-  push_history_front(c2, FLIP_RULE);
+  push_history_front(c2, position_marker(1));
+  push_history_front(c2, rule_code(Rule::Flip));
   push_history_front(c2, cl->id);
-  push_history_front(c2, COPY_RULE);
+  push_history_front(c2, rule_code(Rule::Copy));
   term* atom = first_non_answer(c2)->atom;
   rel* a = atom->first_arg;
   rel* b = a->next_arg;
   term* tmp = a->arg;
   a->arg = b->arg;
   b->arg = tmp;
-  CLOCK_STOP(CLOCK_POST_PROCESS);
+  Paused post_process_clock(CLOCK_POST_PROCESS);
   process_new_clause(c2, input, l);
-  CLOCK_START(CLOCK_POST_PROCESS);
 }
 
 void remove_back_subsumed(clause* cl, clause* d, int input) {
@@ -199,7 +192,7 @@ void input_list(list** slot, int size_counter, const char* header) {
 }  // namespace
 
 void process_new_clause(clause* cl, int input, list* l) {
-  CLOCK_START(CLOCK_PRE_PROCESS);
+  Timed pre_process_clock(CLOCK_PRE_PROCESS);
   if (hot_indexes_active()) stat(HOT_GENERATED)++;
   // An input clause keeps its input form in a copy, numbered only when
   // pre_process changes the clause with a recorded step.
@@ -208,7 +201,6 @@ void process_new_clause(clause* cl, int input, list* l) {
     Timed t(CLOCK_DELETE_CL);
     cl_del_unshared(cl);
     if (p) cl_del_unshared(p);
-    CLOCK_STOP(CLOCK_PRE_PROCESS);
     return;
   }
   if (p) {
@@ -216,47 +208,37 @@ void process_new_clause(clause* cl, int input, list* l) {
       cl_integrate(p);
       mark_for_deletion(p);
       push_history_front(cl, p->id);
-      push_history_front(cl, COPY_RULE);
+      push_history_front(cl, rule_code(Rule::Copy));
     } else {
       cl_del_unshared(p);
     }
   }
   if (!job_over()) keep_clause(cl, l);
-  if (job_over()) {
-    CLOCK_STOP(CLOCK_PRE_PROCESS);
-    return;
-  }
+  if (job_over()) return;
   if (input || flag(PRINT_KEPT)) {
     std::fprintf(out(), "** KEPT (pick-wt=%d): ", cl->pick_weight);
     print_timed(cl);
   }
   if (flag(DYNAMIC_DEMOD) && num_all_literals(cl) == 1 && is_pos_eq_literal(cl->first_lit)) {
     dynamic_demodulator(cl, input);
-    if (job_over()) {
-      CLOCK_STOP(CLOCK_PRE_PROCESS);
-      return;
-    }
+    if (job_over()) return;
   }
   {
     Timed t(CLOCK_CONFLICT);
     detect_proof(cl);
   }
-  if (job_over()) {
-    CLOCK_STOP(CLOCK_PRE_PROCESS);
-    return;
-  }
+  if (job_over()) return;
   // The job ends "with proofs found" only once there is one: max_proofs 0
   // would otherwise stop it at the first kept clause.
   if (parm(MAX_PROOFS) != -1 && stat(EMPTY_CLAUSES) > 0 &&
       stat(EMPTY_CLAUSES) >= parm(MAX_PROOFS)) {
-    CLOCK_STOP(CLOCK_PRE_PROCESS);
+    pre_process_clock.stop();
     std::fprintf(out(), "\nSearch stopped by max_proofs option.\n");
     write_end_of_search();
     set_exit_code(EXIT_MAX_PROOFS);
     return;
   }
   if (!input && parm(DYNAMIC_HEAT_WEIGHT) >= cl->pick_weight) add_to_hot_list(cl);
-  CLOCK_STOP(CLOCK_PRE_PROCESS);
 }
 
 void post_process(clause* cl, int input, list* l) {
@@ -308,22 +290,18 @@ void post_process(clause* cl, int input, list* l) {
   // 6. The hot-list rule.
   const list* hot = terms_state().hot;
   if (!input && hot && hot->first_cl) {
-    CLOCK_STOP(CLOCK_POST_PROCESS);
+    Paused post_process_clock(CLOCK_POST_PROCESS);
     hot_list_rule(cl);
-    CLOCK_START(CLOCK_POST_PROCESS);
   }
 }
 
 void post_process_list(clause* mark, int input, list* l) {
-  CLOCK_START(CLOCK_POST_PROCESS);
+  Timed post_process_clock(CLOCK_POST_PROCESS);
   clause* cl = mark ? mark->next_cl : l->first_cl;
   while (cl) {
     clause* prev = cl->prev_cl;
     post_process(cl, input, l);
-    if (job_over()) {
-      CLOCK_STOP(CLOCK_POST_PROCESS);
-      return;
-    }
+    if (job_over()) return;
     // The clause that now follows cl, clauses appended meanwhile included.
     // Should cl itself have left the list, its old predecessor (when still
     // there) shows the place.
@@ -338,7 +316,6 @@ void post_process_list(clause* mark, int input, list* l) {
     if (flag(REALLY_DELETE_CLAUSES)) delete_marked();
     cl = next;
   }
-  CLOCK_STOP(CLOCK_POST_PROCESS);
 }
 
 void process_input_lists() {

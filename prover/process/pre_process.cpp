@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "index/fsub_tree.h"
-#include "terms/history.h"
+#include "terms/derivation.h"
 #include "terms/writer.h"
 #include "infer/rules.h"
 #include "simplify/demod.h"
@@ -102,8 +102,8 @@ void record_flips(clause* cl) {
     n++;
     if (l->atom->bits & FLIP_MARK) {
       l->atom->bits &= static_cast<std::uint8_t>(~FLIP_MARK);
-      append_history(cl, FLIP_RULE);
-      append_history(cl, ONE_POSITION);
+      append_history(cl, rule_code(Rule::Flip));
+      append_history(cl, position_marker(1));
       append_history(cl, n);
     }
   }
@@ -200,8 +200,7 @@ bool unit_del(clause* cl) {
       print_clause(out(), cl);
       abnormal_end("unit_del, too many variables introduced.");
     }
-    int_ptr* code = get_int_ptr();
-    code->i = UNIT_DEL_RULE;
+    int_ptr* code = history_cell(rule_code(Rule::UnitDel));
     if (last) {
       code->next = last->next;
       last->next = code;

@@ -7,11 +7,7 @@
 namespace tolvar {
 
 // History codes recorded here.
-inline constexpr int UNIT_DEL_RULE = -13;
-inline constexpr int COPY_RULE = -17;
-inline constexpr int FLIP_RULE = -18;
 // Position marker: the next entry is one literal position.
-inline constexpr int ONE_POSITION = -1001;
 
 // Simplifies cl in place and applies the deletion tests; true when cl
 // survives, false when the caller must delete it (also after a step ended

@@ -5,6 +5,7 @@
 // and a literal map says where each of the clause's literals is in the
 // node's clause (negative when the equality's sides are exchanged).
 #include "proofs/proof_object.h"
+#include "terms/derivation.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,29 +31,11 @@ namespace tolvar {
 namespace {
 
 // History codes read here.
-constexpr int H_BINARY = -1, H_HYPER = -2, H_NEG_HYPER = -3, H_UR = -4, H_PARA_INTO = -5,
-              H_PARA_FROM = -6, H_LINKED_UR = -7, H_GL = -8, H_FACTOR = -9, H_NEW_DEMOD = -10,
-              H_BACK_DEMOD = -11, H_DEMOD = -12, H_UNIT_DEL = -13, H_EVAL = -14, H_GL_ID = -15,
-              H_FACTOR_SIMP = -16, H_COPY = -17, H_FLIP = -18, H_CLAUSIFY = -19;
-
-bool is_marker(int v) { return v <= -1000; }
 
 std::vector<int> history_of(const clause* c) {
   std::vector<int> h;
   for (const int_ptr* p = c->parents; p; p = p->next) h.push_back(p->i);
   return h;
-}
-
-// True when the history holds the rule code (position lists skipped).
-bool history_has(const std::vector<int>& h, int code) {
-  for (size_t i = 0; i < h.size(); i++) {
-    if (is_marker(h[i])) {
-      i += static_cast<size_t>(-h[i] - 1000);
-      continue;
-    }
-    if (h[i] == code) return true;
-  }
-  return false;
 }
 
 int_ptr* int_list(const std::vector<int>& v) {
@@ -703,7 +686,7 @@ proof_object_node* ProofObject::orient_step(proof_object_node* cur) {
 bool ProofObject::finish(proof_object_node* cur, clause* cl, const std::vector<int>& h, size_t at) {
   size_t i = at;
   // 1. Leading demodulation.
-  if (i < h.size() && h[i] == H_DEMOD) {
+  if (i < h.size() && h[i] == rule_code(Rule::Demod)) {
     for (i++; i < h.size() && h[i] >= 0; i++) {
       cur = demod_step(cur, h[i], cl);
       if (!cur) return false;
@@ -714,19 +697,19 @@ bool ProofObject::finish(proof_object_node* cur, clause* cl, const std::vector<i
   // 3. The rest in history order.
   while (i < h.size()) {
     const int e = h[i];
-    if (e == H_FLIP) {
+    if (e == rule_code(Rule::Flip)) {
       i++;
-      if (i < h.size() && is_marker(h[i])) i += static_cast<size_t>(-h[i] - 1000) + 1;
-    } else if (e == H_FACTOR_SIMP) {
+      if (i < h.size() && is_position_marker(h[i])) i += static_cast<size_t>(positions_after(h[i])) + 1;
+    } else if (e == rule_code(Rule::FactorSimp)) {
       i++;
       cur = factor_simp_step(cur);
       if (!cur) return false;
-    } else if (e == H_UNIT_DEL) {
+    } else if (e == rule_code(Rule::UnitDel)) {
       for (i++; i < h.size() && h[i] >= 0; i++) {
         cur = unit_del_step(cur, h[i]);
         if (!cur) return false;
       }
-    } else if (e == H_DEMOD) {
+    } else if (e == rule_code(Rule::Demod)) {
       for (i++; i < h.size() && h[i] >= 0; i++) {
         cur = demod_step(cur, h[i], cl);
         if (!cur) return false;
@@ -834,20 +817,20 @@ bool ProofObject::translate(clause* cl) {
     return stand_for(n, cl, map);
   }
   const int rule = h[0];
-  if (rule == H_COPY || rule == H_BACK_DEMOD) {
+  if (rule == rule_code(Rule::Copy) || rule == rule_code(Rule::BackDemod)) {
     if (h.size() < 2) return fail("finish_translating, bad rule");
     proof_object_node* n = node_of(h[1]);
     if (!n) return false;
     return finish(n, cl, h, 2);
   }
-  if (rule == H_NEW_DEMOD) {
+  if (rule == rule_code(Rule::NewDemod)) {
     if (h.size() < 2) return fail("finish_translating, bad rule");
     proof_object_node* n = node_of(h[1]);
     if (!n) return false;
     node_by_clause.insert(cl->id, n);
     return !job_over();
   }
-  if (rule == H_BINARY) {
+  if (rule == rule_code(Rule::Binary)) {
     if (h.size() < 4 || h[2] != -1001) return fail("translate_resolution, can't find first list");
     if (h.size() < 7 || h[5] != -1001) return fail("translate_resolution, can't find second list");
     proof_object_node* p1 = node_of(h[1]);
@@ -860,8 +843,8 @@ bool ProofObject::translate(clause* cl) {
     if (!r) return false;
     return finish(r, cl, h, 7);
   }
-  if (rule == H_HYPER || rule == H_UR) return translate_clash(cl, h);
-  if (rule == H_FACTOR) {
+  if (rule == rule_code(Rule::Hyper) || rule == rule_code(Rule::Ur)) return translate_clash(cl, h);
+  if (rule == rule_code(Rule::Factor)) {
     if (h.size() < 4) return fail("translate_factor, literals  don't unify");
     proof_object_node* p = node_of(h[1]);
     if (!p) return false;
@@ -882,14 +865,14 @@ bool ProofObject::translate(clause* cl) {
     release_context(ctx);
     return finish(merge(inst, b), cl, h, 4);
   }
-  if (rule == H_PARA_INTO || rule == H_PARA_FROM) return translate_paramod(cl, h);
+  if (rule == rule_code(Rule::ParaInto) || rule == rule_code(Rule::ParaFrom)) return translate_paramod(cl, h);
   // Any other rule: the translation fails and building stops.
   failed = true;
   return false;
 }
 
 bool ProofObject::translate_paramod(clause* cl, const std::vector<int>& h) {
-  const bool into_first = h[0] == H_PARA_INTO;
+  const bool into_first = h[0] == rule_code(Rule::ParaInto);
   size_t i = 1;
   int from_id = -1, from_lit = 0, side = 0, into_id = -1;
   std::vector<int> into_pos;
@@ -897,7 +880,7 @@ bool ProofObject::translate_paramod(clause* cl, const std::vector<int>& h) {
     const bool into_part = (part == 0) == into_first;
     const char* missing = part == 0 ? "translate_paramod, can't find first list"
                                     : "translate_paramod, can't find second list";
-    if (i + 1 >= h.size() || h[i] < 0 || !is_marker(h[i + 1])) return fail(missing);
+    if (i + 1 >= h.size() || h[i] < 0 || !is_position_marker(h[i + 1])) return fail(missing);
     const int id = h[i];
     const int n = -h[i + 1] - 1000;
     if (i + 2 + static_cast<size_t>(n) > h.size() || n < 1) return fail(missing);
@@ -961,7 +944,7 @@ bool ProofObject::translate_paramod(clause* cl, const std::vector<int>& h) {
 }
 
 bool ProofObject::translate_clash(clause* cl, const std::vector<int>& h) {
-  const bool ur = h[0] == H_UR;
+  const bool ur = h[0] == rule_code(Rule::Ur);
   const char* unify_msg =
       ur ? "translate_ur: unify fails on the preceding.\n" : "translate_hyper: unify fails on the preceding.\n";
   size_t i = 1;
@@ -1045,25 +1028,24 @@ void build_proof_object(clause* e) {
   int_ptr* levels = nullptr;
   collect_proof_clauses(e, &clauses, &levels);
   struct Refusal {
-    int code;
+    Rule rule;
     const char* msg;
   };
   static constexpr Refusal kRefusals[] = {
-      {H_NEG_HYPER, "build_proof_object: neg_hyper_res not allowed"},
-      {H_GL, "build_proof_object: gL rule not allowed"},
-      {H_GL_ID, "build_proof_object: gL-id not allowed"},
-      {H_LINKED_UR, "build_proof_object: linked_ur_res not allowed"},
-      {H_EVAL, "build_proof_object: eval rule not allowed"},
-      {H_CLAUSIFY, "build_proof_object: clausify rule not allowed"},
+      {Rule::NegHyper, "build_proof_object: neg_hyper_res not allowed"},
+      {Rule::Gl, "build_proof_object: gL rule not allowed"},
+      {Rule::GlId, "build_proof_object: gL-id not allowed"},
+      {Rule::LinkedUr, "build_proof_object: linked_ur_res not allowed"},
+      {Rule::Eval, "build_proof_object: eval rule not allowed"},
+      {Rule::Clausify, "build_proof_object: clausify rule not allowed"},
   };
   for (clause_ptr* p = clauses; p; p = p->next) {
     const char* refusal = nullptr;
     if (num_answers(p->cl) > 0) {
       refusal = "build_proof_object: proof objects cannot contain answer literals";
     } else {
-      const std::vector<int> h = history_of(p->cl);
       for (const Refusal& r : kRefusals)
-        if (history_has(h, r.code)) {
+        if (history_has_rule(p->cl->parents, r.rule)) {
           refusal = r.msg;
           break;
         }

@@ -11,6 +11,7 @@
 // extra reference is replaced by a copy, so that the result is a tree
 // again.
 #include "simplify/demod.h"
+#include "terms/derivation.h"
 
 #include <cstdio>
 #include <cstring>
@@ -73,12 +74,6 @@ literal* first_real_literal(const clause* cl) {
 
 bool is_demod_kind(int kind) {
   return kind == POS_EQ || kind == LEX_DEP_DEMOD || kind == CONDITIONAL_DEMOD;
-}
-
-int_ptr* make_entry(int value) {
-  int_ptr* p = get_int_ptr();
-  p->i = value;
-  return p;
 }
 
 // Step 2 of the contraction: b instantiated through the match in c.
@@ -164,7 +159,7 @@ term* inherit_kind(term* r, std::uint16_t kind) {
 
 void note_demodulator(Pass& p, int num) {
   if (!p.collect) return;
-  *p.hist_tail = make_entry(num);
+  *p.hist_tail = history_cell(num);
   p.hist_tail = &(*p.hist_tail)->next;
 }
 
@@ -472,7 +467,7 @@ void demod_cl(clause* cl) {
     limit_warning(cl);
   }
   if (p.done > 0) {
-    int_ptr* code = make_entry(DEMOD_CODE);
+    int_ptr* code = history_cell(rule_code(Rule::Demod));
     if (last) {
       code->next = last->next;
       last->next = code;
@@ -525,8 +520,8 @@ clause* make_new_demodulator(clause* cl, int kind) {
   if (flag(BACK_DEMOD)) {
     if (literal* own = first_real_literal(cl)) own->atom->bits |= FLIP_MARK;
   }
-  d->parents = make_entry(NEW_DEMOD_CODE);
-  d->parents->next = make_entry(cl->id);
+  d->parents = history_cell(rule_code(Rule::NewDemod));
+  d->parents->next = history_cell(cl->id);
   TermsState& ts = terms_state();
   if (!flag(DEMOD_LINEAR)) {
     DemodState& ds = dstate();
@@ -603,14 +598,12 @@ void rewrite_kept(clause* q, clause* d, int input, list* l) {
   }
   remove_from_list(q);
   clause* c = copy_clause(q);
-  c->parents = make_entry(BACK_DEMOD_CODE);
-  c->parents->next = make_entry(q->id);
+  c->parents = history_cell(rule_code(Rule::BackDemod));
+  c->parents->next = history_cell(q->id);
   mark_for_deletion(q);
-  CLOCK_STOP(CLOCK_BACK_DEMOD);
-  CLOCK_STOP(CLOCK_POST_PROCESS);
+  Paused back_demod_clock(CLOCK_BACK_DEMOD);
+  Paused post_process_clock(CLOCK_POST_PROCESS);
   hand_new_clause(c, 0, l);
-  CLOCK_START(CLOCK_BACK_DEMOD);
-  CLOCK_START(CLOCK_POST_PROCESS);
 }
 
 }  // namespace
@@ -656,7 +649,7 @@ void back_demodulate(clause* demod, clause* kept, int input, list* l) {
         imd_delete(q, dstate().imd_root);
         if (job_over()) continue;
       }
-      if (q->parents && q->parents->i == NEW_DEMOD_CODE) {
+      if (q->parents && q->parents->i == rule_code(Rule::NewDemod)) {
         remove_from_list(q);
         mark_for_deletion(q);
       } else {

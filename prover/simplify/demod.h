@@ -11,9 +11,6 @@ namespace tolvar {
 struct context;
 
 // History codes recorded here.
-inline constexpr int NEW_DEMOD_CODE = -10;
-inline constexpr int BACK_DEMOD_CODE = -11;
-inline constexpr int DEMOD_CODE = -12;
 
 // Evaluation codes that the passes treat specially.
 inline constexpr int EVAL_IF = 1015;

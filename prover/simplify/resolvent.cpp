@@ -1,7 +1,7 @@
 // Binary resolvents.
 #include "simplify/resolvent.h"
 
-#include "terms/history.h"
+#include "terms/derivation.h"
 #include "base/exit.h"
 #include "base/frame.h"
 #include "terms/clauses.h"
@@ -112,7 +112,7 @@ clause* build_resolvent(term* atom1, context* ctx1, term* atom2, context* ctx2) 
   literal** tail = &res->first_lit;
   copy_other_literals(res, &tail, lit1->cont_cl, lit1, ctx1);
   copy_other_literals(res, &tail, lit2->cont_cl, lit2, ctx2);
-  append_history(res, BINARY_RES_RULE);
+  append_history(res, rule_code(Rule::Binary));
   append_history(res, lit1->cont_cl->id);
   if (flag(DETAILED_HISTORY)) {
     append_history(res, -1001);

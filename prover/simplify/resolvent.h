@@ -9,7 +9,6 @@ namespace tolvar {
 struct context;
 
 // History code of a binary resolvent.
-inline constexpr int BINARY_RES_RULE = -1;
 
 // The resolvent of the clauses of atom1 (the given clause's side) and
 // atom2 on these two atoms, which are unified under ctx1 and ctx2: every

@@ -47,7 +47,6 @@ clause* propositional_forward_subsume(clause* t) {
       // possibly about to be deleted.
       if (d->id == 0) continue;
       if (ordered_sub_clause(d, t)) return d;
-      if (job_over()) return nullptr;
     }
   }
   return nullptr;
@@ -95,12 +94,11 @@ clause* forward_by_tree(const literal* l, clause* t, int t_count, context* ctx) 
 
 clause* forward_by_fpa(const literal* l, clause* t, int t_count, context* ctx) {
   fpa_index* idx = fpa_idx(l->sign ? FPA_KEPT_POS_LITS : FPA_KEPT_NEG_LITS);
-  fpa_tree* tree = build_tree(l->atom, MORE_GEN, parm(FPA_LITERALS), idx);
+  FpaCursor tree(build_tree(l->atom, MORE_GEN, parm(FPA_LITERALS), idx));
   if (!tree) return nullptr;
-  for (term* a = next_term(tree, 0); a; a = next_term(tree, 0)) {
+  for (term* a = tree.next(); a; a = tree.next()) {
     clause* d = clause_of(a);
     if (more_literals_than(d, MAX_LITS)) {
-      zap_fpa_tree(tree);
       abnormal_end("forward_subsume, MAX_LITS too small.");
       return nullptr;
     }
@@ -109,7 +107,6 @@ clause* forward_by_fpa(const literal* l, clause* t, int t_count, context* ctx) {
     if (match(a, ctx, l->atom, &tr)) ok = accept_candidate(d, atom_literal(a), t, t_count, ctx);
     undo_trail(tr);
     if (ok) {
-      zap_fpa_tree(tree);
       return d;
     }
   }
@@ -147,7 +144,7 @@ clause* forward_subsume(clause* t) {
   const int t_count = flag(FACTOR) ? literal_count(t) : 0;
   context* ctx = alloc_context();
   clause* found = nullptr;
-  for (literal* l = t->first_lit; l && !found && !job_over(); l = l->next_lit) {
+  for (literal* l = t->first_lit; l && !found; l = l->next_lit) {
     // Answer atoms are never indexed, so they have no candidates.
     if (is_answer_literal(l)) continue;
     found = flag(FOR_SUB_FPA) ? forward_by_fpa(l, t, t_count, ctx)
@@ -170,10 +167,10 @@ clause_ptr* back_subsume(clause* t) {
   const int t_count = literal_count(t);
   clause_ptr* result = nullptr;
   fpa_index* idx = fpa_idx(l->sign ? FPA_KEPT_POS_LITS : FPA_KEPT_NEG_LITS);
-  fpa_tree* tree = build_tree(l->atom, INSTANCE, parm(FPA_LITERALS), idx);
+  FpaCursor tree(build_tree(l->atom, INSTANCE, parm(FPA_LITERALS), idx));
   if (!tree) return nullptr;
   context* ctx = alloc_context();
-  for (term* a = next_term(tree, 0); a; a = next_term(tree, 0)) {
+  for (term* a = tree.next(); a; a = tree.next()) {
     clause* d = clause_of(a);
     if (d == t) continue;
     if (flag(FACTOR) && literal_count(d) < t_count) continue;
@@ -232,7 +229,7 @@ clause_ptr* find_unit_conflicts(clause* t) {
   literal* l = first_non_answer(t);
   if (!l) return nullptr;
   fpa_index* idx = fpa_idx(l->sign ? FPA_KEPT_NEG_LITS : FPA_KEPT_POS_LITS);
-  fpa_tree* tree = build_tree(l->atom, UNIFY, parm(FPA_LITERALS), idx);
+  FpaCursor tree(build_tree(l->atom, UNIFY, parm(FPA_LITERALS), idx));
   if (!tree) return nullptr;
   context* c1 = alloc_context();
   context* c2 = alloc_context();
@@ -240,7 +237,7 @@ clause_ptr* find_unit_conflicts(clause* t) {
   c2->multiplier = 1;
   clause_ptr* result = nullptr;
   clause_ptr** tail = &result;
-  for (term* a = next_term(tree, 0); a; a = next_term(tree, 0)) {
+  for (term* a = tree.next(); a; a = tree.next()) {
     clause* d = clause_of(a);
     if (more_literals_than(d, 1) || !first_non_answer(d)) continue;
     trail* tr = nullptr;
@@ -248,7 +245,6 @@ clause_ptr* find_unit_conflicts(clause* t) {
     clause* e = build_resolvent(l->atom, c1, a, c2);
     undo_trail(tr);
     if (!e) {
-      zap_fpa_tree(tree);
       break;
     }
     remove_duplicate_literals(e);
@@ -258,7 +254,6 @@ clause_ptr* find_unit_conflicts(clause* t) {
     tail = &cell->next;
     stat(EMPTY_CLAUSES)++;
     if (parm(MAX_PROOFS) != -1 && stat(EMPTY_CLAUSES) >= parm(MAX_PROOFS)) {
-      zap_fpa_tree(tree);
       break;
     }
   }

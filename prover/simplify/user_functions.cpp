@@ -178,7 +178,7 @@ void install_user_functions() {
     const user_function& f = kUserFunctions[code - 1];
     const int existing = find_symbol(f.name, f.arity);
     sym_ent* s = existing ? symbol_entry(existing) : insert_symbol(f.name, f.arity);
-    if (!s || job_over()) return;
+    if (!s) return;
     s->eval_code = code;
   }
 }
@@ -232,7 +232,7 @@ term* evaluate_user_function(term* t, int code) {
   user_value args[MAX_USER_ARITY];
   if (!convert_user_args(t, *f, args)) return nullptr;
   user_value result;
-  if (!f->fn(args, &result) || job_over()) {
+  if (!f->fn(args, &result)) {
     if (f->result_type == USER_TERM && result.t) zap_term(result.t);
     return nullptr;
   }

@@ -31,7 +31,7 @@ void init_attributes() {
 
 int attribute_type(int number) {
   if (number >= 1 && number <= 7) return terms_state().attributes[number].type;
-  terms_abend("attribute_type: unknown attribute name");
+  abnormal_end("attribute_type: unknown attribute name");
   return 0;
 }
 
@@ -79,11 +79,10 @@ void attribute_error(const char* text, const term* t) {
 
 cl_attribute* term_to_attributes(const term* t) {
   if (is_symbol(t, "#", 2)) {
-    EndWatch w;
     cl_attribute* a1 = term_to_attributes(t->first_arg->arg);
-    if (!a1 || w.ended()) return nullptr;
+    if (!a1) return nullptr;
     cl_attribute* a2 = term_to_attributes(t->first_arg->next_arg->arg);
-    if (!a2 || w.ended()) {
+    if (!a2) {
       free_attribute_list(a1);
       return nullptr;
     }
@@ -97,9 +96,7 @@ cl_attribute* term_to_attributes(const term* t) {
     return nullptr;
   }
   int number = attribute_number(symbol_name(t->sym_num));
-  EndWatch w;
   int type = attribute_type(number);
-  if (w.ended()) return nullptr;
   const term* value = t->first_arg->arg;
   const char* value_name = symbol_name(value->sym_num);
   cl_attribute* a = get_cl_attribute();

@@ -54,9 +54,7 @@ int next_clause_number() { return terms_state().clause_counter + 1; }
 void assign_clause_id(clause* cl) {
   TermsState& ts = terms_state();
   cl->id = ++ts.clause_counter;
-  EndWatch w;
   cl_insert_tab(cl);
-  if (w.ended()) return;
   if (cl->id == parm(DEBUG_FIRST) - 1 && !flag(VERY_VERBOSE)) {
     flag(VERY_VERBOSE) = 1;
     std::fprintf(out(), "\n\n***** Turn Debugging Mode ON *****\n\n");
@@ -88,7 +86,7 @@ void cl_insert_tab(clause* cl) {
   clause_ptr** p = tab_walk(cl->id);
   if (*p && (*p)->cl->id == cl->id) {
     print_clause(out(), cl);
-    terms_abend("cl_insert_tab, clause already there.");
+    abnormal_end("cl_insert_tab, clause already there.");
     return;
   }
   clause_ptr* cell = get_clause_ptr();
@@ -101,7 +99,7 @@ void cl_delete_tab(clause* cl) {
   clause_ptr** p = tab_walk(cl->id);
   if (!*p || (*p)->cl->id != cl->id) {
     print_clause(out(), cl);
-    terms_abend("cl_delete_tab, clause not found.");
+    abnormal_end("cl_delete_tab, clause not found.");
     return;
   }
   clause_ptr* cell = *p;
@@ -128,9 +126,7 @@ bool has_unshared_sides(const term* a) {
 bool integrate_args(term* t) {
   if (t->type != COMPLEX) return true;
   for (rel* r = t->first_arg; r; r = r->next_arg) {
-    EndWatch w;
     term* s = integrate_term(r->arg);
-    if (w.ended()) return false;
     r->arg = s;
     r->parent = t;
     link_occurrence(r, s);
@@ -146,16 +142,14 @@ bool release_shared_args(term* t, const clause* cl, const char* msg) {
     term* a = r->arg;
     if (!on_occurrence_chain(a, r)) {
       print_clause(out(), cl);
-      terms_abend(msg);
+      abnormal_end(msg);
       return false;
     }
     unlink_occurrence(a, r);
     t->first_arg = r->next_arg;
     free_rel(r);
     if (!a->container) {
-      EndWatch w;
       disintegrate_term(a);
-      if (w.ended()) return false;
     }
   }
   return true;
@@ -169,9 +163,7 @@ void cl_integrate(clause* cl) {
     print_clause(out(), cl);
     return;
   }
-  EndWatch w;
   assign_clause_id(cl);
-  if (w.ended()) return;
   for (literal* l = cl->first_lit; l; l = l->next_lit) {
     term* a = l->atom;
     if (has_unshared_sides(a)) {
@@ -179,7 +171,6 @@ void cl_integrate(clause* cl) {
         term* s = side->arg;
         if (flag(BACK_DEMOD)) {
           bd_kludge_insert(s);
-          if (w.ended()) return;
         }
         if (!integrate_args(s)) return;
         side->parent = a;
@@ -192,9 +183,7 @@ void cl_integrate(clause* cl) {
 }
 
 void cl_insert_hot(clause* cl) {
-  EndWatch w;
   assign_clause_id(cl);
-  if (w.ended()) return;
   for (literal* l = cl->first_lit; l; l = l->next_lit) {
     set_up_links(l->atom);
     l->atom->container = l;
@@ -220,7 +209,6 @@ void free_attributes(clause* cl) {
 }  // namespace
 
 void cl_del_int(clause* cl) {
-  EndWatch w;
   // A clause missing from the table is reported while it is still whole.
   if (!clause_by_id(cl->id)) {
     cl_delete_tab(cl);
@@ -233,7 +221,6 @@ void cl_del_int(clause* cl) {
         term* s = side->arg;
         if (flag(BACK_DEMOD)) {
           bd_kludge_delete(s);
-          if (w.ended()) return;
         }
         if (!release_shared_args(s, cl, "cl_del_int, bad equality clause.")) return;
         a->first_arg = side->next_arg;
@@ -249,7 +236,6 @@ void cl_del_int(clause* cl) {
   }
   free_parents(cl);
   cl_delete_tab(cl);
-  if (w.ended()) return;
   free_attributes(cl);
   free_clause(cl);
 }
@@ -301,9 +287,7 @@ void delete_marked() {
   while (clause* cl = ts.pending_deletion) {
     ts.pending_deletion = cl->next_cl;
     cl->next_cl = nullptr;
-    EndWatch w;
     cl_del_int(cl);
-    if (w.ended()) return;
   }
 }
 
@@ -360,9 +344,8 @@ int symbol_for(const char* name, int arity) {
 clause* term_to_clause(term* t) {
   clause* c = get_clause();
   if (is_symbol(t, "#", 2)) {
-    EndWatch w;
     cl_attribute* attrs = term_to_attributes(t->first_arg->next_arg->arg);
-    if (!attrs || w.ended()) {
+    if (!attrs) {
       free_clause(c);
       return nullptr;
     }

@@ -1,4 +1,4 @@
-// The proof measures over clause histories.
+// The vocabulary of clause histories, and the proof measures over them.
 #include "terms/derivation.h"
 
 #include <algorithm>
@@ -16,17 +16,93 @@ namespace tolvar {
 
 namespace {
 
-// The next parent clause number of a history, from *p on; position lists
-// (a marker v <= -1000 and the -v-1000 entries after it) are skipped.
-// False at the end of the history.
-bool next_parent(const int_ptr** p, int* id) {
-  while (*p) {
-    int v = (*p)->i;
-    *p = (*p)->next;
-    if (v <= -1000) {
-      for (int n = -v - 1000; n > 0 && *p; n--) *p = (*p)->next;
-    } else if (v >= 0) {
-      *id = v;
+constexpr const char* kRuleNames[] = {
+    "binary",  "hyper",     "neg_hyper",  "ur",         "para_into", "para_from", "linked_ur",
+    "gL",      "factor",    "new_demod",  "back_demod", "demod",     "unit_del",  "eval",
+    "gL-id",   "factor_simp", "copy",     "flip",       "clausify",
+};
+
+void append_int(std::string& o, long long v) { o += std::to_string(v); }
+
+}  // namespace
+
+const char* rule_name(Rule r) { return kRuleNames[-rule_code(r) - 1]; }
+
+int_ptr* history_cell(int entry) {
+  int_ptr* cell = get_int_ptr();
+  cell->i = entry;
+  cell->next = nullptr;
+  return cell;
+}
+
+void append_history(clause* cl, int entry) {
+  int_ptr** p = &cl->parents;
+  while (*p) p = &(*p)->next;
+  *p = history_cell(entry);
+}
+
+void append_rule(clause* cl, Rule r) { append_history(cl, rule_code(r)); }
+
+void push_history_front(clause* cl, int entry) {
+  int_ptr* cell = history_cell(entry);
+  cell->next = cl->parents;
+  cl->parents = cell;
+}
+
+bool HistorySteps::next(HistoryStep* step) {
+  if (!p_) return false;
+  step->has_entry = !is_position_marker(p_->i);
+  step->entry = step->has_entry ? p_->i : 0;
+  if (step->has_entry) p_ = p_->next;
+  step->tail = p_;
+  // Position lists follow the entry they belong to; a marker's count says
+  // how many cells after it are positions, whatever their values.
+  while (p_ && is_position_marker(p_->i)) {
+    int n = positions_after(p_->i);
+    for (p_ = p_->next; n > 0 && p_; n--) p_ = p_->next;
+  }
+  step->end = p_;
+  return true;
+}
+
+bool history_has_rule(const int_ptr* history, Rule r) {
+  HistorySteps steps(history);
+  HistoryStep s;
+  while (steps.next(&s))
+    if (s.has_entry && s.entry == rule_code(r)) return true;
+  return false;
+}
+
+void append_history_text(std::string& o, const int_ptr* history) {
+  bool first = true;
+  HistorySteps steps(history);
+  HistoryStep s;
+  while (steps.next(&s)) {
+    if (s.has_entry) {
+      if (!first) o += ',';
+      first = false;
+      if (s.is_rule()) {
+        o += rule_name(s.rule());
+      } else {
+        append_int(o, s.entry);
+      }
+    }
+    s.for_each_position([&](int v) {
+      o += '.';
+      append_int(o, v);
+    });
+  }
+}
+
+namespace {
+
+// The next parent clause number of a history, from *p on; false at the
+// end of the history.
+bool next_parent(HistorySteps* steps, int* id) {
+  HistoryStep s;
+  while (steps->next(&s)) {
+    if (s.has_entry && s.entry >= 0) {
+      *id = s.entry;
       return true;
     }
   }
@@ -89,12 +165,12 @@ int collect(clause* cl, clause_ptr** clauses, int_ptr** levels, bool warn) {
 
   struct Frame {
     clause* cl;
-    const int_ptr* history;
+    HistorySteps history;
     int_ptr* level;
     int m;
   };
   std::vector<Frame> stack;
-  stack.push_back({cl, cl->parents, lists.insert(cl), -1});
+  stack.push_back({cl, HistorySteps(cl->parents), lists.insert(cl), -1});
   int level = 0;
   while (!stack.empty()) {
     Frame& f = stack.back();
@@ -120,7 +196,7 @@ int collect(clause* cl, clause_ptr** clauses, int_ptr** levels, bool warn) {
       continue;
     }
     int_ptr* lv = lists.insert(parent);
-    stack.push_back({parent, parent->parents, lv, -1});  // f is not used after this
+    stack.push_back({parent, HistorySteps(parent->parents), lv, -1});  // f is not used after this
   }
   return level;
 }
@@ -136,12 +212,12 @@ long long weigh(clause* cl) {
   std::unordered_map<const clause*, long long> weight;
   struct Frame {
     clause* cl;
-    const int_ptr* history;
+    HistorySteps history;
     long long sum;
   };
   std::vector<Frame> stack;
   weight[cl] = kBeingWeighed;
-  stack.push_back({cl, cl->parents, 0});
+  stack.push_back({cl, HistorySteps(cl->parents), 0});
   long long result = 1;
   while (!stack.empty()) {
     Frame& f = stack.back();
@@ -161,7 +237,7 @@ long long weigh(clause* cl) {
       continue;
     }
     weight[parent] = kBeingWeighed;
-    stack.push_back({parent, parent->parents, 0});  // f is not used after this
+    stack.push_back({parent, HistorySteps(parent->parents), 0});  // f is not used after this
   }
   return result;
 }
@@ -200,11 +276,11 @@ int proof_weight_of(clause* cl) { return static_cast<int>(weigh(cl)); }
 
 // A derived clause that is not a demodulator copy: one proof step.
 bool is_proof_step(const clause* cl) {
-  return cl->parents && cl->parents->i != NEW_DEMOD_RULE;
+  return cl->parents && cl->parents->i != rule_code(Rule::NewDemod);
 }
 
 bool is_demod_copy(const clause* cl) {
-  return cl->parents && cl->parents->i == NEW_DEMOD_RULE;
+  return cl->parents && cl->parents->i == rule_code(Rule::NewDemod);
 }
 
 }  // namespace tolvar

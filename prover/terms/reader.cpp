@@ -545,7 +545,7 @@ term* parse_term(const std::string& b, int* pos, int in_list) {
   } else if (entries.size() > 2 &&
              (is_name_entry(entries[0], "all") || is_name_entry(entries[0], "exists"))) {
     result = quantifier_rule(entries);
-    if (!result && !job_over()) {
+    if (!result) {
       read_error("\nERROR in quantifier prefix starting here:\n", b, start);
     }
   } else {

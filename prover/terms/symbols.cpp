@@ -118,7 +118,7 @@ int compare_for_auto_lex_order(const sym_ent* a, const sym_ent* b) {
   if (c > 0) return GREATER_THAN;
   char msg[MAX_NAME + 80];
   std::snprintf(msg, sizeof msg, "compare_for_auto_lex_order, strings the same: %s.", a->name);
-  terms_abend(msg);
+  abnormal_end(msg);
   return SAME_AS;
 }
 
@@ -147,11 +147,6 @@ bool merge_sort(sym_ent** a, sym_ent** work, int first, int last) {
 
 }  // namespace
 
-void terms_abend(const char* msg) {
-  terms_state().abends++;
-  abnormal_end(msg);
-}
-
 sym_ent* get_sym_ent() { return pool_get<sym_ent>(POOL_SYM_ENT); }
 void free_sym_ent(sym_ent* s) { pool_free(POOL_SYM_ENT, s); }
 
@@ -160,7 +155,7 @@ int new_sym_num() {
   ts.sym_counter++;
   if (ts.sym_counter % 256 == 0) ts.sym_counter++;
   if (ts.sym_counter > 65535) {
-    terms_abend("new_sym_num: too many symbols requested.");
+    abnormal_end("new_sym_num: too many symbols requested.");
     return 0;
   }
   return ts.sym_counter;
@@ -260,7 +255,7 @@ void mark_as_skolem(int sym_num) {
   if (!s) {
     char msg[80];
     std::snprintf(msg, sizeof msg, "mark_as_skolem, no symbol for %d.", sym_num);
-    terms_abend(msg);
+    abnormal_end(msg);
     return;
   }
   s->skolem = 1;
@@ -271,7 +266,7 @@ int is_skolem(int sym_num) {
   if (!s) {
     char msg[80];
     std::snprintf(msg, sizeof msg, "is_skolem, no symbol for %d.", sym_num);
-    terms_abend(msg);
+    abnormal_end(msg);
     return 0;
   }
   return s->skolem;

@@ -66,9 +66,7 @@ const TermStoreWatcher& watcher() { return terms_state().store_watcher; }
 term* integrate_term(term* t) {
   if (t->type == COMPLEX) {
     for (rel* r = t->first_arg; r; r = r->next_arg) {
-      EndWatch w;
       r->arg = integrate_term(r->arg);
-      if (w.ended()) return t;
     }
   }
   TermsState& ts = terms_state();
@@ -84,7 +82,7 @@ term* integrate_term(term* t) {
   }
   if (found == t) {
     write_term_period(t);
-    terms_abend("integrate_term, already integrated.");
+    abnormal_end("integrate_term, already integrated.");
     return t;
   }
   if (found) {
@@ -121,7 +119,7 @@ void disintegrate_term(term* t) {
   term_ptr** p = &ts.term_store[hash_term(t)];
   while (*p && (*p)->t != t) p = &(*p)->next;
   if (!*p) {
-    terms_abend("disintegrate_term, cannot find term.");
+    abnormal_end("disintegrate_term, cannot find term.");
     return;
   }
   // Every argument link must be on its argument's chain; checked before
@@ -129,7 +127,7 @@ void disintegrate_term(term* t) {
   for (rel* r = t->first_arg; r; r = r->next_arg) {
     if (!on_occurrence_chain(r->arg, r)) {
       write_term_period(t);
-      terms_abend("disintegrate_term, bad containment.");
+      abnormal_end("disintegrate_term, bad containment.");
       return;
     }
   }
@@ -137,9 +135,7 @@ void disintegrate_term(term* t) {
   *p = cell->next;
   free_term_ptr(cell);
   if (back_demod_indexed() && watcher().leaving) {
-    EndWatch w;
     watcher().leaving(t);
-    if (w.ended()) return;
   }
   while (rel* r = t->first_arg) {
     term* a = r->arg;
@@ -147,9 +143,7 @@ void disintegrate_term(term* t) {
     t->first_arg = r->next_arg;
     free_rel(r);
     if (!a->container) {
-      EndWatch w;
       disintegrate_term(a);
-      if (w.ended()) return;
     }
   }
   free_term(t);

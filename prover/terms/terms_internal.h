@@ -8,25 +8,6 @@
 
 namespace tolvar {
 
-// Ends the job through the abnormal-end routine and remembers that this
-// subsystem did so.
-void terms_abend(const char* msg);
-
-// Made before a step that may end the job; `ended()` tells whether the
-// step did.  Unlike job_over() it also works while the job already carries
-// an exit code, as when the clauses are released after a proof.
-class EndWatch {
- public:
-  EndWatch() : code_(run_state().exit_code), count_(terms_state().abends) {}
-  bool ended() const {
-    return run_state().exit_code != code_ || terms_state().abends != count_;
-  }
-
- private:
-  int code_;
-  int count_;
-};
-
 // The occurrence chain of a shared term: r joins the head of s's chain,
 // leaves its chain in constant time, and is on a's chain exactly when the
 // links around it point at it.  Constants and variables occur in a great

@@ -51,8 +51,6 @@ struct TermsState {
 
   // Abnormal ends recorded by this subsystem; lets a sequence of steps
   // notice a failure of the step it just ran even when the job already had
-  // an exit code (as during the release at the end of a job).
-  int abends = 0;
 
   // Clause numbering, the clause table and pending deletions.
   int clause_counter = 0;

@@ -19,10 +19,11 @@ inline constexpr int SYM_TAB_SIZE = 50;
 inline constexpr int TERM_STORE_SIZE = 2000;
 inline constexpr int CLAUSE_TAB_SIZE = 1000;
 
-// Term kinds.
-inline constexpr int NAME = 1;
-inline constexpr int VARIABLE = 2;
-inline constexpr int COMPLEX = 3;
+// Term kinds: a constant, a variable, or a function symbol with arguments.
+enum class TermKind : std::uint8_t { Name = 1, Variable = 2, Complex = 3 };
+inline constexpr TermKind NAME = TermKind::Name;
+inline constexpr TermKind VARIABLE = TermKind::Variable;
+inline constexpr TermKind COMPLEX = TermKind::Complex;
 
 // Atom kinds, kept in an atom's varnum.
 inline constexpr int NORM_ATOM = 1;
@@ -74,7 +75,7 @@ struct term {
   int fpa_id;
   std::uint16_t sym_num;
   std::uint16_t varnum;
-  std::uint8_t type;
+  TermKind type;
   std::uint8_t bits;
   // Identity of a shared term for the store's hash: a serial number given
   // when the term enters the store, so that bucket order does not depend on

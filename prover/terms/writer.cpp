@@ -18,17 +18,12 @@
 #include "terms/terms_state.h"
 #include "terms/io_state.h"
 #include "terms/clauses.h"
+#include "terms/derivation.h"
 #include "terms/terms.h"
 
 namespace tolvar {
 
 namespace {
-
-constexpr const char* kHistoryNames[] = {
-    "binary",  "hyper",     "neg_hyper",  "ur",         "para_into", "para_from", "linked_ur",
-    "gL",      "factor",    "new_demod",  "back_demod", "demod",     "unit_del",  "eval",
-    "gL-id",   "factor_simp", "copy",     "flip",       "clausify",
-};
 
 bool is_quoted(const char* name) { return is_quote_char(static_cast<unsigned char>(name[0])); }
 
@@ -974,33 +969,6 @@ void append_attributes(std::string& o, const cl_attribute* a) {
   }
 }
 
-// The derivation history: rule words, parent numbers, and the positions
-// that follow a position marker written as ".n" after the entry before it.
-void append_history(std::string& o, const int_ptr* p) {
-  bool first = true;
-  long long positions = 0;
-  for (; p; p = p->next) {
-    const int v = p->i;
-    if (positions > 0) {
-      o += '.';
-      append_int(o, v);
-      positions--;
-      continue;
-    }
-    if (v <= -1000) {
-      positions = -static_cast<long long>(v) - 1000;
-      continue;
-    }
-    if (!first) o += ',';
-    first = false;
-    const char* word = history_code_name(v);
-    if (word) {
-      o += word;
-    } else {
-      append_int(o, v);
-    }
-  }
-}
 
 bool is_operator_symbol(int sym_num) {
   const sym_ent* e = symbol_entry(sym_num);
@@ -1016,7 +984,7 @@ void append_clause(std::string& o, const clause* cl) {
     o += ") ";
   }
   o += '[';
-  append_history(o, cl->parents);
+  append_history_text(o, cl->parents);
   o += "] ";
   if (flag(PRETTY_PRINT)) {
     o += '\n';
@@ -1044,11 +1012,6 @@ void append_clause(std::string& o, const clause* cl) {
 void put(std::FILE* fp, const std::string& s) { std::fwrite(s.data(), 1, s.size(), fp); }
 
 }  // namespace
-
-const char* history_code_name(int code) {
-  if (code <= -1 && code >= -19) return kHistoryNames[-code - 1];
-  return nullptr;
-}
 
 void write_term(std::FILE* fp, const term* t, int limit, int cls) {
   std::string s;

@@ -36,8 +36,6 @@ void print_attributes(std::FILE* fp, const cl_attribute* a);
 std::string term_string(const term* t);
 // The number of characters print_term writes, at most MAX_TERM_WIDTH.
 int term_width(const term* t);
-// The word of a history code (-1 .. -19), or null for any other value.
-const char* history_code_name(int code);
 
 // Sets the floating-point output format to its default (start of every job).
 void init_float_format();

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -92,6 +93,7 @@ class FlowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
 
@@ -134,12 +136,17 @@ class FlowTest : public QObject {
   std::unique_ptr<Editor> editor_;
 };
 
+// Editors made without a settings file keep their recent files in the
+// test-mode settings, never in the user's own.
+void FlowTest::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
 void FlowTest::init() {
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
   dialogs_ = std::make_unique<FakeDialogs>();
   FakeRun::reset(dialogs_.get());
-  editor_ = std::make_unique<Editor>(*dialogs_, Prover{FakeRun::run, FakeRun::version});
+  editor_ = std::make_unique<Editor>(*dialogs_, Prover{FakeRun::run, FakeRun::version},
+                                     dir_->filePath(QStringLiteral("settings.ini")));
   editor_->state.working_dir = dir_->path();
 }
 
@@ -168,8 +175,8 @@ void FlowTest::start_up() {
   QVERIFY(!fresh.vstup()->vstup_soubor->isReadOnly());
   QVERIFY(fresh.vystup()->vystup_soubor->isReadOnly());
   QVERIFY(fresh.napoveda()->Memo1->isReadOnly());
-  for (QPlainTextEdit* memo : {fresh.vstup()->vstup_soubor, fresh.vystup()->vystup_soubor,
-                               fresh.napoveda()->Memo1}) {
+  for (QPlainTextEdit* memo : std::initializer_list<QPlainTextEdit*>{
+           fresh.vstup()->vstup_soubor, fresh.vystup()->vystup_soubor, fresh.napoveda()->Memo1}) {
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(memo->font().pixelSize(), 13);
     QVERIFY(QFontInfo(memo->font()).fixedPitch());
@@ -185,7 +192,8 @@ void FlowTest::main_menu_data() {
                           << QStringList{QString::fromUtf8("&Nový|Ctrl+N"), QStringLiteral("-"),
                                          QString::fromUtf8("&Otevřít...|Ctrl+O"),
                                          QString::fromUtf8("&Uložit|Ctrl+S"),
-                                         QString::fromUtf8("Uložit &jako...|"), QStringLiteral("-"),
+                                         QString::fromUtf8("Uložit &jako...|"),
+                                         QString::fromUtf8("Nedávné soubo&ry|"), QStringLiteral("-"),
                                          QStringLiteral("&Konec|")};
   QTest::newRow("TOLVAR") << QStringLiteral("&TOLVAR !") << QStringList{};
   QTest::newRow("Zobrazit") << QStringLiteral("&Zobrazit")
