@@ -192,7 +192,8 @@ TEST(TptpJob, StatusOfEveryCode) {
 // Real runs that end in each status, with the status line and exit.
 TEST(TptpJob, CommandLineStatusAndExit) {
   const std::string endless =
-      "cnf(a, axiom, p(a)).\ncnf(b, axiom, ~p(X) | p(f(X))).\ncnf(c, axiom, ~q).\n";
+      "cnf(a, axiom, p(a)).\ncnf(a2, axiom, p(b)).\ncnf(b, axiom, ~p(X) | ~p(Y) | p(h(X, Y))).\n"
+      "cnf(c, axiom, ~q).\n";
   struct Case {
     const char* name;
     std::string text;
@@ -219,6 +220,21 @@ TEST(TptpJob, CommandLineStatusAndExit) {
     EXPECT_EQ(r.out, std::string("% SZS status ") + c.status + " for " + c.name + "\n") << c.name;
     EXPECT_EQ(r.status, c.exit) << c.name << r.err;
   }
+}
+
+// SIGTERM stops the search: status User.
+TEST(TptpJob, StoppedBySignalIsUser) {
+  Folder f;
+  f.put("stop.p",
+        "cnf(a, axiom, p(a)).\ncnf(a2, axiom, p(b)).\ncnf(b, axiom, ~p(X) | ~p(Y) | p(h(X, Y))).\n");
+  std::string o = f.dir + "/stdout";
+  std::string cmd = "cd '" + f.dir + "' && { " + std::string(TOLVAR_CLI) +
+                    " --strategy binary --proof=none stop.p >" + o +
+                    " 2>/dev/null & pid=$!; sleep 1; kill -TERM $pid; wait $pid; }";
+  int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 7);
+  EXPECT_EQ(read_file(o), "% SZS status User for stop\n");
 }
 
 // A proof with Skolem functions, hyperresolution and the negated
