@@ -234,6 +234,7 @@ int main(int argc, char** argv) {
   const bool tptp = settings.format == "tptp" ||
                     (settings.format.empty() && tolvar::cli::looks_like_tptp(settings.job));
   if (tptp) {
+    if (settings.cores != 1) return usage_error("--cores above 1: run tolvar-portfolio");
     if (!settings.report.empty()) {
       if (!settings.tptp.report.empty()) return usage_error("two report files given");
       settings.tptp.report = settings.report;

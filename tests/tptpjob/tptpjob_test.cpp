@@ -322,6 +322,7 @@ TEST(TptpJob, ProofFormsReportAndFormat) {
   CliResult help = run_cli(f, "--help");
   EXPECT_NE(help.out.find("5  Timeout"), std::string::npos);
   EXPECT_NE(help.out.find("--strategy"), std::string::npos);
+  EXPECT_EQ(run_cli(f, "--cores=2 p.p").status, 2);  // the portfolio's business
   CliResult bad = run_cli(f, "--strategy nosuch p.p");
   EXPECT_EQ(bad.out, "% SZS status InputError for p\n");
 }
