@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "runner/batch.h"
+#include "tptp_front.h"
 #include "tolvar/tolvar.h"
 
 namespace {
@@ -84,12 +85,32 @@ void print_diagnostic(const TolvarDiagnostic* d, void*) {
 struct RunSettings {
   std::string job;
   std::string report;  // empty: standard output
+  std::string format;  // tptp, job; empty: by the file's content
+  tolvar::cli::TptpRun tptp;
+  int cores = 1;
 };
 
 void add_run_options(CLI::App& app, RunSettings& run) {
-  app.add_option("JOB", run.job, "the job file")->type_name("");
+  app.add_option("JOB", run.job, "the job file, or a TPTP problem (PROBLEM.p)")->type_name("");
   app.add_option("REPORT", run.report, "the report file (default: standard output)")
       ->type_name("");
+  app.add_option("--format", run.format, "tptp or job (default: by the file's content)")
+      ->check(CLI::IsMember({"tptp", "job"}));
+  app.add_option("--strategy", run.tptp.strategy,
+                 "TPTP: the built-in strategy: auto, binary, hyper, kb (default auto)");
+  app.add_option("--options", run.tptp.options,
+                 "TPTP: a job file of options applied before the problem");
+  app.add_option("--cpu-limit", run.tptp.cpu_limit, "TPTP: CPU seconds")->check(CLI::NonNegativeNumber);
+  app.add_option("--time-limit", run.tptp.time_limit, "TPTP: wall-clock seconds")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--memory-limit", run.tptp.memory_mb, "TPTP: megabytes of prover memory")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--proof", run.tptp.proof, "TPTP: proof form tstp, native or none (default tstp)")
+      ->check(CLI::IsMember({"tstp", "native", "none"}));
+  app.add_option("--report", run.tptp.report, "TPTP: also write the full native report to FILE");
+  app.add_flag("--quiet", run.tptp.quiet, "TPTP: nothing on standard error but errors");
+  app.add_option("--cores", run.cores, "TPTP: worker processes (only 1 here; see tolvar-portfolio)")
+      ->check(CLI::PositiveNumber);
 }
 
 // The exit status for a job's code: the code itself for the ends of a job
@@ -139,7 +160,7 @@ int run(const RunSettings& run) {
 
 // ---- the command line -------------------------------------------------
 
-constexpr const char* kUsage = "usage: tolvar JOB [REPORT]\n";
+constexpr const char* kUsage = "usage: tolvar JOB [REPORT]\n       tolvar [OPTIONS] PROBLEM.p\n";
 
 // Help in the program's own words: the usage line and what the program
 // does, then CLI11's lists of arguments and options.
@@ -200,6 +221,7 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), stdout);
+    std::fputs(tolvar::cli::szs_exit_table(), stdout);
     return 0;
   } catch (const CLI::CallForVersion&) {
     std::printf("%s\n", kVersion);
@@ -209,5 +231,17 @@ int main(int argc, char** argv) {
   }
   if (!app.remaining().empty()) return usage_error(unexpected_arguments(app.remaining()));
   if (settings.job.empty()) return usage_error("no job file given");
+  const bool tptp = settings.format == "tptp" ||
+                    (settings.format.empty() && tolvar::cli::looks_like_tptp(settings.job));
+  if (tptp) {
+    if (settings.cores != 1) return usage_error("--cores above 1: run tolvar-portfolio");
+    if (!settings.report.empty()) {
+      if (!settings.tptp.report.empty()) return usage_error("two report files given");
+      settings.tptp.report = settings.report;
+    }
+    settings.tptp.problem = settings.job;
+    stop_on_signals();
+    return tolvar::cli::run_tptp(settings.tptp, &stop_requested);
+  }
   return run(settings);
 }
