@@ -5,6 +5,10 @@
 #include <atomic>
 #include <cstring>
 
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 namespace tolvar::editor {
 
 JobRun::JobRun(const Prover& prover, QByteArray job, QByteArray report, QObject* parent)
@@ -38,6 +42,10 @@ std::vector<JobDiagnostic> JobRun::diagnostics() const {
 }
 
 void JobRun::work() {
+#if defined(__linux__)
+  // Named so that it can be told apart from Qt's own threads.
+  pthread_setname_np(pthread_self(), "tolvar job");
+#endif
   int code;
   if (run_ex_) {
     TolvarRunOptions options;
