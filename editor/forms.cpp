@@ -294,7 +294,13 @@ void Tvstup::update_variable_style() {
 
 void Tvstup::show_diagnostics(const std::vector<JobDiagnostic>& diagnostics) {
   chyby->set_diagnostics(diagnostics);
+  const bool was_hidden = chyby_dock->isHidden();
   chyby_dock->setVisible(!diagnostics.empty());
+  // A few lines high when it appears, so the text keeps most of the room.
+  if (was_hidden && !diagnostics.empty()) {
+    const int rows = int(std::min<size_t>(diagnostics.size(), 5)) + 2;
+    resizeDocks({chyby_dock}, {rows * fontMetrics().height() + 24}, Qt::Vertical);
+  }
 }
 
 void Tvstup::update_recent_menu() {
@@ -358,6 +364,7 @@ void Tvstup::pust_tolvar() {
   job_->on_progress = [this](const JobProgress& progress) { job_progress->setText(progress_text(progress)); };
   job_->on_finished = [this](int code) { job_ended(code, false); };
   set_running(true);
+  statusBar()->clearMessage();  // the last run's result would hide the counters
   job_->start();
 }
 

@@ -224,6 +224,7 @@ void RunTest::input_errors_point_at_the_text() {
   cursor = vstup()->vstup_soubor->textCursor();
   QCOMPARE(cursor.blockNumber() + 1, 5);
   QCOMPARE(cursor.positionInBlock() + 1, 3);
+  QCOMPARE(vstup()->vstup_soubor->marked_place().selectedText(), QStringLiteral("c"));
   // Enter on the first entry: line 3, column 5 (the stray ")").
   panel->setFocus();
   panel->setCurrentItem(panel->topLevelItem(0));
@@ -232,6 +233,13 @@ void RunTest::input_errors_point_at_the_text() {
   QCOMPARE(cursor.blockNumber() + 1, 3);
   QCOMPARE(cursor.positionInBlock() + 1, 5);
   QCOMPARE(cursor.block().text().at(cursor.positionInBlock()), QLatin1Char(')'));
+  // The place is marked: the stray ")" alone.
+  QCOMPARE(vstup()->vstup_soubor->marked_place().selectedText(), QStringLiteral(")"));
+  QCOMPARE(vstup()->vstup_soubor->marked_place().blockNumber() + 1, 3);
+
+  // Editing the text drops the mark.
+  vstup()->vstup_soubor->insertPlainText(QStringLiteral(" "));
+  QVERIFY(vstup()->vstup_soubor->marked_place().isNull());
 
   // A run without errors empties the panel again.
   vstup()->vstup_soubor->setPlainText(QStringLiteral("set(binary_res).\nlist(sos).\np(a).\nend_of_list.\n"));
