@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <mutex>
@@ -81,7 +82,7 @@ class JobRun : public QObject {
   std::thread thread_;
   // Stored through std::atomic_ref from the GUI thread; the library reads
   // it at its check points.
-  alignas(8) sig_atomic_t stop_ = 0;
+  alignas(std::atomic_ref<sig_atomic_t>::required_alignment) sig_atomic_t stop_ = 0;
   int code_ = 0;
   bool delivered_ = false;
   mutable std::mutex diagnostics_mutex_;
