@@ -41,6 +41,7 @@ void ErrorPanel::jump_to(int index) {
   const JobDiagnostic& d = diagnostics_[size_t(index)];
   if (d.line <= 0) return;
   target_->go_to(d.line, std::max(1, d.column));
+  target_->mark_place(d.line, std::max(1, d.column));
 }
 
 void ErrorPanel::keyPressEvent(QKeyEvent* event) {

@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "error_panel.h"
@@ -162,7 +163,7 @@ void add_find_actions(QWidget* window, FindBar* bar, QAction*& find, QAction*& n
 
 }  // namespace
 
-Prover library_prover() { return Prover{RunTOLVAR, TOLVARver}; }
+Prover library_prover() { return Prover{RunTOLVAR, TOLVARver, TolvarRunEx}; }
 
 QFont memo_font() {
   return fixed_font({QStringLiteral("Courier New CE"), QStringLiteral("Courier New")}, 13);
@@ -196,6 +197,9 @@ Tvstup::Tvstup(Editor& editor) : editor_(editor) {
   addDockWidget(Qt::BottomDockWidgetArea, chyby_dock);
   chyby_dock->hide();
 
+  job_progress = new QLabel(this);
+  job_progress->setObjectName(QStringLiteral("job_progress"));
+  statusBar()->addWidget(job_progress);
   cursor_place = new QLabel(this);
   cursor_place->setObjectName(QStringLiteral("cursor_place"));
   statusBar()->addPermanentWidget(cursor_place);
@@ -223,6 +227,13 @@ Tvstup::Tvstup(Editor& editor) : editor_(editor) {
 
   TOLVAR1 = bar->addAction(QStringLiteral("&TOLVAR !"));
   TOLVAR1->setObjectName(QStringLiteral("TOLVAR1"));
+  // Stops a running job; Esc works anywhere in the window while one runs
+  // (the action is disabled otherwise, so Esc still closes the find bar).
+  Zastavit1 = bar->addAction(QString::fromUtf8("Za&stavit"));
+  Zastavit1->setObjectName(QStringLiteral("Zastavit1"));
+  Zastavit1->setShortcut(QKeySequence(Qt::Key_Escape));
+  Zastavit1->setShortcutContext(Qt::WindowShortcut);
+  Zastavit1->setEnabled(false);
 
   Zobraz1 = bar->addMenu(QStringLiteral("&Zobrazit"));
   Zobraz1->setObjectName(QStringLiteral("Zobraz1"));
@@ -245,6 +256,7 @@ Tvstup::Tvstup(Editor& editor) : editor_(editor) {
   connect(Uloitjako1, &QAction::triggered, this, [this] { Uloitjako1Click(); });
   connect(Konec1, &QAction::triggered, this, [this] { Konec1Click(); });
   connect(TOLVAR1, &QAction::triggered, this, [this] { pust_tolvar(); });
+  connect(Zastavit1, &QAction::triggered, this, [this] { Zastavit1Click(); });
   connect(V1, &QAction::triggered, this, [this] { V1Click(); });
   connect(N4, &QAction::triggered, this, [this] { N4Click(); });
   connect(Infooeditoru1, &QAction::triggered, this, [this] { Infooeditoru1Click(); });
@@ -252,6 +264,13 @@ Tvstup::Tvstup(Editor& editor) : editor_(editor) {
   connect(Pismo1, &QAction::triggered, this, [this] { Pismo1Click(); });
   connect(Pracovnadres1, &QAction::triggered, this, [this] { Pracovnadres1Click(); });
   connect(Vsledky1, &QAction::triggered, this, [this] { Vsledky1Click(); });
+
+  nastroje = addToolBar(QString::fromUtf8("Nástroje"));
+  nastroje->setObjectName(QStringLiteral("nastroje"));
+  nastroje->setMovable(false);
+  nastroje->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  nastroje->addAction(TOLVAR1);
+  nastroje->addAction(Zastavit1);
 
   // FormCreate: no file and an unmodified memo.
   editor_.state.current_file_name.clear();
@@ -275,7 +294,13 @@ void Tvstup::update_variable_style() {
 
 void Tvstup::show_diagnostics(const std::vector<JobDiagnostic>& diagnostics) {
   chyby->set_diagnostics(diagnostics);
+  const bool was_hidden = chyby_dock->isHidden();
   chyby_dock->setVisible(!diagnostics.empty());
+  // A few lines high when it appears, so the text keeps most of the room.
+  if (was_hidden && !diagnostics.empty()) {
+    const int rows = int(std::min<size_t>(diagnostics.size(), 5)) + 2;
+    resizeDocks({chyby_dock}, {rows * fontMetrics().height() + 24}, Qt::Vertical);
+  }
 }
 
 void Tvstup::update_recent_menu() {
@@ -316,13 +341,15 @@ void Tvstup::pust_tolvar() {
   QByteArray job_bytes, report_bytes;
   if (!passable(job, job_bytes) || !passable(report, report_bytes)) return;
 
+  if (job_) return;
   editor_.dialogs.set_busy(true);
   // Neither temporary file is written through a link planted at its name:
   // the job is written by the editor, and the report file is made (or
-  // checked) and held here, so the prover finds this user's own file.
+  // checked) and held here until the job ends, so the prover finds this
+  // user's own file.
   const TempFileStatus written = write_temp_file(job, bytes_from_text(memo_text(vstup_soubor)));
-  ReportFileGuard report_file;
-  const TempFileStatus prepared = written.ok() ? report_file.prepare(report) : TempFileStatus{};
+  auto report_file = std::make_unique<ReportFileGuard>();
+  const TempFileStatus prepared = written.ok() ? report_file->prepare(report) : TempFileStatus{};
   if (!written.ok() || !prepared.ok()) {
     editor_.dialogs.set_busy(false);
     editor_.dialogs.message(this, result_caption(),
@@ -330,18 +357,52 @@ void Tvstup::pust_tolvar() {
                                          : temp_refusal_message(job, written, true));
     return;
   }
-  const int code = editor_.prover.run(job_bytes.constData(), report_bytes.constData());
+  show_diagnostics({});
+  job_report_ = std::move(report_file);
+  job_report_path_ = report;
+  job_ = std::make_unique<JobRun>(editor_.prover, job_bytes, report_bytes);
+  job_->on_progress = [this](const JobProgress& progress) { job_progress->setText(progress_text(progress)); };
+  job_->on_finished = [this](int code) { job_ended(code, false); };
+  set_running(true);
+  statusBar()->clearMessage();  // the last run's result would hide the counters
+  job_->start();
+}
+
+void Tvstup::Zastavit1Click() {
+  if (!job_) return;
+  job_->request_stop();
+  job_progress->setText(QString::fromUtf8("Zastavuji..."));
+}
+
+void Tvstup::set_running(bool running) {
+  vstup_soubor->setReadOnly(running);
+  for (QAction* action : {TOLVAR1, Nov1, Otevt1}) action->setEnabled(!running);
+  Nedavne1->setEnabled(!running);
+  Zastavit1->setEnabled(running);
+  if (running) job_progress->setText(progress_text({}));
+}
+
+void Tvstup::job_ended(int code, bool quiet) {
+  // The job's thread has ended; whatever it found in the job file is
+  // listed before the message, so the panel is there when the box closes.
+  show_diagnostics(job_->diagnostics());
+  job_.reset();
+  std::unique_ptr<ReportFileGuard> report_file = std::move(job_report_);
+  const QString report = job_report_path_;
+  set_running(false);
+  job_progress->clear();
   editor_.dialogs.set_busy(false);
+  if (quiet) return;
   statusBar()->showMessage(result_message(code), 10000);
   editor_.dialogs.message(this, result_caption(), result_message(code));
-  const TempFileStatus kept = report_file.in_place();
+  const TempFileStatus kept = report_file->in_place();
   if (!kept.ok()) {
     editor_.dialogs.message(this, result_caption(), temp_refusal_message(report, kept, false));
     return;
   }
   // A report file made for this run and left empty (the prover could not
   // start) is not left behind, as if it had never been made.
-  report_file.discard_if_unused();
+  report_file->discard_if_unused();
   V1Click();
 }
 
@@ -421,6 +482,16 @@ void Tvstup::Konec1Click() { close(); }
 bool Tvstup::zavirame() { return settle_changes(); }
 
 void Tvstup::closeEvent(QCloseEvent* event) {
+  // A running job is stopped and waited for before the window may close;
+  // no thread outlives it.
+  if (job_) {
+    if (editor_.dialogs.question(this, question_caption(), stop_question_text()) != Answer::Yes) {
+      event->ignore();
+      return;
+    }
+    job_->request_stop();
+    job_ended(job_->wait(), true);
+  }
   if (zavirame())
     event->accept();
   else

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "dialogs.h"
+#include "job_run.h"
 #include "model.h"
 #include "recent_files.h"
 #include "report_view.h"
+#include "temp_files.h"
 #include "text_view.h"
 
 class QAction;
@@ -25,6 +27,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QShowEvent;
+class QToolBar;
 
 namespace tolvar::editor {
 
@@ -33,11 +36,6 @@ class FindBar;
 struct JobDiagnostic;
 class JobHighlighter;
 
-// The two library calls, bound at load time; the tests may replace them.
-struct Prover {
-  int (*run)(const char* job, const char* report);
-  int (*version)();
-};
 Prover library_prover();
 
 class Editor;
@@ -48,7 +46,8 @@ class Tvstup : public QMainWindow {
   explicit Tvstup(Editor& editor);
 
   // Menu handlers.
-  void pust_tolvar();          // "&TOLVAR !": run the prover
+  void pust_tolvar();          // "&TOLVAR !": start the prover on its own thread
+  void Zastavit1Click();       // "Za&stavit" (Esc): ask the running job to stop
   void Nov1Click();            // New
   void Otevt1Click();          // Open
   void UlozitClick();          // Save
@@ -73,6 +72,8 @@ class Tvstup : public QMainWindow {
   // Makes the highlighter follow set/clear(prolog_style_variables) in the
   // text; the text's edits call it after a short pause.
   void update_variable_style();
+  // Whether a job started by pust_tolvar is still running.
+  bool job_running() const { return job_ != nullptr; }
   // Shows `diagnostics` in the error panel (hidden when there are none).
   void show_diagnostics(const std::vector<JobDiagnostic>& diagnostics);
 
@@ -82,6 +83,8 @@ class Tvstup : public QMainWindow {
   ErrorPanel* chyby;
   QDockWidget* chyby_dock;
   QLabel* cursor_place;  // "Řádek 3, sloupec 7" in the status bar
+  QLabel* job_progress;  // the running job's counters in the status bar
+  QToolBar* nastroje;    // run and stop buttons
   QAction* Hledat;       // Ctrl+F, F3, Shift+F3: not in a menu
   QAction* HledatDalsi;
   QAction* HledatPredchozi;
@@ -93,6 +96,7 @@ class Tvstup : public QMainWindow {
   QMenu* Nedavne1;       // recently opened and saved files
   QAction* Konec1;
   QAction* TOLVAR1;
+  QAction* Zastavit1;
   QMenu* Zobraz1;
   QAction* V1;
   QAction* N4;
@@ -113,8 +117,16 @@ class Tvstup : public QMainWindow {
   bool save_to(const QString& path);
   bool load(const QString& path);
   void show_cursor_place();
+  // The end of a run on the GUI thread: the message for `code`, then the
+  // report.  `quiet` (the window is closing) skips both.
+  void job_ended(int code, bool quiet);
+  // Locks the text and the actions that would change it while a job runs.
+  void set_running(bool running);
 
   Editor& editor_;
+  std::unique_ptr<JobRun> job_;
+  std::unique_ptr<ReportFileGuard> job_report_;
+  QString job_report_path_;
 };
 
 // Read-only report viewer.

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "temp_files.h"
+#include "tolvar/tolvar.h"
 
 namespace tolvar::editor {
 
@@ -71,9 +72,15 @@ const char* const RESULT_TEXTS[RESULT_TEXT_COUNT] = {
 
 const char* const UNKNOWN_CODE_TEXT = "CHYBA: Neznámý navratový kód !";
 
+// Entries 3 to 14 follow the library's codes from TOLVAR_INPUT_ERRORS on;
+// the last one, 112, is a code the library no longer returns.
+constexpr int FIRST_SEARCH_CODE = TOLVAR_INPUT_ERRORS;
+constexpr int LAST_TABLE_CODE = FIRST_SEARCH_CODE + (RESULT_TEXT_COUNT - 3) - 1;
+static_assert(TOLVAR_STOPPED - FIRST_SEARCH_CODE + 3 == 13, "111 is \"interaktivně ukončen\"");
+
 int result_text_index(int code) {
-  if (code == -1 || code == -2) return -code;
-  if (code >= 101 && code <= 112) return code - 98;
+  if (code == TOLVAR_CANNOT_OPEN_JOB || code == TOLVAR_CANNOT_WRITE_REPORT) return -code;
+  if (code >= FIRST_SEARCH_CODE && code <= LAST_TABLE_CODE) return code - FIRST_SEARCH_CODE + 3;
   return -1;
 }
 

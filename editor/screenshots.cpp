@@ -2,8 +2,10 @@
 // the current X display and saves a screenshot of each as a PNG file in
 // OUT_DIR (main window with a highlighted job, the find bar, the
 // unsaved-changes question, the save dialog, the result message, the
-// report of a real run at its start and at its proof, the help window and
-// both settings forms).  The temporary files of
+// report of a real run at its start and at its proof, a running job with
+// its counters in the status bar, the message of a stopped job, the error
+// panel after a job with two errors, the help window and both settings
+// forms).  The temporary files of
 // the run go to OUT_DIR as well.  Run it under Xvfb through
 // scripts/editor_screenshots.sh.
 #include <QApplication>
@@ -52,6 +54,11 @@ void settle(int ms) {
   while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+// Runs the event loop until the job of the main window has ended.
+void finish_job(const Tvstup* window) {
+  while (window->job_running()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 bool shoot(QWidget* window, const QString& path) {
   window->show();
   window->raise();
@@ -81,6 +88,29 @@ const char* const EXAMPLE_JOB =
     "\n"
     "formula_list(sos).\n"
     "-zvire(alik).\n"
+    "end_of_list.";
+
+// A job that runs until it is stopped.
+const char* const ENDLESS_JOB =
+    "% Tato úloha nikdy neskončí sama: zastavte ji klávesou Esc.\n"
+    "set(binary_res).\n"
+    "list(usable).\n"
+    "-p(x) | p(f(x)).\n"
+    "-p(x) | p(g(x)).\n"
+    "end_of_list.\n"
+    "\n"
+    "list(sos).\n"
+    "p(a).\n"
+    "end_of_list.";
+
+// Two input errors, on lines 4 and 6.
+const char* const TWO_ERRORS_JOB =
+    "% Úloha se dvěma chybami.\n"
+    "set(binary_res).\n"
+    "list(sos).\n"
+    "p(a)) .\n"
+    "q(b).\n"
+    "r(c | .\n"
     "end_of_list.";
 
 }  // namespace
@@ -136,6 +166,7 @@ int main(int argc, char** argv) {
   // A real run through the library: its message and its report.
   main_window->show();
   main_window->pust_tolvar();
+  finish_job(main_window);
   editor.vystup()->hide();
   main_window->hide();
   QMessageBox box(QMessageBox::Information, dialogs.last_caption, box_text(dialogs.last_text),
@@ -151,6 +182,33 @@ int main(int argc, char** argv) {
     ok &= shoot(editor.vystup(), file("editor_report_proof.png"));
   }
   ok &= shoot(editor.napoveda(), file("editor_help.png"));
+
+  // A running job: the status bar counts, "Zastavit" is enabled.
+  main_window->setWindowTitle(opened_title(file("nekonecna.IN")));
+  main_window->vstup_soubor->setPlainText(QString::fromUtf8(ENDLESS_JOB));
+  main_window->show();
+  main_window->pust_tolvar();
+  settle(1500);
+  ok &= shoot(main_window, file("editor_running.png"));
+  // Stopped: the message for code 111.
+  main_window->Zastavit1Click();
+  finish_job(main_window);
+  editor.vystup()->hide();
+  {
+    QMessageBox stopped(QMessageBox::Information, dialogs.last_caption, box_text(dialogs.last_text),
+                        QMessageBox::Ok);
+    ok &= shoot(&stopped, file("editor_stop_message.png"));
+  }
+  // Input errors: the panel under the text, the second entry chosen.
+  main_window->setWindowTitle(opened_title(file("chyby.IN")));
+  main_window->vstup_soubor->setPlainText(QString::fromUtf8(TWO_ERRORS_JOB));
+  main_window->show();
+  main_window->pust_tolvar();
+  finish_job(main_window);
+  editor.vystup()->hide();
+  main_window->chyby->setCurrentItem(main_window->chyby->topLevelItem(1));
+  main_window->chyby->jump_to(1);
+  ok &= shoot(main_window, file("editor_errors.png"));
 
   main_window->Vsledky1Click();
   ok &= shoot(editor.FNastav1(), file("editor_viewer_choice.png"));

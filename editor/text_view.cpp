@@ -37,6 +37,11 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent), numbers_(new LineN
   connect(this, &QPlainTextEdit::updateRequest, this,
           [this](const QRect& rect, int dy) { update_margin(rect, dy); });
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { mark_current_line(); });
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (place_.isNull()) return;
+    place_ = QTextCursor();
+    mark_current_line();
+  });
   update_margin_width();
   mark_current_line();
 }
@@ -83,7 +88,16 @@ void TextView::mark_current_line() {
   line.format.setProperty(QTextFormat::FullWidthSelection, true);
   line.cursor = textCursor();
   line.cursor.clearSelection();
-  setExtraSelections({line});
+  QList<QTextEdit::ExtraSelection> marks{line};
+  if (!place_.isNull()) {
+    QTextEdit::ExtraSelection place;
+    place.format.setBackground(QColor(0xf4, 0xb4, 0xb4));
+    place.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    place.format.setUnderlineColor(QColor(0xc0, 0x00, 0x00));
+    place.cursor = place_;
+    marks << place;
+  }
+  setExtraSelections(marks);
   numbers_->update();
 }
 
@@ -96,6 +110,22 @@ void TextView::go_to(int line, int column) {
   setTextCursor(cursor);
   centerCursor();
   setFocus(Qt::OtherFocusReason);
+}
+
+void TextView::mark_place(int line, int column) {
+  QTextBlock block = document()->findBlockByNumber(std::max(0, line - 1));
+  if (!block.isValid()) block = document()->lastBlock();
+  const QString text = block.text();
+  const int start = std::clamp(column - 1, 0, int(text.size()));
+  // A name or number is marked whole, anything else as one character.
+  auto word = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+  int end = start;
+  while (end < text.size() && word(text[end])) ++end;
+  if (end == start) end = std::min(int(text.size()), start + 1);
+  place_ = QTextCursor(block);
+  place_.setPosition(block.position() + start);
+  place_.setPosition(block.position() + end, QTextCursor::KeepAnchor);
+  mark_current_line();
 }
 
 void TextView::paint_line_numbers(QPaintEvent* event) {

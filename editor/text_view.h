@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 namespace tolvar::editor {
 
@@ -18,6 +19,11 @@ class TextView : public QPlainTextEdit {
   // the end of the line or text it stops at the end), shows it and gives
   // the view the focus.
   void go_to(int line, int column);
+  // Marks the place at `line` and `column` (the token that starts there,
+  // or one character) until the text changes or another place is marked.
+  void mark_place(int line, int column);
+  // The marked place; a null cursor when nothing is marked.
+  QTextCursor marked_place() const { return place_; }
 
   // Paints the margin; called by the margin widget.
   void paint_line_numbers(QPaintEvent* event);
@@ -33,6 +39,7 @@ class TextView : public QPlainTextEdit {
 
   QWidget* numbers_;
   int digits_ = 0;
+  QTextCursor place_;
 };
 
 }  // namespace tolvar::editor

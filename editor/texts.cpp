@@ -29,6 +29,11 @@ QString question_text() {
       "V editovaném textu došlo k změnám.\r\n\nPřejete si tyto změny uložit do souboru ?");
 }
 
+QString stop_question_text() {
+  return QString::fromUtf8(
+      "TOLVAR ještě pracuje na úloze.\n\nPřejete si výpočet zastavit a editor zavřít ?");
+}
+
 QString about_caption() { return QStringLiteral("Info o editoru"); }
 
 QString about_text() {

@@ -19,6 +19,10 @@ QString working_dir_title();
 QString question_caption();
 QString question_text();
 
+// Asked when the main window closes while a job runs (caption: the
+// unsaved-changes question's).
+QString stop_question_text();
+
 // The about box of the editor.
 QString about_caption();
 QString about_text();

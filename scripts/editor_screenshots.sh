@@ -3,8 +3,10 @@
 # virtual X display (Xvfb): the main window with a highlighted job and its
 # line numbers, the find bar, the unsaved-changes question (Qt's standard
 # buttons in Czech), the result message and the report of a real run (at
-# its start and at its highlighted proof), the help window and both
-# settings forms.
+# its start and at its highlighted proof), a running job with its
+# counters in the status bar, the message of a stopped job, the error
+# panel after a job with two errors, the help window and both settings
+# forms.
 #
 #   scripts/editor_screenshots.sh [BUILD_DIR]
 #

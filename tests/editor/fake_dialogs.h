@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -103,5 +104,12 @@ class FakeDialogs : public Dialogs {
     return name;
   }
 };
+
+// Runs the event loop until the job that "TOLVAR !" started on its own
+// thread has ended and its end has been shown; false after a minute.
+template <typename Window>
+bool finish_run(Window* window) {
+  return QTest::qWaitFor([window] { return !window->job_running(); }, 60000);
+}
 
 }  // namespace tolvar::editor::testing

@@ -23,6 +23,7 @@
 
 using namespace tolvar::editor;
 using tolvar::editor::testing::FakeDialogs;
+using tolvar::editor::testing::finish_run;
 
 Q_DECLARE_METATYPE(tolvar::editor::Answer)
 
@@ -196,6 +197,7 @@ void FlowTest::main_menu_data() {
                                          QString::fromUtf8("Nedávné soubo&ry|"), QStringLiteral("-"),
                                          QStringLiteral("&Konec|")};
   QTest::newRow("TOLVAR") << QStringLiteral("&TOLVAR !") << QStringList{};
+  QTest::newRow("Zastavit") << QStringLiteral("Za&stavit") << QStringList{};
   QTest::newRow("Zobrazit") << QStringLiteral("&Zobrazit")
                             << QStringList{QString::fromUtf8("&Výsledky|Ctrl+P"), QStringLiteral("-"),
                                            QStringLiteral("&Info o programu TOLVAR|"),
@@ -213,8 +215,10 @@ void FlowTest::main_menu() {
   const QList<QAction*> bar = vstup()->menuBar()->actions();
   QStringList bar_texts;
   for (QAction* a : bar) bar_texts << a->text();
+  // "Za&stavit" stops a running job and is the one entry added to the bar.
   QCOMPARE(bar_texts, (QStringList{QStringLiteral("&Soubor"), QStringLiteral("&TOLVAR !"),
-                                   QStringLiteral("&Zobrazit"), QStringLiteral("&Nastavit")}));
+                                   QStringLiteral("Za&stavit"), QStringLiteral("&Zobrazit"),
+                                   QStringLiteral("&Nastavit")}));
   QAction* entry = bar.at(bar_texts.indexOf(menu));
   QStringList got;
   if (entry->menu()) {
@@ -307,6 +311,7 @@ void FlowTest::titles_show_file_names_whole() {
   vstup()->Uloitjako1->trigger();
   QCOMPARE(shown_title(vstup()), QStringLiteral("Editor for TOLVAR [") + path + QLatin1Char(']'));
   vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(vstup()));
   dialogs_->save_names = {path + QStringLiteral(".OUT")};
   editor_->vystup()->Uloit1->trigger();
   QCOMPARE(shown_title(editor_->vystup()),
@@ -481,6 +486,7 @@ void FlowTest::run_saves_job_and_shows_report() {
   FakeRun::code = 104;
 
   vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(vstup()));
 
   QCOMPARE(FakeRun::calls, 1);
   QCOMPARE(QFile::decodeName(FakeRun::job), dir_->filePath(QStringLiteral("tolvar_i.tmp")));
@@ -504,6 +510,7 @@ void FlowTest::run_saves_job_and_shows_report() {
   FakeRun::report_text = QStringLiteral("second");
   FakeRun::code = 103;
   vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(vstup()));
   QCOMPARE(dialogs_->messages.back().text,
            QString::fromUtf8("Důkaz(y) nalezen(y), hledání ukončeno díky parametru max_proofs."));
   QCOMPARE(editor_->vystup()->vystup_soubor->toPlainText(), QStringLiteral("second"));
@@ -521,6 +528,7 @@ void FlowTest::run_shows_report_also_after_failure() {
   FakeRun::write_report = false;
   FakeRun::code = -2;
   vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(vstup()));
   QCOMPARE(dialogs_->messages.size(), size_t(1));
   QCOMPARE(dialogs_->messages[0].text, QString::fromUtf8("CHYBA: Nelze zapisovat do výstupního souboru !"));
   QCOMPARE(editor_->vystup()->vystup_soubor->toPlainText(), QStringLiteral("earlier"));
@@ -528,6 +536,7 @@ void FlowTest::run_shows_report_also_after_failure() {
   QVERIFY(QFile::remove(dir_->filePath(QStringLiteral("tolvar_o.tmp"))));
   FakeRun::code = 0;
   vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(vstup()));
   QCOMPARE(dialogs_->messages.size(), size_t(3));
   QCOMPARE(dialogs_->messages[1].text, QString::fromUtf8("CHYBA: Neznámý navratový kód !"));
   QVERIFY(dialogs_->messages[2].text.startsWith(QStringLiteral("CHYBA: ")));
@@ -539,6 +548,7 @@ void FlowTest::run_in_working_directory() {
   for (const QString& dir : {dir_->path(), dir_->path() + QDir::separator()}) {
     editor_->state.working_dir = dir;
     vstup()->TOLVAR1->trigger();
+    QVERIFY(finish_run(vstup()));
     QCOMPARE(QFile::decodeName(FakeRun::job), dir_->path() + QStringLiteral("/tolvar_i.tmp"));
     QCOMPARE(QFile::decodeName(FakeRun::report), dir_->path() + QStringLiteral("/tolvar_o.tmp"));
   }
@@ -547,6 +557,7 @@ void FlowTest::run_in_working_directory() {
   QVERIFY(QDir::setCurrent(dir_->path()));
   editor_->state.working_dir.clear();
   vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(vstup()));
   QDir::setCurrent(cwd);
   QCOMPARE(FakeRun::job, QByteArray("tolvar_i.tmp"));
   QCOMPARE(FakeRun::report, QByteArray("tolvar_o.tmp"));
@@ -563,6 +574,7 @@ void FlowTest::over_long_path_is_refused() {
   editor_->state.working_dir = long_dir;
   type_text(vstup()->vstup_soubor, QStringLiteral("list(sos).\nend_of_list."));
   vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(vstup()));
   QCOMPARE(FakeRun::calls, 0);
   QVERIFY(dialogs_->busy_calls.empty());
   QCOMPARE(dialogs_->messages.size(), size_t(1));
@@ -572,12 +584,14 @@ void FlowTest::over_long_path_is_refused() {
   // A short working directory runs.
   editor_->state.working_dir = dir_->path();
   vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(vstup()));
   QCOMPARE(FakeRun::calls, 1);
 }
 
 void FlowTest::unwritable_job_file_is_reported() {
   editor_->state.working_dir = dir_->filePath(QStringLiteral("neexistuje"));
   vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(vstup()));
   QCOMPARE(FakeRun::calls, 0);
   QCOMPARE(dialogs_->busy_calls, (std::vector<bool>{true, false}));
   QCOMPARE(dialogs_->messages.size(), size_t(1));
@@ -588,6 +602,7 @@ void FlowTest::unwritable_job_file_is_reported() {
 void FlowTest::external_viewer() {
   editor_->state.use_internal_viewer = false;
   vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(vstup()));
   QCOMPARE(dialogs_->started.size(), size_t(1));
   const ViewerCommand expected = viewer_command(dir_->filePath(QStringLiteral("tolvar_o.tmp")));
   QCOMPARE(dialogs_->started[0].first, expected.program);
@@ -685,6 +700,7 @@ void FlowTest::font_for_all_three_memos() {
 void FlowTest::save_report() {
   FakeRun::report_text = QStringLiteral("----- report -----\nline");
   vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(vstup()));
   Tvystup* viewer = editor_->vystup();
   dialogs_->save_names = {QString()};
   viewer->Uloit1->trigger();
@@ -757,6 +773,7 @@ void FlowTest::end_to_end() {
   editor_->state.working_dir = dir_->path();
   type_text(vstup()->vstup_soubor, job);
   vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(vstup()));
   QCOMPARE(dialogs_->messages.size(), size_t(1));
   QCOMPARE(dialogs_->messages[0].caption, QStringLiteral("TOLVAR..."));
   QCOMPARE(dialogs_->messages[0].text, message);

@@ -20,6 +20,7 @@
 
 using namespace tolvar::editor;
 using tolvar::editor::testing::FakeDialogs;
+using tolvar::editor::testing::finish_run;
 
 Q_DECLARE_METATYPE(tolvar::editor::TempRefusal)
 
@@ -228,6 +229,7 @@ void TempFilesTest::run_refuses_planted_names() {
   QVERIFY(plant(planted, dir_->filePath(name), victim_, absent_));
   editor.vstup()->vstup_soubor->setPlainText(QStringLiteral("list(sos).\nend_of_list."));
   editor.vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(editor.vstup()));
 
   QCOMPARE(FakeProver::calls, 0);
   QCOMPARE(file_bytes(victim_), TARGET_TEXT);
@@ -252,6 +254,7 @@ void TempFilesTest::link_planted_during_the_run_is_reported() {
   editor.state.working_dir = dir_->path();
   FakeProver::link_target = path("elsewhere.txt");
   editor.vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(editor.vstup()));
   QCOMPARE(FakeProver::calls, 1);
   QCOMPARE(dialogs.messages.size(), size_t(2));
   QCOMPARE(dialogs.messages[0].text, QString::fromUtf8("Hledání ukončeno - seznam SOS byl vyprázdněn."));
@@ -299,12 +302,14 @@ void TempFilesTest::real_library_does_not_write_through_a_link() {
   QVERIFY(plant(Plant::SymbolicLink, path("tolvar_o.tmp"), victim_, absent_));
   editor.vstup()->vstup_soubor->setPlainText(QStringLiteral("list(sos).\nend_of_list."));
   editor.vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(editor.vstup()));
   QCOMPARE(file_bytes(victim_), TARGET_TEXT);
   QCOMPARE(dialogs.messages.size(), size_t(1));
   QVERIFY(dialogs.messages[0].text.contains(QString::fromUtf8("je symbolický odkaz")));
   // With the link gone the same job runs and writes its report.
   QVERIFY(QFile::remove(path("tolvar_o.tmp")));
   editor.vstup()->TOLVAR1->trigger();
+  QVERIFY(finish_run(editor.vstup()));
   QCOMPARE(dialogs.messages.size(), size_t(2));
   QCOMPARE(dialogs.messages[1].text, QString::fromUtf8("Hledání ukončeno - seznam SOS byl vyprázdněn."));
   QVERIFY(editor.vystup()->vystup_soubor->toPlainText().startsWith(
