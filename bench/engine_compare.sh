@@ -75,7 +75,7 @@ run_one() {  # NAME BUILD_DIR JOB
 # Times, dates and the times block vary from run to run; nothing else may.
 normalise() {
   sed -E -e 's/[0-9]+\.[0-9]+ sec/T sec/g' \
-    -e 's/(Mon|Tue|Wed|Thu|Fri|Sat|Sun) [A-Z][a-z]{2} [ 0-9][0-9] [0-9:]{8} [0-9]{4}/DATE/g' -e '/^(user|system) CPU time|^wall-clock time|^Date|^Process .* (ended|started)|^=+ (start|end) of search|^----> .* at /d' \
+    -e 's/(Mon|Tue|Wed|Thu|Fri|Sat|Sun) [A-Z][a-z]{2} [ 0-9][0-9] [0-9:]{8} [0-9]{4}/DATE/g' -e '/^(user|system) CPU time|^wall-clock time|^Date|^Process .* (ended|started)|^=+ (start|end) of search/d' \
     -e '/^--+ times \(seconds\)/,$d' "$1"
 }
 export -f run_one normalise
