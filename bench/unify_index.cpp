@@ -84,7 +84,7 @@ struct World {
     auto c = [&] { return name(noise[rng() % 100]); };
     for (long i = 0; i < n_terms; i++) {
       term* t = app(tree ? p : f, {c(), app(g, {c(), c()})});
-      t->varnum = NORM_ATOM;
+      set_atom_kind(t, NORM_ATOM);
       if (tree)
         is_insert(t, root);
       else
@@ -92,7 +92,7 @@ struct World {
     }
     for (long i = 0; i < hits; i++) {
       term* t = app(tree ? p : f, {name(a), app(g, {name(b), var(0)})});
-      t->varnum = NORM_ATOM;
+      set_atom_kind(t, NORM_ATOM);
       if (tree)
         is_insert(t, root);
       else
@@ -130,7 +130,7 @@ void fpa_retrieval(benchmark::State& state, int type) {
   // Unify: f(a, g(b, z)); instance: the same; generalization: f(a, g(b, d)).
   term* q = type == MORE_GEN ? app(w.f, {name(w.a), app(w.g, {name(w.b), name(w.d)})})
                              : app(w.f, {name(w.a), app(w.g, {name(w.b), var(2)})});
-  q->varnum = NORM_ATOM;
+  set_atom_kind(q, NORM_ATOM);
   const long t0 = gets(POOL_FPA_TREE), m0 = gets(POOL_TERM), c0 = gets(POOL_TERM_PTR);
   long found = 0;
   for (auto _ : state) {
@@ -152,7 +152,7 @@ void BM_FpaGeneralization(benchmark::State& state) { fpa_retrieval(state, MORE_G
 void BM_FsubRetrieve(benchmark::State& state) {
   World& w = world_for(state.range(0), state.range(1), true);
   term* q = app(w.p, {name(w.a), app(w.g, {name(w.b), name(w.d)})});
-  q->varnum = NORM_ATOM;
+  set_atom_kind(q, NORM_ATOM);
   context* ctx = alloc_context();
   const long t0 = gets(POOL_IS_POS) + gets(POOL_FSUB_POS), m0 = gets(POOL_TERM),
              c0 = gets(POOL_TERM_PTR);

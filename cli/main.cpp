@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "runner/batch.h"
 #include "tolvar/tolvar.h"
 
 namespace {
@@ -58,6 +59,7 @@ void copy_to_stdout(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "batch") == 0) return tolvar::runner::batch_main(argc - 1, argv + 1);
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     usage(stdout);
     return 0;

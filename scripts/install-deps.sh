@@ -2,11 +2,22 @@
 # Installs the Debian 12 packages the project needs.  As root, missing
 # packages are installed with apt-get; otherwise the exact apt-get command
 # is printed and the script fails.
+#
+#   scripts/install-deps.sh            what the build and the tests need
+#   scripts/install-deps.sh --slurm    also Slurm and munge (scripts/cluster/slurm-selftest.sh)
+#   scripts/install-deps.sh --eprover  also the E prover (bench/portfolio, for comparison only)
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-translations-l10n xvfb xauth fonts-dejavu-core
-          locales)
+          locales parallel)
+for arg in "$@"; do
+  case "$arg" in
+    --slurm) packages+=(slurm-wlm munge) ;;
+    --eprover) packages+=(eprover) ;;
+    *) echo "install-deps: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -407,11 +407,11 @@ bool transform_clause(const Mf& mf, clause* k) {
   std::fprintf(fp, "\n%% ");
   print_clause(fp, k);
   for (const literal* l = k->first_lit; l; l = l->next_lit) {
-    if (l->atom->varnum == ANSWER) {
+    if (atom_kind(l->atom) == ANSWER) {
       abnormal_end("answer literals not allowed in VORSK input");
       return false;
     }
-    if (l->atom->varnum == EVALUABLE) {
+    if (atom_kind(l->atom) == EVALUABLE) {
       abnormal_end("evaluable literals not allowed in VORSK input");
       return false;
     }

@@ -16,7 +16,7 @@ namespace {
 struct Candidates {
   term* alpha;
   term* beta;
-  int kind;
+  AtomKind kind;
   context* ctx;
   term_ptr* result = nullptr;
 
@@ -55,7 +55,7 @@ term_ptr* instances_in_store(term* demod_atom) {
   term* alpha;
   term* beta;
   if (!demod_sides(demod_atom, &alpha, &beta)) return nullptr;
-  Candidates c{alpha, beta, demod_atom->varnum, alloc_context()};
+  Candidates c{alpha, beta, atom_kind(demod_atom), alloc_context()};
   c.ctx->multiplier = 1;
   TermsState& ts = terms_state();
   for (term_ptr* bucket : ts.term_store)
@@ -69,7 +69,7 @@ term_ptr* instances_in_index(term* demod_atom) {
   term* alpha;
   term* beta;
   if (!demod_sides(demod_atom, &alpha, &beta)) return nullptr;
-  Candidates c{alpha, beta, demod_atom->varnum, alloc_context()};
+  Candidates c{alpha, beta, atom_kind(demod_atom), alloc_context()};
   c.ctx->multiplier = 1;
   fpa_index* idx = fpa_idx(FPA_BACK_DEMOD_TERMS);
   // Every term is an instance of a variable; an instance query cannot be

@@ -64,7 +64,7 @@ struct Walk {
 is_tree* walk_path(is_tree* n, const term* t, bool create, Walk* w) {
   is_tree* c = child_for(n, t, create);
   if (!c) return nullptr;
-  if (w && (n->type == 0 || n->kids != c || c->next)) {
+  if (w && (n->type == TermKind{} || n->kids != c || c->next)) {
     w->branch = n;
     w->branch_kid = c;
   }
@@ -303,7 +303,7 @@ void zap_is_tree(is_tree* root) {
 void print_is_tree(std::FILE* fp, const is_tree* t, int level) {
   if (!t) return;
   for (int i = 0; i < level; i++) std::fprintf(fp, "  ");
-  if (t->type == 0)
+  if (t->type == TermKind{})
     std::fprintf(fp, "root\n");
   else if (t->type == VARIABLE)
     std::fprintf(fp, "v%d\n", t->label);

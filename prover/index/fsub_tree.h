@@ -20,7 +20,7 @@ struct is_tree {
     term_ptr* terms;  // end node: atoms filed here, newest first
   };
   std::uint16_t label;  // sym_num, or varnum of a variable node
-  std::uint8_t type;    // NAME, VARIABLE, COMPLEX; 0 for a root
+  TermKind type;        // NAME, VARIABLE, COMPLEX; TermKind{} for a root
   std::uint8_t end;     // 1 when the union holds `terms`
 };
 

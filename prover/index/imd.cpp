@@ -42,13 +42,13 @@ literal* demod_literal(const clause* cl) {
 }
 
 // Sibling order: variable nodes before symbol nodes, each ascending.
-bool node_before(const imd_tree* n, int type, int label) {
+bool node_before(const imd_tree* n, TermKind type, int label) {
   const int nk = n->type == VARIABLE ? 0 : 1;
   const int k = type == VARIABLE ? 0 : 1;
   return nk != k ? nk < k : n->label < label;
 }
 
-bool node_is(const imd_tree* n, int type, int label) {
+bool node_is(const imd_tree* n, TermKind type, int label) {
   return (n->type == VARIABLE) == (type == VARIABLE) && n->label == label;
 }
 

@@ -14,7 +14,7 @@ struct imd_tree {
   imd_tree* first_child;
   term_ptr* demods;  // at an end node: the atoms filed there, newest first
   std::uint16_t label;
-  std::uint8_t type;  // NAME, VARIABLE, COMPLEX; 0 for the root
+  TermKind type;  // NAME, VARIABLE, COMPLEX; TermKind{} for the root
   int highest_var;
 };
 

@@ -17,7 +17,7 @@ namespace tolvar {
 
 namespace {
 
-inline bool answer_lit(const literal* l) { return l->atom->varnum == ANSWER; }
+inline bool answer_lit(const literal* l) { return atom_kind(l->atom) == ANSWER; }
 
 // Exactly one literal that is not an answer literal.
 bool is_unit(const clause* c) {
@@ -32,7 +32,7 @@ bool uses_trees(const clause* c) {
 }
 
 inline bool is_eq_kind(const term* atom) {
-  return atom->varnum == POS_EQ || atom->varnum == NEG_EQ;
+  return atom_kind(atom) == POS_EQ || atom_kind(atom) == NEG_EQ;
 }
 
 // The sides of an equality atom (either may be missing in a malformed
@@ -114,7 +114,7 @@ void para_atom(term* atom, bool unit, bool insert) {
       for (rel* r = atom->first_arg; r; r = r->next_arg) visit(r);
     }
   }
-  if (flag(PARA_INTO) && atom->varnum == POS_EQ && !(flag(PARA_FROM_UNITS_ONLY) && !unit)) {
+  if (flag(PARA_INTO) && atom_kind(atom) == POS_EQ && !(flag(PARA_FROM_UNITS_ONLY) && !unit)) {
     fpa_index* from = fpa_idx(FPA_FROM_TERMS);
     const rel* sides[2] = {flag(PARA_FROM_LEFT) ? left_link(atom) : nullptr,
                            flag(PARA_FROM_RIGHT) ? right_link(atom) : nullptr};
@@ -133,7 +133,7 @@ void usable_clause(clause* c, bool insert) {
   const bool unit = is_unit(c);
   for (literal* l = c->first_lit; l; l = l->next_lit) {
     term* atom = l->atom;
-    if (atom->varnum != ANSWER && atom->varnum != EVALUABLE) {
+    if (atom_kind(atom) != ANSWER && atom_kind(atom) != EVALUABLE) {
       fpa_index* idx = fpa_idx(l->sign ? FPA_POS_LITS : FPA_NEG_LITS);
       if (insert)
         fpa_insert(atom, parm(FPA_LITERALS), idx);

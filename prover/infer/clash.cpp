@@ -36,7 +36,7 @@ clash_nd* append_clash_nd(clash_nd** first, clash_nd** last, term* atom, fpa_ind
   n->index = index;
   n->subst = alloc_context();
   n->subst->multiplier = multiplier;
-  n->evaluable = atom && atom->varnum == EVALUABLE;
+  n->evaluable = atom && atom_kind(atom) == EVALUABLE;
   n->prev = *last;
   if (*last)
     (*last)->next = n;

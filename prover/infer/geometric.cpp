@@ -90,7 +90,7 @@ void build_gl_result(GeoWalk& w, context* ctx, int depth) {
 // Both sides of a unit positive equality, or false.
 bool equality_sides(clause* cl, term** l, term** r) {
   literal* lit = cl->first_lit;
-  if (!lit || lit->next_lit || !lit->sign || lit->atom->varnum != POS_EQ) return false;
+  if (!lit || lit->next_lit || !lit->sign || atom_kind(lit->atom) != POS_EQ) return false;
   rel* a = lit->atom->first_arg;
   if (!a || !a->next_arg) return false;
   *l = a->arg;

@@ -33,7 +33,7 @@ rel* from_side_link(const term* s) {
   rel* link = static_cast<rel*>(s->container);
   if (!link || link->arg != s || !link->parent) return nullptr;
   const term* eq = link->parent;
-  if (eq->varnum != POS_EQ || !eq->first_arg || !eq->first_arg->next_arg) return nullptr;
+  if (atom_kind(eq) != POS_EQ || !eq->first_arg || !eq->first_arg->next_arg) return nullptr;
   if (link != eq->first_arg && link != eq->first_arg->next_arg) return nullptr;
   return link;
 }
@@ -294,7 +294,7 @@ void paramodulate_from(clause* given) {
     ParaRun run(given, CLOCK_PARA_FROM, PARA_FROM_GENERATED);
     for (literal* l = given->first_lit; l && !job_over(); l = l->next_lit) {
       term* eq = l->atom;
-      if (eq->varnum != POS_EQ || !eq->first_arg || !eq->first_arg->next_arg) continue;
+      if (atom_kind(eq) != POS_EQ || !eq->first_arg || !eq->first_arg->next_arg) continue;
       term* left = eq->first_arg->arg;
       term* right = eq->first_arg->next_arg->arg;
       if (term_identical(left, right)) continue;

@@ -291,7 +291,7 @@ int term_weight(const term* t, const term_ptr* index) {
     }
     break;
   }
-  if (is_atom(t) && t->varnum == ANSWER) return 0;
+  if (is_atom(t) && atom_kind(t) == ANSWER) return 0;
   if (t->type != COMPLEX) return 1;
   const bool atom = is_atom(t);
   const bool use_max = atom ? flag(ATOM_WT_MAX_ARGS) != 0 : flag(TERM_WT_MAX_ARGS) != 0;

@@ -57,7 +57,7 @@ bool drop_false_literals(clause* cl) {
   literal** p = &cl->first_lit;
   while (*p) {
     literal* l = *p;
-    if (l->atom->varnum == EVALUABLE && (is_named(l->atom, "$T") || is_named(l->atom, "$F"))) {
+    if (atom_kind(l->atom) == EVALUABLE && (is_named(l->atom, "$T") || is_named(l->atom, "$F"))) {
       const bool is_true = is_named(l->atom, "$T");
       if (is_true == (l->sign != 0)) return false;
       *p = l->next_lit;
@@ -182,7 +182,7 @@ bool unit_del(clause* cl) {
       n->cont_cl = cl;
       n->sign = a->sign;
       n->atom = apply(a->atom, ctx);
-      n->atom->varnum = ANSWER;
+      set_atom_kind(n->atom, ANSWER);
       n->atom->container = n;
       n->next_lit = new_answers;
       new_answers = n;

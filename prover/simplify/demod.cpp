@@ -72,7 +72,7 @@ literal* first_real_literal(const clause* cl) {
   return nullptr;
 }
 
-bool is_demod_kind(int kind) {
+bool is_demod_kind(AtomKind kind) {
   return kind == POS_EQ || kind == LEX_DEP_DEMOD || kind == CONDITIONAL_DEMOD;
 }
 
@@ -111,7 +111,7 @@ term* contract_linear(term* t, context* c, int* num) {
     literal* lit = first_real_literal(d);
     term* alpha;
     term* beta;
-    if (!lit || !is_demod_kind(lit->atom->varnum) || !demod_atom_sides(lit->atom, &alpha, &beta)) {
+    if (!lit || !is_demod_kind(atom_kind(lit->atom)) || !demod_atom_sides(lit->atom, &alpha, &beta)) {
       continue;
     }
     trail* tr = nullptr;
@@ -372,7 +372,7 @@ term* demod_accept(term* demod_atom, term* t, context* c, bool* new_var) {
   term* alpha;
   term* beta;
   if (!demod_atom_sides(demod_atom, &alpha, &beta)) return nullptr;
-  const int kind = demod_atom->varnum;
+  const AtomKind kind = atom_kind(demod_atom);
   if (kind == CONDITIONAL_DEMOD) {
     DemodState& ds = dstate();
     if (ds.cond_nesting >= MAX_COND_NESTING) return nullptr;
@@ -516,7 +516,7 @@ clause* make_new_demodulator(clause* cl, int kind) {
   // every record back.
   if (job_over()) return nullptr;
   literal* lit = first_real_literal(d);
-  if (kind == 2 && lit) lit->atom->varnum = LEX_DEP_DEMOD;
+  if (kind == 2 && lit) set_atom_kind(lit->atom, LEX_DEP_DEMOD);
   if (flag(BACK_DEMOD)) {
     if (literal* own = first_real_literal(cl)) own->atom->bits |= FLIP_MARK;
   }
@@ -540,10 +540,10 @@ int check_input_demodulator(clause* cl) {
   term* atom = lit->atom;
   term* alpha;
   term* beta;
-  if (atom->varnum == CONDITIONAL_DEMOD) {
+  if (atom_kind(atom) == CONDITIONAL_DEMOD) {
     return demod_atom_sides(atom, &alpha, &beta) && !term_identical(alpha, beta) ? 1 : 0;
   }
-  if (atom->varnum != POS_EQ || !demod_atom_sides(atom, &alpha, &beta)) return 0;
+  if (atom_kind(atom) != POS_EQ || !demod_atom_sides(atom, &alpha, &beta)) return 0;
   if (term_identical(alpha, beta)) return 0;
   if (flag(LRPO)) {
     if (!lrpo_greater(alpha, beta)) {
@@ -554,13 +554,13 @@ int check_input_demodulator(clause* cl) {
       } else {
         std::fprintf(out(), "LRPO dependent demodulator: ");
         print_clause(out(), cl);
-        atom->varnum = LEX_DEP_DEMOD;
+        set_atom_kind(atom, LEX_DEP_DEMOD);
       }
     }
   } else if (same_shape(alpha, beta)) {
     std::fprintf(out(), "lex dependent demodulator: ");
     print_clause(out(), cl);
-    atom->varnum = LEX_DEP_DEMOD;
+    set_atom_kind(atom, LEX_DEP_DEMOD);
   }
   return 1;
 }
@@ -644,7 +644,7 @@ void back_demodulate(clause* demod, clause* kept, int input, list* l) {
       if (!job_over()) rewrite_kept(q, demod, input, l);
     } else if (q->container == ts.demodulators) {
       literal* ql = first_real_literal(q);
-      if (!ql || ql->atom->varnum == CONDITIONAL_DEMOD) continue;
+      if (!ql || atom_kind(ql->atom) == CONDITIONAL_DEMOD) continue;
       if (!flag(DEMOD_LINEAR)) {
         imd_delete(q, dstate().imd_root);
         if (job_over()) continue;
@@ -653,7 +653,7 @@ void back_demodulate(clause* demod, clause* kept, int input, list* l) {
         remove_from_list(q);
         mark_for_deletion(q);
       } else {
-        ql->atom->varnum = POS_EQ;
+        set_atom_kind(ql->atom, POS_EQ);
         rewrite_kept(q, demod, input, l);
       }
     }

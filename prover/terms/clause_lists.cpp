@@ -218,7 +218,7 @@ int clause_identical(const clause* c1, const clause* c2) {
   return l1 == nullptr && l2 == nullptr;
 }
 
-int is_tautology(const clause* cl) {
+bool is_tautology(const clause* cl) {
   for (const literal* l1 = cl->first_lit; l1; l1 = l1->next_lit) {
     for (const literal* l2 = l1->next_lit; l2; l2 = l2->next_lit) {
       if (l1->sign != l2->sign && term_identical(l1->atom, l2->atom)) return 1;

@@ -27,7 +27,7 @@ void classify_atom(literal* l) {
   term* a = l ? l->atom : nullptr;
   if (!a || a->type == VARIABLE) return;
   const char* name = symbol_name(a->sym_num);
-  int kind;
+  AtomKind kind;
   if (std::strncmp(name, "$ANS", 4) == 0 || std::strncmp(name, "$Ans", 4) == 0 ||
       std::strncmp(name, "$ans", 4) == 0) {
     kind = ANSWER;
@@ -41,7 +41,7 @@ void classify_atom(literal* l) {
   } else {
     kind = NORM_ATOM;
   }
-  a->varnum = static_cast<std::uint16_t>(kind);
+  set_atom_kind(a, kind);
 }
 
 // ---------------------------------------------------------------------------
@@ -118,7 +118,7 @@ clause* clause_by_id(int id) {
 namespace {
 
 bool has_unshared_sides(const term* a) {
-  return a->varnum == POS_EQ || a->varnum == LEX_DEP_DEMOD || a->varnum == CONDITIONAL_DEMOD;
+  return atom_kind(a) == POS_EQ || atom_kind(a) == LEX_DEP_DEMOD || atom_kind(a) == CONDITIONAL_DEMOD;
 }
 
 // Shares the arguments of t: each argument is replaced by its shared term

@@ -62,11 +62,11 @@ void insert_clause_ptr(clause* cl, clause_ptr** cells);
 // Queries.
 // The kind of a literal is its atom's; these are asked in the inner loops
 // of subsumption and unit deletion, for every literal of every candidate.
-inline int literal_kind(const literal* l) { return l->atom ? l->atom->varnum : 0; }
-inline int is_answer_literal(const literal* l) { return literal_kind(l) == ANSWER; }
-inline int is_pos_eq_literal(const literal* l) { return literal_kind(l) == POS_EQ; }
-inline int is_neg_eq_literal(const literal* l) { return literal_kind(l) == NEG_EQ; }
-inline int is_eq_literal(const literal* l) {
+inline AtomKind literal_kind(const literal* l) { return l->atom ? atom_kind(l->atom) : AtomKind{}; }
+inline bool is_answer_literal(const literal* l) { return literal_kind(l) == ANSWER; }
+inline bool is_pos_eq_literal(const literal* l) { return literal_kind(l) == POS_EQ; }
+inline bool is_neg_eq_literal(const literal* l) { return literal_kind(l) == NEG_EQ; }
+inline bool is_eq_literal(const literal* l) {
   return literal_kind(l) == POS_EQ || literal_kind(l) == NEG_EQ;
 }
 int literal_count(const clause* cl);
@@ -82,7 +82,7 @@ int equality_clause(const clause* cl);
 int propositional_clause(const clause* cl);
 int symmetry_clause(const clause* cl);
 int clause_identical(const clause* c1, const clause* c2);
-int is_tautology(const clause* cl);
+bool is_tautology(const clause* cl);
 int max_var_number_clause(const clause* cl);
 void remove_duplicate_literals(clause* cl);
 

@@ -244,7 +244,7 @@ int name_in_use(const char* name) {
   return it != counts.end() && it->second > 0;
 }
 
-int is_symbol(const term* t, const char* name, int arity) {
+bool is_symbol(const term* t, const char* name, int arity) {
   if (!t || (t->type != NAME && t->type != COMPLEX)) return 0;
   sym_ent* s = symbol_entry(t->sym_num);
   return s && s->arity == arity && std::strcmp(s->name, name) == 0;
@@ -261,7 +261,7 @@ void mark_as_skolem(int sym_num) {
   s->skolem = 1;
 }
 
-int is_skolem(int sym_num) {
+bool is_skolem(int sym_num) {
   sym_ent* s = symbol_entry(sym_num);
   if (!s) {
     char msg[80];
@@ -272,7 +272,7 @@ int is_skolem(int sym_num) {
   return s->skolem;
 }
 
-int is_skolem_name(int sym_num) { return skolem_form(symbol_name(sym_num)) ? 1 : 0; }
+bool is_skolem_name(int sym_num) { return skolem_form(symbol_name(sym_num)) ? 1 : 0; }
 
 int contains_skolem_name(const term* t) {
   if (!t || t->type == VARIABLE) return 0;
@@ -340,14 +340,14 @@ void init_builtin_symbols() {
   ts.dots_sym = nums[4];
 }
 
-int is_variable_name(const char* name) {
+bool is_variable_name(const char* name) {
   if (!name) return 0;
   char c = name[0];
   if (flag(PROLOG_STYLE_VARIABLES)) return (c >= 'A' && c <= 'Z') || c == '_';
   return c >= 'u' && c <= 'z';
 }
 
-int is_equality_symbol(int sym_num) {
+bool is_equality_symbol(int sym_num) {
   sym_ent* s = symbol_entry(sym_num);
   if (!s || s->arity != 2) return 0;
   const char* n = s->name;

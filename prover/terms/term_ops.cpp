@@ -161,7 +161,7 @@ bool same_term(const term* a, const term* b, bool any_var) {
 
 }  // namespace
 
-int term_identical(const term* t1, const term* t2) { return same_term(t1, t2, false) ? 1 : 0; }
+bool term_identical(const term* t1, const term* t2) { return same_term(t1, t2, false) ? 1 : 0; }
 
 int identical_up_to_vars(const term* t1, const term* t2) {
   return same_term(t1, t2, true) ? 1 : 0;
@@ -192,7 +192,7 @@ int symbol_occurs(int sym_num, const term* t) {
   return 0;
 }
 
-int is_proper_list(const term* t) {
+bool is_proper_list(const term* t) {
   const TermsState& ts = terms_state();
   // Walked iteratively: lists read from input can be long.
   while (t) {
@@ -217,7 +217,7 @@ void set_up_links(term* t) {
 bool demod_atom_sides(const term* atom, term** alpha, term** beta) {
   if (!atom || atom->type != COMPLEX) return false;
   const term* eq = atom;
-  if (atom->varnum == CONDITIONAL_DEMOD) {
+  if (atom_kind(atom) == CONDITIONAL_DEMOD) {
     if (!atom->first_arg || !atom->first_arg->next_arg) return false;
     eq = atom->first_arg->next_arg->arg;
   }

@@ -27,16 +27,16 @@ const char* symbol_name(int sym_num);
 int symbol_arity(int sym_num);
 int symbol_eval_code(int sym_num);
 int name_in_use(const char* name);
-int is_symbol(const term* t, const char* name, int arity);
+bool is_symbol(const term* t, const char* name, int arity);
 void mark_as_skolem(int sym_num);
-int is_skolem(int sym_num);
-int is_skolem_name(int sym_num);
+bool is_skolem(int sym_num);
+bool is_skolem_name(int sym_num);
 int contains_skolem_name(const term* t);
 void auto_lex_order();
 void free_symbol_table();
 void init_builtin_symbols();
-int is_variable_name(const char* name);
-int is_equality_symbol(int sym_num);
+bool is_variable_name(const char* name);
+bool is_equality_symbol(int sym_num);
 
 // Terms.
 int assign_variable_numbers(term* t);
@@ -48,9 +48,9 @@ int identical_up_to_vars(const term* t1, const term* t2);
 int subterm_occurs(const term* t1, const term* t2);
 int subterm_count(const term* t1, const term* t2);
 int symbol_occurs(int sym_num, const term* t);
-int is_proper_list(const term* t);
+bool is_proper_list(const term* t);
 void set_up_links(term* t);
-int term_identical(const term* t1, const term* t2);
+bool term_identical(const term* t1, const term* t2);
 // Number of arguments of a COMPLEX term.
 int arg_count(const term* t);
 // The i-th argument (from 0), or null.

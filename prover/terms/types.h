@@ -19,19 +19,30 @@ inline constexpr int SYM_TAB_SIZE = 50;
 inline constexpr int TERM_STORE_SIZE = 2000;
 inline constexpr int CLAUSE_TAB_SIZE = 1000;
 
-// Term kinds.
-inline constexpr int NAME = 1;
-inline constexpr int VARIABLE = 2;
-inline constexpr int COMPLEX = 3;
+// Term kinds: a constant, a variable, or a function symbol with arguments.
+enum class TermKind : std::uint8_t { Name = 1, Variable = 2, Complex = 3 };
+inline constexpr TermKind NAME = TermKind::Name;
+inline constexpr TermKind VARIABLE = TermKind::Variable;
+inline constexpr TermKind COMPLEX = TermKind::Complex;
 
-// Atom kinds, kept in an atom's varnum.
-inline constexpr int NORM_ATOM = 1;
-inline constexpr int POS_EQ = 2;
-inline constexpr int NEG_EQ = 3;
-inline constexpr int ANSWER = 4;
-inline constexpr int LEX_DEP_DEMOD = 5;
-inline constexpr int EVALUABLE = 6;
-inline constexpr int CONDITIONAL_DEMOD = 7;
+// Atom kinds, kept in an atom's varnum (read and set through atom_kind and
+// set_atom_kind below).
+enum class AtomKind : std::uint16_t {
+  Norm = 1,
+  PosEq = 2,
+  NegEq = 3,
+  Answer = 4,
+  LexDepDemod = 5,
+  Evaluable = 6,
+  ConditionalDemod = 7,
+};
+inline constexpr AtomKind NORM_ATOM = AtomKind::Norm;
+inline constexpr AtomKind POS_EQ = AtomKind::PosEq;
+inline constexpr AtomKind NEG_EQ = AtomKind::NegEq;
+inline constexpr AtomKind ANSWER = AtomKind::Answer;
+inline constexpr AtomKind LEX_DEP_DEMOD = AtomKind::LexDepDemod;
+inline constexpr AtomKind EVALUABLE = AtomKind::Evaluable;
+inline constexpr AtomKind CONDITIONAL_DEMOD = AtomKind::ConditionalDemod;
 
 // Outcomes of the orderings.
 inline constexpr int LESS_THAN = 1;
@@ -74,7 +85,7 @@ struct term {
   int fpa_id;
   std::uint16_t sym_num;
   std::uint16_t varnum;
-  std::uint8_t type;
+  TermKind type;
   std::uint8_t bits;
   // Identity of a shared term for the store's hash: a serial number given
   // when the term enters the store, so that bucket order does not depend on
@@ -150,5 +161,7 @@ inline literal* atom_literal(const term* t) { return static_cast<literal*>(t->co
 inline rel* occurrences(const term* t) { return static_cast<rel*>(t->container); }
 
 inline bool is_atom(const term* t) { return t->type != VARIABLE && t->varnum != 0; }
+inline AtomKind atom_kind(const term* atom) { return static_cast<AtomKind>(atom->varnum); }
+inline void set_atom_kind(term* atom, AtomKind k) { atom->varnum = static_cast<std::uint16_t>(k); }
 
 }  // namespace tolvar

@@ -77,7 +77,7 @@ void release_context(context* c) {
   free_context(c);
 }
 
-int occurs_in(int vnum, context* vc, term* t, context* tc) {
+bool occurs_in(int vnum, context* vc, term* t, context* tc) {
   deref(t, tc);
   if (t->type == VARIABLE) return (t->varnum == vnum && tc == vc) ? 0 : 1;
   if (t->type == COMPLEX) {

@@ -47,7 +47,7 @@ int match(term* t1, context* c1, term* t2, trail** tr);
 // A new unshared term: t instantiated through c (c may be null).
 term* apply(term* t, context* c);
 // 1 if variable vnum of vc does NOT occur in t read in tc, 0 if it does.
-int occurs_in(int vnum, context* vc, term* t, context* tc);
+bool occurs_in(int vnum, context* vc, term* t, context* tc);
 // Structural identity is term_identical (terms/terms.h).
 
 // Undo every record / the records above `pos` (which is returned).

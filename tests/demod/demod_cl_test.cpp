@@ -299,7 +299,7 @@ TEST_F(DemodClTest, LexDependentDemodulators) {
     set_lex("+", 2, 5);
     flag(LRPO) = lrpo;
     clause* d = demodulator("x + y = y + x");
-    EXPECT_EQ(d->first_lit->atom->varnum, LEX_DEP_DEMOD);
+    EXPECT_EQ(atom_kind(d->first_lit->atom), LEX_DEP_DEMOD);
     EXPECT_EQ(report(), std::string(lrpo ? "LRPO dependent demodulator: "
                                          : "lex dependent demodulator: ") +
                             "1 [] x+y=y+x.\n");
@@ -327,7 +327,7 @@ TEST_F(DemodClTest, ConditionalDemodulators) {
     flag(DEMOD_LINEAR) = linear;
     job().terms.dollar_present = true;
     clause* d = demodulator("$GT(x,0) -> f(x) = g(x)");
-    EXPECT_EQ(d->first_lit->atom->varnum, CONDITIONAL_DEMOD);
+    EXPECT_EQ(atom_kind(d->first_lit->atom), CONDITIONAL_DEMOD);
     EXPECT_EQ(demod_text("P(f(3),f(-3),f(a))"), "0 [demod,1] P(g(3),f(-3),f(a)).\n");
     // The condition is demodulated first: h(2) becomes 2.
     demodulator("h(x) = x");
@@ -365,7 +365,7 @@ TEST_F(DemodClTest, AtomsStayAtoms) {
     demod_cl(cl);
     ASSERT_FALSE(job_over());
     term* atom = cl->first_lit->atom;
-    EXPECT_EQ(atom->varnum, NORM_ATOM);
+    EXPECT_EQ(atom_kind(atom), NORM_ATOM);
     for (term* t = arg(atom, 0); t && t->type == COMPLEX; t = arg(t, 0)) {
       EXPECT_EQ(t->varnum, 0);
     }

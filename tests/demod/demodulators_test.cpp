@@ -88,7 +88,7 @@ TEST_F(DemodulatorsTest, NewDemodulatorIsANumberedFiledCopy) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(text_of(d), "2 [new_demod,1] f(x)=g(x).\n");
   EXPECT_EQ(d->container, demods());
-  EXPECT_EQ(d->first_lit->atom->varnum, POS_EQ);
+  EXPECT_EQ(atom_kind(d->first_lit->atom), POS_EQ);
   EXPECT_EQ(k->first_lit->atom->bits & FLIP_MARK, FLIP_MARK);
   EXPECT_EQ(stat(NEW_DEMODULATORS), 1);
   EXPECT_EQ(demod_text("P(f(a))"), "0 [demod,2] P(g(a)).\n");
@@ -97,7 +97,7 @@ TEST_F(DemodulatorsTest, NewDemodulatorIsANumberedFiledCopy) {
   clause* k2 = keep("x + y = y + x", sos());  // 3
   clause* d2 = make_new_demodulator(k2, 2);
   EXPECT_EQ(text_of(d2), "4 [new_demod,3] x+y=y+x.\n");
-  EXPECT_EQ(d2->first_lit->atom->varnum, LEX_DEP_DEMOD);
+  EXPECT_EQ(atom_kind(d2->first_lit->atom), LEX_DEP_DEMOD);
   EXPECT_EQ(k2->first_lit->atom->bits & FLIP_MARK, 0);
   // demod_linear: in the list only.
   flag(DEMOD_LINEAR) = 1;
@@ -115,7 +115,7 @@ TEST_F(DemodulatorsTest, InputDemodulatorChecks) {
     int accepted;
     const char* message;  // before the clause line
     const char* after;
-    int kind;
+    AtomKind kind;
   } cases[] = {
       {"P(a)", 0, 0, "", "1 [] P(a).\n", NORM_ATOM},
       {"a != b", 0, 0, "", "1 [] a!=b.\n", NEG_EQ},
@@ -142,7 +142,7 @@ TEST_F(DemodulatorsTest, InputDemodulatorChecks) {
     EXPECT_EQ(check_input_demodulator(cl), c.accepted);
     EXPECT_EQ(report(), *c.message ? c.message + before : "");
     EXPECT_EQ(text_of(cl), c.after);
-    EXPECT_EQ(cl->first_lit->atom->varnum, c.kind);
+    EXPECT_EQ(atom_kind(cl->first_lit->atom), c.kind);
     cl_del_int(cl);
     EXPECT_FALSE(job_over());
   }

@@ -206,14 +206,14 @@ TEST_F(EvalTest, EvaluationInsideClausesAndItsHistory) {
   // An evaluated atom is classified again.
   clause* c = clause_of("$LT(1,2)");
   demod_cl(c);
-  EXPECT_EQ(c->first_lit->atom->varnum, EVALUABLE);
+  EXPECT_EQ(atom_kind(c->first_lit->atom), EVALUABLE);
   EXPECT_EQ(c->first_lit->atom->container, c->first_lit);
   cl_del_unshared(c);
   // An atom changed in place is classified again too.
   c = clause_of("$UNIQUE_NUM");
   demod_cl(c);
   EXPECT_EQ(text_of(c), "0 [demod] 1.\n");
-  EXPECT_EQ(c->first_lit->atom->varnum, NORM_ATOM);
+  EXPECT_EQ(atom_kind(c->first_lit->atom), NORM_ATOM);
   cl_del_unshared(c);
 }
 

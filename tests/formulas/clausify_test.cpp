@@ -169,7 +169,7 @@ TEST_F(ClausifyJob, VariablesNumberedByFirstOccurrence) {
   EXPECT_EQ(arg(second->atom, 2)->type, NAME);
   // The atoms belong to their literals and have their kinds.
   EXPECT_EQ(first->atom->container, first);
-  EXPECT_EQ(first->atom->varnum, NORM_ATOM);
+  EXPECT_EQ(atom_kind(first->atom), NORM_ATOM);
   EXPECT_EQ(first->cont_cl, l->first_cl);
   free_clauses(l);
 }

@@ -147,7 +147,7 @@ TEST_F(IndexClauseTest, KeptClausesFollowTheFlags) {
 
 TEST_F(IndexClauseTest, UsableClausesSkipAnswerAndEvaluableAtoms) {
   clause* c = C({"-Q(b)", "P(a)", "ans:$ANS(x)", "R(x)"});
-  nth(c, 3)->atom->varnum = EVALUABLE;
+  set_atom_kind(nth(c, 3)->atom, EVALUABLE);
   for (int kludge : {0, 1}) {
     SCOPED_TRACE(kludge);
     flag(HYPER_SYMMETRY_KLUDGE) = kludge;

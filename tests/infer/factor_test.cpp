@@ -86,9 +86,9 @@ TEST_F(FactorTest, FactorKeepsAtomKindsAndOrientedMarks) {
   clause* f = next_factor(c, &l1, &l2);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(clause_text(f), "eq(b,a)|$ANS(b)");
-  EXPECT_EQ(f->first_lit->atom->varnum, POS_EQ);
+  EXPECT_EQ(atom_kind(f->first_lit->atom), POS_EQ);
   EXPECT_EQ(f->first_lit->atom->bits, 1);
-  EXPECT_EQ(f->first_lit->next_lit->atom->varnum, ANSWER);
+  EXPECT_EQ(atom_kind(f->first_lit->next_lit->atom), ANSWER);
   for (literal* l = f->first_lit; l; l = l->next_lit) {
     EXPECT_EQ(l->cont_cl, f);
     EXPECT_EQ(l->atom->container, l);

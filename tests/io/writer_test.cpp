@@ -226,7 +226,7 @@ clause* make_clause(int id, const std::vector<Lit>& lits, const std::vector<int>
     lit->sign = l.positive ? 1 : 0;
     lit->atom = build_term(l.atom);
     lit->atom->container = lit;
-    lit->atom->varnum = NORM_ATOM;
+    set_atom_kind(lit->atom, NORM_ATOM);
     *next = lit;
     next = &lit->next_lit;
   }

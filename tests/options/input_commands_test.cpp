@@ -187,8 +187,8 @@ TEST_F(InputCommandsTest, SequentsGiveNegativeHypothesesThenPositiveConclusions)
 TEST_F(InputCommandsTest, SequentEqualityAtomsAreClassified) {
   ClauseRead r = sequent_text_to_clause("a = b -> c = d.");
   ASSERT_NE(r.cl, nullptr);
-  EXPECT_EQ(r.cl->first_lit->atom->varnum, NEG_EQ);
-  EXPECT_EQ(r.cl->first_lit->next_lit->atom->varnum, POS_EQ);
+  EXPECT_EQ(atom_kind(r.cl->first_lit->atom), NEG_EQ);
+  EXPECT_EQ(atom_kind(r.cl->first_lit->next_lit->atom), POS_EQ);
   cl_del_unshared(r.cl);
 }
 

@@ -48,7 +48,7 @@ TEST_F(ClauseTest, LiteralsAndLabelFromTerm) {
   for (literal* l : {l1, l2}) {
     EXPECT_EQ(l->cont_cl, c);
     EXPECT_EQ(l->atom->container, l);
-    EXPECT_EQ(l->atom->varnum, NORM_ATOM);
+    EXPECT_EQ(atom_kind(l->atom), NORM_ATOM);
   }
   ASSERT_NE(c->attributes, nullptr);
   EXPECT_EQ(c->attributes->name, 7);
@@ -174,7 +174,7 @@ TEST_F(ClauseTest, SeveralAttributesInOrder) {
 TEST_F(ClauseTest, AtomKinds) {
   struct Case {
     const char* lit;
-    int kind;
+    AtomKind kind;
   };
   const Case cases[] = {
       {"p(a)", NORM_ATOM},
@@ -198,7 +198,7 @@ TEST_F(ClauseTest, AtomKinds) {
   for (const Case& c : cases) {
     clause* cl = build_clause(c.lit);
     ASSERT_NE(cl, nullptr) << c.lit;
-    EXPECT_EQ(cl->first_lit->atom->varnum, c.kind) << c.lit;
+    EXPECT_EQ(atom_kind(cl->first_lit->atom), c.kind) << c.lit;
     EXPECT_TRUE(is_atom(cl->first_lit->atom));
     cl_del_unshared(cl);
   }
@@ -342,7 +342,7 @@ TEST_F(ClauseTest, DeletingAClauseThatLostItsArgumentLinkEndsTheJob) {
     clause* cl = build_clause(c.clause);
     cl_integrate(cl);
     term* atom = cl->first_lit->atom;
-    term* f = atom->varnum == POS_EQ ? arg(arg(atom, 0), 0) : arg(atom, 0);
+    term* f = atom_kind(atom) == POS_EQ ? arg(arg(atom, 0), 0) : arg(atom, 0);
     const std::string shown = testing::printed_clause(cl);
     f->container = nullptr;  // the holding link is gone from the chain
     EXPECT_EQ(testing::code_of_job_end([&] { cl_del_int(cl); }), EXIT_ABNORMAL_END) << c.clause;
@@ -444,11 +444,11 @@ TEST_F(ClauseTest, CopyClause) {
   EXPECT_EQ(l->target, 1);
   EXPECT_EQ(l->cont_cl, d);
   EXPECT_EQ(l->atom->container, l);
-  EXPECT_EQ(l->atom->varnum, NORM_ATOM);
+  EXPECT_EQ(atom_kind(l->atom), NORM_ATOM);
   EXPECT_EQ(arg(l->atom, 0)->sym_num, 0);  // standard variable names
   EXPECT_EQ(arg(l->atom, 1)->varnum, 1);
   EXPECT_NE(arg(l->atom, 0), arg(c->first_lit->atom, 0));  // nothing shared
-  EXPECT_EQ(l->next_lit->atom->varnum, ANSWER);
+  EXPECT_EQ(atom_kind(l->next_lit->atom), ANSWER);
   EXPECT_EQ(l->next_lit->target, 0);
   cl_del_unshared(d);
   EXPECT_EQ(report(), "");

@@ -214,7 +214,7 @@ TEST_F(StoreTest, EqualitySidesStayUnsharedTheirArgumentsAreShared) {
   cl_integrate(held);
   clause* c = build_clause("=(f(g(a)),b)");
   ASSERT_NE(c, nullptr);
-  ASSERT_EQ(c->first_lit->atom->varnum, POS_EQ);
+  ASSERT_EQ(atom_kind(c->first_lit->atom), POS_EQ);
   cl_integrate(c);
   ASSERT_FALSE(job_over());
   term* atom = c->first_lit->atom;

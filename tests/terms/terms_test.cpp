@@ -30,7 +30,7 @@ TEST_F(TermTest, VariablesNumberedInOrderOfFirstOccurrence) {
   ASSERT_EQ(assign_variable_numbers(t), 1);
   struct Want {
     term* t;
-    int type;
+    TermKind type;
     int varnum;
     const char* name;
   };
@@ -61,7 +61,7 @@ TEST_F(TermTest, PrologStyleVariables) {
   flag(PROLOG_STYLE_VARIABLES) = 1;
   term* t = build("f(X,x,_1,Abc,X)");
   ASSERT_EQ(assign_variable_numbers(t), 1);
-  const int type[] = {VARIABLE, NAME, VARIABLE, VARIABLE, VARIABLE};
+  const TermKind type[] = {VARIABLE, NAME, VARIABLE, VARIABLE, VARIABLE};
   const int varnum[] = {0, 0, 1, 2, 0};
   for (int i = 0; i < 5; i++) {
     EXPECT_EQ(arg(t, i)->type, type[i]) << i;

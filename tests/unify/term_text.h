@@ -95,9 +95,9 @@ class TermText {
 inline term* T(const std::string& s) { return TermText(s).parse(); }
 
 // An atom: the term with its atom kind in varnum.
-inline term* A(const std::string& s, int kind = NORM_ATOM) {
+inline term* A(const std::string& s, AtomKind kind = NORM_ATOM) {
   term* t = T(s);
-  t->varnum = static_cast<std::uint16_t>(kind);
+  set_atom_kind(t, kind);
   return t;
 }
 
@@ -112,7 +112,7 @@ inline clause* C(const std::vector<std::string>& lits) {
       sign = 0;
       s = s.substr(1);
     }
-    int kind = NORM_ATOM;
+    AtomKind kind = NORM_ATOM;
     if (s.rfind("eq:", 0) == 0) {
       kind = sign ? POS_EQ : NEG_EQ;
       s = s.substr(3);
