@@ -14,9 +14,18 @@ struct is_tree;
 inline constexpr int FPA_PATH_WORDS = 440 / 4 + 2;
 
 struct IndexState {
+  IndexState() = default;
+  // Frees the unit trees, which live on the heap, not in the job's pools.
+  ~IndexState();
+  IndexState(const IndexState&) = delete;
+  IndexState& operator=(const IndexState&) = delete;
+
   fpa_index* fpa[7] = {};  // by FpaIndexName (index/fpa.h)
   is_tree* is_pos_lits = nullptr;
   is_tree* is_neg_lits = nullptr;
+  // The unit atoms of the two trees above (index/unit_tree.h).
+  is_tree* unit_pos_lits = nullptr;
+  is_tree* unit_neg_lits = nullptr;
   // Last fpa_id given to an atom / to any other term.
   int atom_fpa_id = 0;
   int term_fpa_id = 0;
