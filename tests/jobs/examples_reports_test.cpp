@@ -73,16 +73,22 @@ TEST(ExampleReports, EveryExampleWritesThePreviousReport) {
 
 // A search of 100 given clauses that back-demodulates, back-subsumes and
 // deletes units hundreds of times; its statistics and every kept clause's
-// number depend on the order in which the indexes return candidates.
+// number depend on the order in which the indexes return candidates.  The
+// second job is the same search with the memory report, whose pool counts
+// show every record the indexes take.
 TEST(ExampleReports, LongSearchWritesThePreviousReport) {
-  const std::string job = std::string(TOLVAR_TEST_DATA) + "/jobs/examples/long_search.in";
-  InputRun r = run_input_job(job);
-  for (const char* counter : {"clauses back demodulated", "clauses back subsumed", "unit deletions"}) {
-    std::vector<std::string> line = lines_with(r.report, counter);
-    ASSERT_EQ(line.size(), 1u) << counter;
-    EXPECT_NE(line[0].substr(line[0].find_last_of(' ') + 1), "0") << counter;
+  for (const char* name : {"long_search", "long_search_memory"}) {
+    SCOPED_TRACE(name);
+    const std::string job = std::string(TOLVAR_TEST_DATA) + "/jobs/examples/" + name + ".in";
+    InputRun r = run_input_job(job);
+    for (const char* counter :
+         {"clauses back demodulated", "clauses back subsumed", "unit deletions"}) {
+      std::vector<std::string> line = lines_with(r.report, counter);
+      ASSERT_EQ(line.size(), 1u) << counter;
+      EXPECT_NE(line[0].substr(line[0].find_last_of(' ') + 1), "0") << counter;
+    }
+    expect_previous_reports({job});
   }
-  expect_previous_reports({job});
 }
 
 }  // namespace
