@@ -1,7 +1,5 @@
 #include "index/fsub_tree.h"
 
-#include "index/unit_tree.h"
-
 #include "base/exit.h"
 #include "index/index_state.h"
 #include "terms/writer.h"
@@ -24,54 +22,8 @@ void free_fsub_pos(fsub_pos* p) { pool_free(POOL_FSUB_POS, p); }
 
 is_tree* is_pos_lits() { return index_state().is_pos_lits; }
 is_tree* is_neg_lits() { return index_state().is_neg_lits; }
-is_tree* unit_pos_lits() { return index_state().unit_pos_lits; }
-is_tree* unit_neg_lits() { return index_state().unit_neg_lits; }
 
 namespace {
-
-// The trees of the job's index take their records from the job's pools; the
-// unit trees (index/unit_tree.h) take theirs from the heap, so that keeping
-// them leaves every pool count in the report as it was without them.
-template <bool Heap>
-is_tree* node_get() {
-  if constexpr (Heap) return new is_tree{};
-  else return get_is_tree();
-}
-template <bool Heap>
-void node_free(is_tree* t) {
-  if constexpr (Heap) delete t;
-  else free_is_tree(t);
-}
-template <bool Heap>
-term_ptr* cell_get() {
-  if constexpr (Heap) return new term_ptr{};
-  else return get_term_ptr();
-}
-template <bool Heap>
-void cell_free(term_ptr* c) {
-  if constexpr (Heap) delete c;
-  else free_term_ptr(c);
-}
-template <bool Heap>
-is_pos* pos_get() {
-  if constexpr (Heap) return new is_pos;
-  else return get_is_pos();
-}
-template <bool Heap>
-void pos_free(is_pos* p) {
-  if constexpr (Heap) delete p;
-  else free_is_pos(p);
-}
-template <bool Heap>
-fsub_pos* cursor_get() {
-  if constexpr (Heap) return new fsub_pos{};
-  else return get_fsub_pos();
-}
-template <bool Heap>
-void cursor_free(fsub_pos* p) {
-  if constexpr (Heap) delete p;
-  else free_fsub_pos(p);
-}
 
 inline bool is_ignore(const term* t) {
   return t->type == COMPLEX && t->sym_num == terms_state().ignore_sym;
@@ -80,7 +32,6 @@ inline bool is_ignore(const term* t) {
 // The child of n for the position t, or null.  With `create` a missing
 // child is made at its sorted place: variable children first in ascending
 // number, then symbol children in ascending symbol number.
-template <bool Heap>
 is_tree* child_for(is_tree* n, const term* t, bool create) {
   if (n->end) return nullptr;  // an end node has atoms, never children
   is_tree** cp = &n->kids;
@@ -93,7 +44,7 @@ is_tree* child_for(is_tree* n, const term* t, bool create) {
     if (*cp && (*cp)->label == t->sym_num) return *cp;
   }
   if (!create) return nullptr;
-  is_tree* c = node_get<Heap>();
+  is_tree* c = get_is_tree();
   c->type = t->type;
   c->label = t->type == VARIABLE ? t->varnum : t->sym_num;
   c->next = *cp;
@@ -110,51 +61,48 @@ struct Walk {
   is_tree* branch_kid = nullptr;
 };
 
-template <bool Heap>
 is_tree* walk_path(is_tree* n, const term* t, bool create, Walk* w) {
-  is_tree* c = child_for<Heap>(n, t, create);
+  is_tree* c = child_for(n, t, create);
   if (!c) return nullptr;
   if (w && (n->type == TermKind{} || n->kids != c || c->next)) {
     w->branch = n;
     w->branch_kid = c;
   }
   if (t->type == COMPLEX && !is_ignore(t)) {
-    for (rel* r = t->first_arg; r && c; r = r->next_arg) c = walk_path<Heap>(c, r->arg, create, w);
+    for (rel* r = t->first_arg; r && c; r = r->next_arg) c = walk_path(c, r->arg, create, w);
   }
   return c;
 }
 
-template <bool Heap>
 void free_chain(is_tree* n) {
   // Every node of a chain below the branch point has exactly one child.
   while (n) {
     is_tree* kid = n->kids;
-    node_free<Heap>(n);
+    free_is_tree(n);
     n = kid;
   }
 }
 
-template <bool Heap>
-bool insert_atom(term* atom, is_tree* root) {
-  if (!atom || !root) return false;
-  is_tree* end = walk_path<Heap>(root, atom, true, nullptr);
+}  // namespace
+
+void is_insert(term* atom, is_tree* root) {
+  if (!atom || !root) return;
+  is_tree* end = walk_path(root, atom, true, nullptr);
   // A path that ends at an inner node (or runs through an end node) can
   // only come from a symbol used with two arities; such an atom is not
   // filed rather than mixing atoms with children.
-  if (!end || (!end->end && end->kids)) return false;
+  if (!end || (!end->end && end->kids)) return;
   end->end = 1;
-  term_ptr* cell = cell_get<Heap>();
+  term_ptr* cell = get_term_ptr();
   cell->t = atom;
   cell->next = end->terms;
   end->terms = cell;
-  return true;
 }
 
-template <bool Heap>
-void delete_atom(term* atom, is_tree* root) {
+void is_delete(term* atom, is_tree* root) {
   if (!atom || !root) return;
   Walk w;
-  is_tree* end = walk_path<Heap>(root, atom, false, &w);
+  is_tree* end = walk_path(root, atom, false, &w);
   if (!end || !end->end) {
     print_term(out(), atom);
     std::fprintf(out(), "\n");
@@ -171,7 +119,7 @@ void delete_atom(term* atom, is_tree* root) {
   }
   term_ptr* cell = *cp;
   *cp = cell->next;
-  cell_free<Heap>(cell);
+  free_term_ptr(cell);
   if (end->terms) return;
   // The end node is empty: remove it and every node above it that served
   // only this path, up to the branch point (the root always stays).
@@ -180,20 +128,22 @@ void delete_atom(term* atom, is_tree* root) {
   *kp = w.branch_kid->next;
   // The end node's field holds atoms, not children: cut it off first.
   end->terms = nullptr;
-  free_chain<Heap>(w.branch_kid);
+  free_chain(w.branch_kid);
 }
 
-template <bool Heap>
+namespace {
+
 void free_positions(is_pos* p) {
   while (p) {
     is_pos* next = p->next;
-    pos_free<Heap>(p);
+    free_is_pos(p);
     p = next;
   }
 }
 
-template <bool Heap>
-term_ptr* retrieve_end(term* query, context* subst, is_tree* root, is_pos** ppos) {
+}  // namespace
+
+term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos) {
   rel* stack[MAX_FS_TERM_DEPTH];
   int top = -1;
   is_pos* pos;
@@ -226,7 +176,7 @@ term_ptr* retrieve_end(term* query, context* subst, is_tree* root, is_pos** ppos
           subst->contexts[v] = nullptr;
           reset = 1;
         }
-        is_pos* cp = pos_get<Heap>();
+        is_pos* cp = get_is_pos();
         cp->next = pos;
         cp->node = cand;
         for (int i = 0; i <= top; i++) cp->stack[i] = stack[i];
@@ -245,7 +195,7 @@ term_ptr* retrieve_end(term* query, context* subst, is_tree* root, is_pos** ppos
         if (q->type == COMPLEX && !is_ignore(q)) {
           if (top + 1 >= MAX_FS_TERM_DEPTH) {
             for (is_pos* p = pos; p; p = p->next) subst->terms[p->node->label] = nullptr;
-            free_positions<Heap>(pos);
+            free_positions(pos);
             *ppos = nullptr;
             abnormal_end("is_retrieve, increase MAX_FS_TERM_DEPTH.");
             return nullptr;
@@ -280,17 +230,16 @@ term_ptr* retrieve_end(term* query, context* subst, is_tree* root, is_pos** ppos
       q = subst->terms[v];
       if (cp->reset) subst->terms[v] = nullptr;
       cand = cp->node->next;
-      pos_free<Heap>(cp);
+      free_is_pos(cp);
     }
   }
 }
 
-template <bool Heap>
-term* retrieve_atom(term* query, context* subst, is_tree* root, fsub_pos** ppos) {
+term* fsub_retrieve(term* query, context* subst, is_tree* root, fsub_pos** ppos) {
   fsub_pos* fp;
   term_ptr* tp;
   if (query) {
-    fp = cursor_get<Heap>();
+    fp = get_fsub_pos();
     fp->pos = nullptr;
   } else {
     fp = *ppos;
@@ -299,18 +248,18 @@ term* retrieve_atom(term* query, context* subst, is_tree* root, fsub_pos** ppos)
   tp = query ? nullptr : (fp->terms ? fp->terms->next : nullptr);
   if (!tp) {
     try {
-      tp = retrieve_end<Heap>(query, subst, root, &fp->pos);
+      tp = is_retrieve(query, subst, root, &fp->pos);
     } catch (const JobEnded&) {
       // The retrieval gave back its choice points before it ended the job;
       // the cursor goes too, so nothing of it outlives the unwinding.
-      cursor_free<Heap>(fp);
+      free_fsub_pos(fp);
       *ppos = nullptr;
       throw;
     }
   }
   fp->terms = tp;
   if (!tp) {
-    cursor_free<Heap>(fp);
+    free_fsub_pos(fp);
     *ppos = nullptr;
     return nullptr;
   }
@@ -318,18 +267,16 @@ term* retrieve_atom(term* query, context* subst, is_tree* root, fsub_pos** ppos)
   return tp->t;
 }
 
-template <bool Heap>
-void cancel_cursor(fsub_pos* pos, context* subst) {
+void cancel_fsub_pos(fsub_pos* pos, context* subst) {
   if (!pos) return;
   if (pos->pos) {
     for (int v = 0; v < MAX_VARS; v++) subst->terms[v] = nullptr;
-    free_positions<Heap>(pos->pos);
+    free_positions(pos->pos);
   }
-  cursor_free<Heap>(pos);
+  free_fsub_pos(pos);
 }
 
-template <bool Heap>
-void zap_tree(is_tree* root) {
+void zap_is_tree(is_tree* root) {
   if (!root) return;
   // Iterative, so that long paths need no deep recursion: the children of
   // a freed inner node are spliced in front of the work list.
@@ -341,7 +288,7 @@ void zap_tree(is_tree* root) {
     if (n->end) {
       while (term_ptr* cell = n->terms) {
         n->terms = cell->next;
-        cell_free<Heap>(cell);
+        free_term_ptr(cell);
       }
     } else if (n->kids) {
       is_tree* last = n->kids;
@@ -349,42 +296,9 @@ void zap_tree(is_tree* root) {
       last->next = todo;
       todo = n->kids;
     }
-    node_free<Heap>(n);
+    free_is_tree(n);
   }
 }
-
-}  // namespace
-
-void is_insert(term* atom, is_tree* root) { insert_atom<false>(atom, root); }
-void is_delete(term* atom, is_tree* root) { delete_atom<false>(atom, root); }
-term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos) {
-  return retrieve_end<false>(query, subst, root, ppos);
-}
-term* fsub_retrieve(term* query, context* subst, is_tree* root, fsub_pos** ppos) {
-  return retrieve_atom<false>(query, subst, root, ppos);
-}
-void cancel_fsub_pos(fsub_pos* pos, context* subst) { cancel_cursor<false>(pos, subst); }
-void zap_is_tree(is_tree* root) { zap_tree<false>(root); }
-
-bool is_insert_filed(term* atom, is_tree* root) { return insert_atom<false>(atom, root); }
-
-is_tree* new_unit_tree() { return new is_tree{}; }
-void free_unit_tree(is_tree* root) {
-  if (!root) return;
-  zap_tree<true>(root);
-  delete root;
-}
-IndexState::~IndexState() {
-  free_unit_tree(unit_pos_lits);
-  free_unit_tree(unit_neg_lits);
-}
-
-void unit_tree_insert(term* atom, is_tree* root) { insert_atom<true>(atom, root); }
-void unit_tree_delete(term* atom, is_tree* root) { delete_atom<true>(atom, root); }
-term* unit_tree_retrieve(term* query, context* subst, is_tree* root, fsub_pos** ppos) {
-  return retrieve_atom<true>(query, subst, root, ppos);
-}
-void cancel_unit_tree_pos(fsub_pos* pos, context* subst) { cancel_cursor<true>(pos, subst); }
 
 void print_is_tree(std::FILE* fp, const is_tree* t, int level) {
   if (!t) return;

@@ -4,7 +4,6 @@
 
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
-#include "index/unit_tree.h"
 #include "base/exit.h"
 #include "index/index_state.h"
 #include "base/frame.h"
@@ -26,6 +25,13 @@ bool is_unit(const clause* c) {
   for (const literal* l = c->first_lit; l; l = l->next_lit)
     if (!answer_lit(l)) n++;
   return n == 1;
+}
+
+bool over_max_lits(const clause* c) {
+  int n = 0;
+  for (const literal* l = c->first_lit; l; l = l->next_lit)
+    if (!answer_lit(l) && ++n > MAX_LITS) return true;
+  return false;
 }
 
 bool uses_trees(const clause* c) {
@@ -151,24 +157,28 @@ void usable_clause(clause* c, bool insert) {
 void index_kept_clause(clause* c) {
   if (!c) return;
   const bool trees = uses_trees(c);
-  const bool unit = trees && is_unit(c);
+  if (over_max_lits(c)) index_state().over_max_lits++;
+  const bool unit = is_unit(c);
+  bool lead = true;
   for (literal* l = c->first_lit; l; l = l->next_lit) {
     if (answer_lit(l)) continue;
+    l->atom->bits = static_cast<std::uint8_t>((l->atom->bits & ~(LEAD_ATOM_MARK | UNIT_ATOM_MARK)) |
+                                              (lead ? LEAD_ATOM_MARK : 0) |
+                                              (unit ? UNIT_ATOM_MARK : 0));
+    lead = false;
     if (l->sign) {
       if (!flag(NO_FAPL)) fpa_insert(l->atom, parm(FPA_LITERALS), fpa_idx(FPA_KEPT_POS_LITS));
     } else {
       if (!flag(NO_FANL)) fpa_insert(l->atom, parm(FPA_LITERALS), fpa_idx(FPA_KEPT_NEG_LITS));
     }
-    if (trees && is_insert_filed(l->atom, l->sign ? is_pos_lits() : is_neg_lits()) && unit) {
-      unit_tree_insert(l->atom, l->sign ? unit_pos_lits() : unit_neg_lits());
-    }
+    if (trees) is_insert(l->atom, l->sign ? is_pos_lits() : is_neg_lits());
   }
 }
 
 void unindex_kept_clause(clause* c) {
   if (!c) return;
   const bool trees = uses_trees(c);
-  const bool unit = trees && is_unit(c);
+  if (over_max_lits(c)) index_state().over_max_lits--;
   for (literal* l = c->first_lit; l; l = l->next_lit) {
     if (answer_lit(l)) continue;
     if (l->sign) {
@@ -178,7 +188,6 @@ void unindex_kept_clause(clause* c) {
     }
     if (trees) {
       is_delete(l->atom, l->sign ? is_pos_lits() : is_neg_lits());
-      if (unit && !job_over()) unit_tree_delete(l->atom, l->sign ? unit_pos_lits() : unit_neg_lits());
     }
   }
 }
@@ -205,8 +214,6 @@ void init_indexes() {
   IndexState& is = index_state();
   is.is_pos_lits = get_is_tree();
   is.is_neg_lits = get_is_tree();
-  is.unit_pos_lits = new_unit_tree();
-  is.unit_neg_lits = new_unit_tree();
   for (int i = 0; i < FPA_INDEX_COUNT; i++) {
     is.fpa[i] = alloc_fpa_index();
     is.fpa[i]->id = i;
@@ -240,10 +247,6 @@ void release_indexes() {
     if (!*root) continue;
     zap_is_tree(*root);
     free_is_tree(*root);
-    *root = nullptr;
-  }
-  for (is_tree** root : {&is.unit_pos_lits, &is.unit_neg_lits}) {
-    free_unit_tree(*root);
     *root = nullptr;
   }
 }

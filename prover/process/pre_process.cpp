@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "index/fsub_tree.h"
-#include "index/unit_tree.h"
+#include "index/index_state.h"
 #include "terms/derivation.h"
 #include "terms/writer.h"
 #include "infer/rules.h"
@@ -152,10 +152,6 @@ bool unit_del(clause* cl) {
   literal* new_answers = nullptr;
   bool removed = false;
   list* passive = terms_state().passive;
-  // The memory report (stats_level 3 and up) counts every choice point the
-  // full tree's retrieval takes from the pools; there the full tree is
-  // walked, as that count is part of the report.
-  const bool unit_trees = parm(STATS_LEVEL) < 3;
 
   literal** p = &cl->first_lit;
   while (*p) {
@@ -164,29 +160,18 @@ bool unit_del(clause* cl) {
       p = &l->next_lit;
       continue;
     }
+    is_tree* root = l->sign ? is_neg_lits() : is_pos_lits();
     fsub_pos* pos = nullptr;
     clause* unit = nullptr;
-    if (unit_trees) {
-      // The unit trees return the units in the order the full tree would,
-      // without walking the paths of longer clauses.
-      is_tree* root = l->sign ? unit_neg_lits() : unit_pos_lits();
-      for (term* a = unit_tree_retrieve(l->atom, ctx, root, &pos); a;
-           a = unit_tree_retrieve(nullptr, ctx, root, &pos)) {
-        clause* d = atom_literal(a)->cont_cl;
-        if (passive == nullptr || d->container != passive) {
-          unit = d;
-          break;
-        }
-      }
-    } else {
-      is_tree* root = l->sign ? is_neg_lits() : is_pos_lits();
-      for (term* a = fsub_retrieve(l->atom, ctx, root, &pos); a;
-           a = fsub_retrieve(nullptr, ctx, root, &pos)) {
-        clause* d = atom_literal(a)->cont_cl;
-        if ((passive == nullptr || d->container != passive) && unit_clause(d)) {
-          unit = d;
-          break;
-        }
+    for (term* a = fsub_retrieve(l->atom, ctx, root, &pos); a;
+         a = fsub_retrieve(nullptr, ctx, root, &pos)) {
+      // The mark says whether the atom's clause is a unit without a walk
+      // of the clause (most candidates are literals of longer clauses).
+      if (!(a->bits & UNIT_ATOM_MARK)) continue;
+      clause* d = atom_literal(a)->cont_cl;
+      if (passive == nullptr || d->container != passive) {
+        unit = d;
+        break;
       }
     }
     if (!unit) {
@@ -207,11 +192,7 @@ bool unit_del(clause* cl) {
       new_answers = n;
       ctx->multiplier++;
     }
-    if (unit_trees) {
-      cancel_unit_tree_pos(pos, ctx);
-    } else {
-      cancel_fsub_pos(pos, ctx);
-    }
+    cancel_fsub_pos(pos, ctx);
     release_literal(l);
     stat(UNIT_DELETIONS)++;
     removed = true;
