@@ -91,7 +91,9 @@ for job in "$out/jobs"/*.in; do
   read -r nc nu ns nw nt <"$out/run/new/$n/result.txt"
   same=same
   # A job stopped by its time limit gets as far as its build's speed lets it.
-  if [[ $oc == 106 || $nc == 106 ]]; then same=time-limited
+  if [[ $oc == 106 || $nc == 106 ]]; then
+    given() { sed -n 's/^clauses given  *//p' "$1" | tail -1; }
+    same="time-limited, given $(given "$out/run/old/$n/report.out") -> $(given "$out/run/new/$n/report.out")"
   elif ! cmp -s <(normalise "$out/run/old/$n/report.out") <(normalise "$out/run/new/$n/report.out"); then same=DIFFERENT; fi
   awk -v n="$n" -v oc="$oc" -v nc="$nc" -v ou="$ou" -v os="$os" -v nu="$nu" -v ns="$ns" \
       -v ot="$ot" -v nt="$nt" -v ow="$ow" -v nw="$nw" -v same="$same" 'BEGIN {
