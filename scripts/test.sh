@@ -2,7 +2,9 @@
 # Builds and runs the whole test suite twice: in an optimised build
 # (build/) and in an AddressSanitizer + UndefinedBehaviorSanitizer build
 # (build-asan/) that stops at the first error, with leak checking on.
-# Warnings are errors in both.
+# Warnings are errors in both.  A third, small build (build-tsan/) compiles
+# only the embedding tests under ThreadSanitizer and runs the ones that
+# run jobs on several threads.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
@@ -10,6 +12,8 @@ jobs=$(nproc)
 "$root/scripts/setup.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DTOLVAR_WERROR=ON
 "$root/scripts/setup.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTOLVAR_WERROR=ON \
   -DTOLVAR_SANITIZE=ON -DTOLVAR_BENCH=OFF
+SETUP_TARGET=test_api "$root/scripts/setup.sh" "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTOLVAR_WERROR=ON -DTOLVAR_TSAN=ON -DTOLVAR_BENCH=OFF -DTOLVAR_EDITOR=OFF
 
 export QT_QPA_PLATFORM=offscreen
 echo "== optimised build"
@@ -19,3 +23,6 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
+echo "== thread sanitizer build (concurrent jobs)"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  "$root/build-tsan/tests/test_api" --gtest_filter='ConcurrentJobs.*:StopRequest.*'

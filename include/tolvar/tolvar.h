@@ -1,15 +1,26 @@
 /* Tolvar prover library: the public interface.
  *
  * RunTOLVAR runs one job: it reads the job file, searches, writes the
- * report file and returns an exit code (see the README for the table).
+ * report file and returns one of the codes of enum TolvarCode.
+ * TolvarRunEx runs one job with the extras a host program needs: the
+ * report through a callback, a stop request, progress and diagnostics
+ * callbacks, host limits and a result record.
  * TOLVARver shows the version box and returns 300.
  *
  * The version box is shown through a message-box handler.  A host program
  * with a user interface installs its own with TolvarSetMessageBox; without
  * one the caption and the text go to standard error.
+ *
+ * Threads: several jobs may run at once on different threads of one
+ * process; each has its own state.  A second job on a thread that is
+ * already running one (for example from one of the callbacks below) is
+ * refused with TOLVAR_BUSY.
  */
 #ifndef TOLVAR_TOLVAR_H
 #define TOLVAR_TOLVAR_H
+
+#include <signal.h>
+#include <stddef.h>
 
 #if defined(_WIN32)
 #  if defined(TOLVAR_BUILDING_LIBRARY)
@@ -24,6 +35,34 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The version of the interface below; it grows when fields are added. */
+#define TOLVAR_API_VERSION 1
+
+/* Every code a job can end with.  TolvarCodeMeaning gives the text. */
+enum TolvarCode {
+  TOLVAR_CANNOT_OPEN_JOB = -1,      /* the job file cannot be opened */
+  TOLVAR_CANNOT_WRITE_REPORT = -2,  /* the report cannot be opened or written */
+  TOLVAR_BUSY = -3,                 /* this thread is already running a job */
+  TOLVAR_BAD_REQUEST = -4,          /* TolvarRunEx: the request is not valid */
+  TOLVAR_INPUT_ERRORS = 101,
+  TOLVAR_ABNORMAL_END = 102,
+  TOLVAR_MAX_PROOFS = 103,          /* proof(s) found, stopped by max_proofs */
+  TOLVAR_SOS_EMPTY = 104,
+  TOLVAR_MAX_GIVEN = 105,
+  TOLVAR_MAX_SECONDS = 106,         /* also the host's CPU and wall limits */
+  TOLVAR_MAX_GEN = 107,
+  TOLVAR_MAX_KEPT = 108,
+  TOLVAR_MAX_MEM = 109,             /* also the host's memory limit */
+  TOLVAR_OUT_OF_MEMORY = 110,
+  TOLVAR_STOPPED = 111,             /* search stopped on request */
+  TOLVAR_DP_TRANSFORM = -10000      /* model-finder input written, no search */
+};
+
+/* The meaning of `code` as a short English phrase ("search stopped by
+ * max_gen"); "unknown code" for a value outside the enum.  The text is
+ * static and never freed. */
+TOLVAR_API const char* TolvarCodeMeaning(int code);
 
 /* Runs the job in file `job`, writing the report to file `report`.
  *
@@ -50,6 +89,113 @@ extern "C" {
  * about that point. */
 TOLVAR_API int RunTOLVAR(const char* job, const char* report);
 
+/* ---- TolvarRunEx ------------------------------------------------------ */
+
+/* Which kind of problem the request names. */
+enum TolvarJobFormat {
+  TOLVAR_FORMAT_JOB = 0,  /* job_path: a job file in the prover's language */
+  TOLVAR_FORMAT_TPTP = 1  /* tptp_path: a TPTP problem (not yet supported:
+                             TOLVAR_BAD_REQUEST) */
+};
+
+/* Receives the report as it is written, in pieces of any size, on the
+ * job's thread.  Returns the number of bytes it took; fewer than `len`
+ * marks the report as failed (the job then ends with
+ * TOLVAR_CANNOT_WRITE_REPORT). */
+typedef size_t (*TolvarWriteFn)(const char* data, size_t len, void* user);
+
+/* The counters of a running job, given to the progress callback. */
+typedef struct TolvarProgress {
+  long given;      /* clauses given */
+  long generated;  /* clauses generated */
+  long kept;       /* clauses kept */
+  long sos_size;   /* clauses in sos */
+  long proofs;     /* proofs found so far */
+  long long elapsed_ms;  /* wall time since the job started */
+  int final;       /* 1 on the last call, made when the job has ended */
+} TolvarProgress;
+
+typedef void (*TolvarProgressFn)(const TolvarProgress* progress, void* user);
+
+enum TolvarSeverity { TOLVAR_ERROR = 0, TOLVAR_WARNING = 1 };
+
+/* One input error or warning.  `file` is the job file's path as given, or
+ * the included file's path for text read from an include; `line` and
+ * `column` (1-based) point at the start of the offending term or token.
+ * The strings are valid only during the call. */
+typedef struct TolvarDiagnostic {
+  int severity;  /* enum TolvarSeverity */
+  const char* file;
+  int line;
+  int column;
+  const char* message;
+} TolvarDiagnostic;
+
+typedef void (*TolvarDiagnosticFn)(const TolvarDiagnostic* diagnostic, void* user);
+
+/* A job request.  Zero every field (memset or `= {0}`), set `size` to
+ * sizeof(TolvarRunOptions), then the fields you need: a zero field means
+ * "not used".  Later versions only append fields, and a request from an
+ * older caller (smaller size) is read up to its size. */
+typedef struct TolvarRunOptions {
+  size_t size;
+
+  /* The job. */
+  int job_format;          /* enum TolvarJobFormat */
+  const char* job_path;    /* TOLVAR_FORMAT_JOB */
+  const char* tptp_path;   /* TOLVAR_FORMAT_TPTP (reserved) */
+
+  /* The report: with report_write set, the report streams through it and
+   * report_path, when given, is only the name shown in the report's
+   * banner; otherwise the report is written to the file report_path. */
+  const char* report_path;
+  TolvarWriteFn report_write;
+  void* report_user;
+
+  /* A stop request: when the host sets *stop to a nonzero value (from any
+   * thread, or from a signal handler), the job ends its search at the next
+   * check point with the end-of-search report and TOLVAR_STOPPED.  From
+   * another thread, store to it atomically (C11 atomic_store on an
+   * atomic_int, __atomic_store_n, or std::atomic_ref<int>). */
+  volatile sig_atomic_t* stop;
+
+  /* Progress, at most once every progress_interval_ms milliseconds (0: at
+   * every check point), on the job's thread. */
+  TolvarProgressFn progress;
+  void* progress_user;
+  int progress_interval_ms;
+
+  /* Each input error and warning, on the job's thread, as it is found.
+   * The report's own error lines are written as always. */
+  TolvarDiagnosticFn diagnostic;
+  void* diagnostic_user;
+
+  /* Limits of the host on top of the job's own; 0 means none.  The CPU and
+   * wall limits end the search like max_seconds (code 106), the memory
+   * limit (megabytes of prover memory) like max_mem (code 109). */
+  double host_cpu_seconds;
+  double host_wall_seconds;
+  long host_memory_mb;
+} TolvarRunOptions;
+
+/* What a job did. */
+typedef struct TolvarResult {
+  size_t size;         /* set by the caller to sizeof(TolvarResult) */
+  int code;            /* enum TolvarCode, the same as TolvarRunEx returns */
+  long proofs;         /* proofs found */
+  long given;          /* clauses given */
+  long generated;      /* clauses generated */
+  long kept;           /* clauses kept */
+  double cpu_seconds;  /* CPU time of the job's thread */
+} TolvarResult;
+
+/* Runs the job that `options` describes.  Fills `result` (when not NULL;
+ * its `size` must be set) and returns the code.  RunTOLVAR(job, report)
+ * is the same as a request with only job_path and report_path. */
+TOLVAR_API int TolvarRunEx(const TolvarRunOptions* options, TolvarResult* result);
+
+/* ---- the version box -------------------------------------------------- */
+
 /* Shows the version box; returns 300 once it is closed. */
 TOLVAR_API int TOLVARver(void);
 
@@ -57,7 +203,7 @@ TOLVAR_API int TOLVARver(void);
 typedef void (*TolvarMessageBox)(const char* caption, const char* text);
 
 /* Installs `box` as the message-box handler (NULL restores the default,
- * which writes to standard error). */
+ * which writes to standard error).  Set it before jobs start. */
 TOLVAR_API void TolvarSetMessageBox(TolvarMessageBox box);
 
 #ifdef __cplusplus

@@ -10,21 +10,27 @@
 
 #include <cstdio>
 
+#include "tolvar/tolvar.h"
+
 namespace tolvar {
 
-inline constexpr int EXIT_CANNOT_OPEN_INPUT = -1;
-inline constexpr int EXIT_CANNOT_OPEN_OUTPUT = -2;
-inline constexpr int EXIT_INPUT_ERRORS = 101;
-inline constexpr int EXIT_ABNORMAL_END = 102;
-inline constexpr int EXIT_MAX_PROOFS = 103;
-inline constexpr int EXIT_SOS_EMPTY = 104;
-inline constexpr int EXIT_MAX_GIVEN = 105;
-inline constexpr int EXIT_MAX_SECONDS = 106;
-inline constexpr int EXIT_MAX_GEN = 107;
-inline constexpr int EXIT_MAX_KEPT = 108;
-inline constexpr int EXIT_MAX_MEM = 109;
-inline constexpr int EXIT_OUT_OF_MEMORY = 110;
-inline constexpr int EXIT_DP_TRANSFORM = -10000;
+// The codes are the public header's; these are their names inside.
+inline constexpr int EXIT_CANNOT_OPEN_INPUT = TOLVAR_CANNOT_OPEN_JOB;
+inline constexpr int EXIT_CANNOT_OPEN_OUTPUT = TOLVAR_CANNOT_WRITE_REPORT;
+inline constexpr int EXIT_BUSY = TOLVAR_BUSY;
+inline constexpr int EXIT_BAD_REQUEST = TOLVAR_BAD_REQUEST;
+inline constexpr int EXIT_INPUT_ERRORS = TOLVAR_INPUT_ERRORS;
+inline constexpr int EXIT_ABNORMAL_END = TOLVAR_ABNORMAL_END;
+inline constexpr int EXIT_MAX_PROOFS = TOLVAR_MAX_PROOFS;
+inline constexpr int EXIT_SOS_EMPTY = TOLVAR_SOS_EMPTY;
+inline constexpr int EXIT_MAX_GIVEN = TOLVAR_MAX_GIVEN;
+inline constexpr int EXIT_MAX_SECONDS = TOLVAR_MAX_SECONDS;
+inline constexpr int EXIT_MAX_GEN = TOLVAR_MAX_GEN;
+inline constexpr int EXIT_MAX_KEPT = TOLVAR_MAX_KEPT;
+inline constexpr int EXIT_MAX_MEM = TOLVAR_MAX_MEM;
+inline constexpr int EXIT_OUT_OF_MEMORY = TOLVAR_OUT_OF_MEMORY;
+inline constexpr int EXIT_STOPPED = TOLVAR_STOPPED;
+inline constexpr int EXIT_DP_TRANSFORM = TOLVAR_DP_TRANSFORM;
 
 // Thrown after the code that ends the job has been recorded and its report
 // written; caught at the job's entry point.

@@ -5,6 +5,7 @@
 
 #include "base/exit.h"
 #include "base/services.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -53,8 +54,8 @@ void* tp_alloc(int n) {
     std::snprintf(msg, sizeof msg, "tp_alloc, request too big: %d", requested);
     abnormal_end(msg);
   }
-  if (parm(MAX_MEM) != -1 &&
-      (ps.mallocs + 1) * static_cast<long long>(TP_BLOCK_SIZE) / 1024 > parm(MAX_MEM)) {
+  // max_mem, or the host's memory limit, which ends the job the same way.
+  if (memory_limit_exceeded((ps.mallocs + 1) * static_cast<long long>(TP_BLOCK_SIZE) / 1024)) {
     std::fprintf(out(), "\nSearch stopped in tp_alloc by max_mem option.\n");
     if (flag(FREE_ALL_MEM)) {
       std::fprintf(out(), "    (free_all_mem cleared).\n");
@@ -68,7 +69,8 @@ void* tp_alloc(int n) {
     set_exit_code(EXIT_MAX_MEM);
     throw JobEnded{EXIT_MAX_MEM};
   }
-  SystemAlloc alloc = services().system_alloc ? services().system_alloc : default_system_alloc;
+  SystemAlloc alloc = services().system_alloc;
+  if (!alloc) alloc = default_system_alloc;
   void* raw = alloc(sizeof(BlockHeader) + TP_BLOCK_SIZE);
   if (!raw) {
     // No memory left: nothing more is taken from the pools from here on,

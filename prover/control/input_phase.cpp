@@ -19,6 +19,7 @@
 #include "base/job_files.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
+#include "terms/diagnostics.h"
 
 namespace tolvar {
 
@@ -114,6 +115,7 @@ void after_input_steps(IndexProgress& progress) {
   for (clause* c = ts.demodulators->first_cl; c; c = c->next_cl) {
     if (!input_demodulator_ok(c)) {
       stat(INPUT_ERRORS)++;
+      input_error("bad demodulator");
       std::fprintf(out(), "ERROR, bad demodulator: ");
       print_clause(out(), c);
     }

@@ -17,6 +17,7 @@
 #include "base/timed.h"
 #include "control/terminal.h"
 #include "base/timing.h"
+#include "base/stop_points.h"
 #include "base/job_files.h"
 #include "terms/clauses.h"
 #include "base/pools.h"
@@ -247,6 +248,7 @@ int given_clause_loop() {
   CountLog count_log;
   std::fprintf(out(), "\n=========== start of search ===========\n");
   std::fflush(out());
+  set_stop_phase(PHASE_SEARCH);
 
   while (given && status == STATUS_CONTINUE) {
     if (flag(SOS_QUEUE) && given->id >= ls.level_boundary) {
@@ -274,6 +276,7 @@ int given_clause_loop() {
     if (every > 0 && stat(CLAUSES_GIVEN) % every == 0) interaction_hook();
     status = search_status();
     if (status == STATUS_CONTINUE) {
+      between_given_point();
       if (parm(CHANGE_LIMIT_AFTER) == stat(CLAUSES_GIVEN)) {
         parm(MAX_WEIGHT) = parm(NEW_MAX_WEIGHT);
         std::fprintf(out(), "\nreducing weight limit to %d.\n", parm(MAX_WEIGHT));

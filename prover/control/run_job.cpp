@@ -19,6 +19,7 @@
 #include "control/search.h"
 #include "base/stats.h"
 #include "base/timing.h"
+#include "base/stop_points.h"
 #include "base/job_files.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
@@ -133,43 +134,56 @@ void free_all_mem() {
   free_symbol_table();
 }
 
+int run_job_on(std::FILE* in, std::FILE* fp, JobFiles* files, const char* job_path,
+               const char* report_path, HostControls* host) {
+  int result = 0;
+  CLocaleScope c_locale;
+  JobScope scope;
+  Job& j = scope.get();
+  j.run.in = in;
+  j.run.out = fp;
+  j.run.files = files;
+  j.run.exit_code = 0;
+  j.run.host = host;
+  bool unwound = false;
+  try {
+    result = search(job_path, report_path);
+  } catch (const JobEnded&) {
+    // tp_alloc, an abnormal end or a stop point has recorded the code and
+    // written its report.
+    unwound = true;
+  }
+  set_stop_phase(PHASE_NONE);
+  // The host's last look at the counters, before the lists are released.
+  if (host) report_host_progress(true);
+  // After an unwinding end the records may be half-linked; the blocks
+  // go back to the system with the job either way.
+  if (!unwound && flag(FREE_ALL_MEM)) {
+    try {
+      free_all_mem();
+    } catch (const JobEnded&) {
+    }
+  }
+  const int code = j.run.exit_code;
+  if (j.run.sink) std::fclose(j.run.sink);
+  return code != 0 ? code : result;
+}
+
 int run_job(const char* job_path, const char* report_path) {
+  // A job started from inside a running one (a host callback) would
+  // truncate files and share nothing sound with it: refused before any
+  // file is touched.
+  if (job_active()) return EXIT_BUSY;
   JobFiles files;
   const int opened = files.open(job_path, report_path);
   if (opened != 0) return opened;
-  int result = 0;
-  int code = 0;
-  {
-    CLocaleScope c_locale;
-    JobScope scope;
-    Job& j = scope.get();
-    j.run.in = files.input();
-    j.run.out = files.report();
-    j.run.files = &files;
-    j.run.exit_code = 0;
-    bool unwound = false;
-    try {
-      result = search(job_path, report_path);
-    } catch (const JobEnded&) {
-      // tp_alloc has recorded the code and written its report.
-      unwound = true;
-    }
-    // After an unwinding end the records may be half-linked; the blocks
-    // go back to the system with the job either way.
-    if (!unwound && flag(FREE_ALL_MEM)) {
-      try {
-        free_all_mem();
-      } catch (const JobEnded&) {
-      }
-    }
-    code = j.run.exit_code;
-    if (j.run.sink) std::fclose(j.run.sink);
-  }
+  const int code = run_job_on(files.input(), files.report(), &files, job_path, report_path,
+                              nullptr);
   // A report that could not be written completely (or that was refused)
   // outweighs every other outcome: the caller must not read it as the
   // report of the job.
   if (files.close() != 0) return EXIT_CANNOT_OPEN_OUTPUT;
-  return code != 0 ? code : result;
+  return code;
 }
 
 }  // namespace tolvar

@@ -9,6 +9,8 @@
 #include "base/exit.h"
 #include "control/job.h"
 #include "control/run_job.h"
+#include "base/stop_points.h"
+#include "terms/diagnostics.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -27,6 +29,8 @@ int search(const char* job_path, const char* report_path) {
   reset_clause_numbering();
   print_banner(job_path, report_path);
   initialize_run();
+  set_stop_phase(PHASE_INPUT);
+  enter_source(job().run.in, job_path);
   read_and_process_input();
   if (job_over()) return 0;
   if (stat(INPUT_ERRORS) != 0) {

@@ -48,7 +48,8 @@ bool parse_integer(const char* word, int* value) {
 void set_terminal_device(const TerminalDevice* dev) { services().terminal = dev; }
 
 clause* ask_given_clause() {
-  const TerminalDevice* device = services().terminal ? services().terminal : &kTty;
+  const TerminalDevice* device = services().terminal;
+  if (!device) device = &kTty;
   File rd(device->open_read());
   File wr(device->open_write());
   if (!rd || !wr) {

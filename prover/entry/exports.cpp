@@ -3,6 +3,7 @@
 
 #include "base/message_box.h"
 #include "control/run_job.h"
+#include "control/run_ex.h"
 #include "tolvar/tolvar.h"
 
 extern "C" {
@@ -10,6 +11,12 @@ extern "C" {
 TOLVAR_API int RunTOLVAR(const char* job, const char* report) {
   return tolvar::run_job(job, report);
 }
+
+TOLVAR_API int TolvarRunEx(const TolvarRunOptions* options, TolvarResult* result) {
+  return tolvar::run_ex(options, result);
+}
+
+TOLVAR_API const char* TolvarCodeMeaning(int code) { return tolvar::code_meaning(code); }
 
 TOLVAR_API int TOLVARver(void) {
   tolvar::show_version_box();

@@ -13,6 +13,7 @@
 #include "formulas/formulas_state.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -313,6 +314,7 @@ void rename_variables(formula* f, int from, int to) {
 
 // Structural implication a => b (no unification).
 bool implies(const formula* a, const formula* b) {
+  stop_point();
   if (a->type == OR) {
     for (const formula* c = a->first_child; c; c = c->next) {
       if (!implies(c, b)) return false;
@@ -347,6 +349,7 @@ bool negation_of(const formula* n, const formula* g) {
 void conflict_check(formula* f) {
   for (formula* a = f->first_child; a; a = a->next) {
     for (formula* b = a->next; b; b = b->next) {
+      stop_point();
       if (negation_of(a, b) || negation_of(b, a)) {
         for (formula* c : take_children(f)) zap_formula(c);
         f->type = f->type == AND ? OR : AND;
@@ -411,6 +414,7 @@ formula* tidy_junction(formula* f) {
 // Distribution of an OR over its first AND child, keeping the position of
 // the distributed conjunct.
 formula* distribute(formula* f) {
+  stop_point();
   f = tidy_junction(f);
   if (f->type != OR) return f;
   std::vector<formula*> v = take_children(f);

@@ -11,6 +11,7 @@
 #include "index/index_state.h"
 #include "base/pools.h"
 #include "terms/terms.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -349,6 +350,7 @@ term* next_from(fpa_tree*& side, int max_id) {
 
 term* next_term(fpa_tree* n, int max_id) {
   if (!n) return nullptr;
+  stop_point();
   switch (n->type) {
     case FPA_LEAF: {
       term_ptr* tp = n->terms;

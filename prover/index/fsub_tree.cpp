@@ -10,6 +10,7 @@
 #include "base/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -161,6 +162,7 @@ term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos)
   }
 
   for (;;) {
+    stop_point();
     // Variable children first: one that matches q becomes a choice point.
     {
       bool matched = false;

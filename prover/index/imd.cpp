@@ -16,6 +16,7 @@
 #include "base/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -147,6 +148,7 @@ term* contract_imd(term* t, imd_tree* root, context* c, int* num, DemodAccept ac
   imd_tree* node = root;
   imd_tree* child = root->first_child;
   for (;;) {
+    stop_point();
     // Match q at the children of node, starting with `child`.
     imd_tree* found = nullptr;
     for (; child && child->type == VARIABLE; child = child->next) {

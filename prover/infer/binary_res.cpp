@@ -14,6 +14,7 @@
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -39,6 +40,7 @@ void binary_resolution(clause* given) {
       if (!r) {  // the job has ended
         break;
       }
+      generation_point();
       stat(CLAUSES_GENERATED)++;
       stat(BINARY_RES_GENERATED)++;
       if (for_hot_list && given->heat_level < 255) r->heat_level = given->heat_level + 1;

@@ -19,6 +19,7 @@
 #include "base/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -191,6 +192,7 @@ void emit_clause(clash_nd* first, context* nuc_subst, term_ptr* carried, clause*
   while (last->next) last = last->next;
   last->next = numbers;
 
+  generation_point();
   stat(CLAUSES_GENERATED)++;
   stat(rule == CLASH_HYPER       ? HYPER_RES_GENERATED
        : rule == CLASH_NEG_HYPER ? NEG_HYPER_RES_GENERATED
@@ -266,6 +268,7 @@ void clash(clash_nd* first, context* nuc_subst, term_ptr* carried, clause* nucle
   clash_nd* n = first;
   bool entering = true;
   for (;;) {
+    stop_point();
     if (entering) {
       enter_node(n, nuc_subst);
       if (job_over()) break;

@@ -11,6 +11,7 @@
 #include "base/timed.h"
 #include "terms/clauses.h"
 #include "unify/unify.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -78,6 +79,7 @@ void all_factors(clause* c, list* l) {
       append_history(f, literal_position(lit1));
       append_history(f, literal_position(lit2));
     }
+    generation_point();
     stat(CLAUSES_GENERATED)++;
     stat(FACTORS_GENERATED)++;
     {

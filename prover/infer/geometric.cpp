@@ -22,6 +22,7 @@
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -82,6 +83,7 @@ void build_gl_result(GeoWalk& w, context* ctx, int depth) {
   replace_at(left->next_arg, w.path, depth, GL_NEW_VAR);
   append_history(r, rule_code(Rule::Gl));
   append_history(r, w.given->id);
+  generation_point();
   stat(CLAUSES_GENERATED)++;
   stat(GL_RULE_GENERATED)++;
   hand_new_clause(r, 0, terms_state().sos);

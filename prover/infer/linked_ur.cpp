@@ -26,6 +26,7 @@
 #include "base/pools.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -603,6 +604,7 @@ link_node* step(Search& s, link_node* n) {
 
   // The tree is complete.
   clause* r = build_result(s);
+  generation_point();
   stat(CLAUSES_GENERATED)++;
   stat(LINKED_UR_RES_GENERATED)++;
   if (s.trace) {

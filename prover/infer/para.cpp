@@ -19,6 +19,7 @@
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -91,6 +92,7 @@ struct ParaRun {
 
   // Counts a paramodulant and hands it over; false when the job has ended.
   bool hand_over(clause* p) {
+    generation_point();
     stat(CLAUSES_GENERATED)++;
     stat(counter)++;
     if (hot && given->heat_level < 255) p->heat_level = static_cast<std::uint8_t>(given->heat_level + 1);

@@ -10,12 +10,30 @@
 #include "base/frame.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
+#include "terms/diagnostics.h"
 
 namespace tolvar {
 
 namespace {
 
+// Whether a literal of the clause term (after its attributes, "|" joined,
+// "-" negated) is a variable, the refusal of term_to_clause that names no
+// position of its own.
+bool has_variable_literal(const term* t) {
+  auto named = [](const term* x, const char* name, int n) {
+    return x->type == COMPLEX && arg_count(x) == n && std::strcmp(symbol_name(x->sym_num), name) == 0;
+  };
+  if (named(t, "#", 2)) t = t->first_arg->arg;
+  if (named(t, "|", 2)) {
+    return has_variable_literal(t->first_arg->arg) ||
+           has_variable_literal(t->first_arg->next_arg->arg);
+  }
+  if (named(t, "-", 1)) t = t->first_arg->arg;
+  return t->type == VARIABLE;
+}
+
 void write_term_error(const char* msg, const term* t) {
+  input_error(msg, t);
   std::FILE* fp = out();
   std::fputs(msg, fp);
   print_term(fp, t);
@@ -105,8 +123,9 @@ ClauseRead sequent_text_to_clause(const std::string& text) {
   } else {
     arrow = find_unquoted(text, pos, "->");
     if (arrow == std::string::npos || (period != std::string::npos && period < arrow)) {
-      std::fputs("\nERROR, arrow not found in sequent:\n", out());
       std::size_t at = period == std::string::npos ? text.size() : period;
+      input_error("arrow not found in sequent", nullptr, &text, static_cast<int>(at));
+      std::fputs("\nERROR, arrow not found in sequent:\n", out());
       show_error_position(out(), text, static_cast<int>(at));
       return {nullptr, 0};
     }
@@ -124,6 +143,7 @@ ClauseRead sequent_text_to_clause(const std::string& text) {
   if (!t) return {nullptr, 0};
   skip_blanks(built, &p);
   if (p >= static_cast<int>(built.size()) || built[p] != '.') {
+    input_error("text after term");
     std::fputs("\nERROR, text after term:\n", out());
     show_error_position(out(), built, p);
     zap_term(t);
@@ -153,6 +173,7 @@ ClauseRead sequent_text_to_clause(const std::string& text) {
       return {nullptr, 0};
     }
   } else {
+    input_error("bad sequent", nullptr, &text, static_cast<int>(pos));
     std::fputs("\nERROR, bad sequent:\n", out());
     show_error_position(out(), text, static_cast<int>(pos));
     zap_term(t);
@@ -182,6 +203,11 @@ ClauseRead read_clause(std::FILE* fp) {
     return {nullptr, 0};
   }
   clause* cl = term_to_clause(t);
+  if (!cl && !job_over()) {
+    input_error(has_variable_literal(t) ? "clause contains variable literal"
+                                        : "bad clause attributes",
+                t);
+  }
   zap_term(t);
   return {cl, cl ? 1 : 0};
 }

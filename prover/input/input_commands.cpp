@@ -20,6 +20,7 @@
 #include "base/job_files.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
+#include "terms/diagnostics.h"
 
 namespace tolvar {
 
@@ -45,6 +46,7 @@ void echo(std::FILE* fp, const term* cmd) {
 
 // An input error: the message, the command and ".\n" in the report.
 void command_error(const char* msg, const term* cmd) {
+  input_error(msg, cmd);
   std::fputs(msg, out());
   echo(out(), cmd);
   stat(INPUT_ERRORS)++;
@@ -96,6 +98,7 @@ void cmd_include(term* cmd, Streams s) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(open_include_file(name.c_str()), std::fclose);
   if (job_over()) return;
   if (!in) {
+    input_error(("cannot open file " + name).c_str());
     std::fprintf(out(), "ERROR, cannot open file %s.\n", name.c_str());
     stat(INPUT_ERRORS)++;
     return;
@@ -104,7 +107,9 @@ void cmd_include(term* cmd, Streams s) {
   st.include_depth++;
   if (flag(ECHO_INCLUDED_FILES)) {
     std::fprintf(s.echo, "------- start included file %s-------\n", name.c_str());
+    enter_source(in.get(), name.c_str());
     read_commands(in.get(), s.echo);
+    leave_source(in.get());
     if (!job_over()) std::fprintf(s.echo, "------- end included file %s-------\n", name.c_str());
   } else {
     // The echo goes to the job's discarding stream.  Where the system has
@@ -117,7 +122,9 @@ void cmd_include(term* cmd, Streams s) {
       scratch.reset(std::tmpfile());
       quiet = scratch ? scratch.get() : s.echo;
     }
+    enter_source(in.get(), name.c_str());
     read_commands(in.get(), quiet);
+    leave_source(in.get());
   }
   st.include_depth--;
 }
@@ -284,6 +291,7 @@ void cmd_weight_list(term* cmd, Streams s) {
       break;
   }
   if (duplicate) {
+    input_error(duplicate);
     std::fputs(duplicate, out());
     stat(INPUT_ERRORS)++;
   }
@@ -427,6 +435,7 @@ void execute_command(term* cmd, Streams s) {
              name == "overbeek_terms" || name == "special_unary") {
     cmd_symbol_list(cmd, s, name);
   } else if (name == "lrpo_lr_status") {
+    input_error("the command lrpo_lr_status no longer exists");
     std::fputs("\nERROR, the command lrpo_lr_status no longer exists.\n", out());
     stat(INPUT_ERRORS)++;
   } else if (name == "op") {

@@ -12,6 +12,7 @@
 #include "base/frame.h"
 #include "terms/io_state.h"
 #include "terms/terms.h"
+#include "terms/diagnostics.h"
 
 namespace tolvar {
 
@@ -52,6 +53,7 @@ namespace {
 bool simple(const term* t) { return t && t->type != COMPLEX; }
 
 void write_error(const char* before, const term* cmd, const char* after) {
+  input_error(after, cmd);
   std::FILE* fp = out();
   std::fputs(before, fp);
   print_term(fp, cmd);
@@ -102,6 +104,7 @@ int set_or_clear_flag(const term* cmd, int value) {
   }
   if (flag(i) == value) {
     std::FILE* fp = out();
+    input_warning(value ? "flag already set:" : "flag already clear:", cmd);
     std::fputs("WARNING: ", fp);
     print_term(fp, cmd);
     std::fputs(value ? " flag already set.\n" : " flag already clear.\n", fp);
@@ -142,6 +145,7 @@ int assign_parm(const term* cmd) {
   }
   if (p.val == v) {
     std::FILE* fp = out();
+    input_warning("parameter already has that value:", cmd);
     std::fputs("WARNING: ", fp);
     print_term(fp, cmd);
     std::fputs(" already has that value.\n", fp);

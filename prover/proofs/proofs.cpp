@@ -18,6 +18,7 @@
 #include "base/frame.h"
 #include "base/stats.h"
 #include "terms/clauses.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -30,6 +31,7 @@ void write_announcement(const char* text, clause* e) {
 }
 
 void report_proof(clause* e) {
+  StopPointsHeld whole_proof;
   if (flag(PRINT_PROOFS)) write_proof(out(), e);
   if (flag(BUILD_PROOF_OBJECT)) build_proof_object(e);
 }

@@ -33,6 +33,7 @@
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -172,6 +173,7 @@ term* in_out(term* t, Pass& p);
 term* in_out_body(term* t, Pass& p) {
   const bool dollar = terms_state().dollar_present;
   for (;;) {
+    stop_point();
     if (t->type == VARIABLE || (t->bits & NORMAL_FORM_MARK) || p.budget <= 0) return t;
     if (t->type == COMPLEX) {
       const int code = dollar ? symbol_eval_code(t->sym_num) : 0;

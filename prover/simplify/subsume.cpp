@@ -15,6 +15,7 @@
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
+#include "base/stop_points.h"
 
 namespace tolvar {
 
@@ -52,6 +53,7 @@ clause* propositional_forward_subsume(clause* t) {
       // Only kept clauses subsume.  While input processing runs, sos still
       // holds the input clauses not processed yet: unnumbered, unsorted,
       // possibly about to be deleted.
+      stop_point();
       if (d->id == 0) continue;
       if (ordered_sub_clause(d, t)) return d;
     }
@@ -140,6 +142,7 @@ bool map_remaining_literals(const literal* from, const literal* skip, clause* t,
   while (dl && (dl == skip || is_answer_literal(dl))) dl = dl->next_lit;
   if (!dl) return true;
   for (literal* tl = t->first_lit; tl; tl = tl->next_lit) {
+    stop_point();
     if (tl->sign != dl->sign) continue;
     trail* pos = *tr;
     if (!match(dl->atom, ctx, tl->atom, tr)) continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "terms/input_state.h"
+#include "terms/source_state.h"
 
 namespace tolvar {
 
@@ -26,6 +27,8 @@ struct IoState {
   // The settings made by the input commands (lists, weight lists, symbol
   // declarations, the float format).
   InputState input;
+  // The reader's position in the files it reads.
+  SourceState source;
 };
 
 // The io part of the job running on this thread.

@@ -11,6 +11,7 @@
 #include "base/frame.h"
 #include "terms/io_state.h"
 #include "terms/terms.h"
+#include "terms/diagnostics.h"
 
 namespace tolvar {
 
@@ -113,6 +114,7 @@ int op_command(term* t) {
   int prec = 0;
   if (a1->type != NAME || !name_to_int(symbol_name(a1->sym_num), &prec) || prec < 1 ||
       prec > 999) {
+    input_error("first argument of op command must be 1..999");
     std::fputs("\nERROR: first argument of op command must be 1..999.\n", fp);
     return 0;
   }
@@ -124,6 +126,7 @@ int op_command(term* t) {
     }
   }
   if (type == 0) {
+    input_error("second argument of op command must be xfx, xfy, yfx, xf, yf, fx, or fy");
     std::fputs(
         "\nERROR: second argument of op command must be xfx, xfy, yfx, xf, yf, fx, or fy.\n",
         fp);
@@ -135,12 +138,14 @@ int op_command(term* t) {
     return 1;
   }
   if (!is_proper_list(a3)) {
+    input_error("third argument of op command must be a name or a list");
     std::fputs("\nERROR: third argument of op command must be a name or a list.\n", fp);
     return 0;
   }
   for (const term* l = a3; l->type == COMPLEX; l = nth_arg(l, 1)) {
     const term* e = nth_arg(l, 0);
     if (e->type != NAME) {
+      input_error("list in op command must be all names");
       std::fputs("\nERROR: list in op command must be all names.\n", fp);
       return 0;
     }

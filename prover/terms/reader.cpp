@@ -16,6 +16,8 @@
 #include "terms/terms_state.h"
 #include "terms/io_state.h"
 #include "terms/terms.h"
+#include "base/stop_points.h"
+#include "terms/diagnostics.h"
 
 namespace tolvar {
 
@@ -32,6 +34,7 @@ bool is_stop_char(int c, int in_list) {
 
 // Writes an error message followed by the error display.
 void read_error(const char* msg, const std::string& b, int pos) {
+  input_error(msg, nullptr, &b, pos);
   std::fputs(msg, out());
   show_error_position(out(), b, pos);
 }
@@ -81,6 +84,7 @@ void read_token(const std::string& b, int* pos, int in_list, Token& tok) {
     // does: a name never holds one.
     while (char_at(b, end) != c && char_at(b, end) > 0) end++;
     if (char_at(b, end) != c) {
+      input_error("quoted name has no end", nullptr, &b, start);
       std::fputs("\nERROR, quoted name has no end; ", out());
       return;
     }
@@ -90,6 +94,7 @@ void read_token(const std::string& b, int* pos, int in_list, Token& tok) {
   }
   const int len = end - start;
   if (len > MAX_NAME) {
+    input_error("name too big", nullptr, &b, start);
     std::fprintf(out(), "\nERROR, name too big, max is %d; ", MAX_NAME);
     return;
   }
@@ -373,6 +378,9 @@ term* quantifier_rule(std::vector<Entry>& entries) {
 }
 
 void write_combine_error(const std::vector<Entry>& entries, const std::string& b, int start) {
+  input_error("the terms/operators of this sequence could not be combined into a single term "
+              "with special operators",
+              nullptr, &b, start);
   std::FILE* fp = out();
   std::fprintf(fp,
                "\nERROR, the %d terms/operators in the following sequence are OK, but they\n"
@@ -463,18 +471,20 @@ int read_buf(std::FILE* fp, std::string& buf) {
   int counted = 0;  // the characters that count against MAX_BUF
   bool started = false;  // a character other than white space was kept
   for (;;) {
-    int c = std::getc(fp);
+    int c = read_char(fp);
     bool uncounted = false;
     if (c == '%' && !quote) {
       // A comment: dropped up to its newline, which is kept.
       do {
-        c = std::getc(fp);
+        c = read_char(fp);
       } while (c != '\n' && c != EOF);
       uncounted = true;
     }
     if (c == EOF) {
       if (quote) {
         std::string msg = "read_buf, quoted string has no end:" + buf.substr(0, 100);
+        note_term_text(buf);
+        input_error("quoted string has no end");
         buf.clear();
         abnormal_end(msg.c_str());
         return 0;
@@ -485,6 +495,8 @@ int read_buf(std::FILE* fp, std::string& buf) {
         buf.clear();
         return 1;
       }
+      note_term_text(buf);
+      input_error("characters after last period");
       std::FILE* o = out();
       std::fputs("\nERROR, characters after last period: ", o);
       std::fwrite(buf.data(), 1, buf.size(), o);
@@ -492,6 +504,7 @@ int read_buf(std::FILE* fp, std::string& buf) {
       buf.clear();
       return 0;
     }
+    if (buf.empty()) note_term_start();
     if (c == '.' && !quote) {
       buf += '.';
       return 1;
@@ -510,6 +523,8 @@ int read_buf(std::FILE* fp, std::string& buf) {
                       "read_buf, input string has more than %d characters, increase MAX_BUF",
                       MAX_BUF);
       }
+      note_term_text(buf);
+      input_error(msg);
       buf.clear();
       abnormal_end(msg);
       return 0;
@@ -595,9 +610,11 @@ term* input_fixups(term* t) {
 }
 
 ReadResult read_next_term(std::FILE* fp) {
+  stop_point();
   std::string buf;
   if (!read_buf(fp, buf)) return {nullptr, 0};
   if (buf.empty()) return {nullptr, 1};
+  note_term_text(buf);
   int pos = 0;
   term* t = parse_term(buf, &pos, 0);
   if (!t) return {nullptr, 0};
