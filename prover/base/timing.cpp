@@ -2,6 +2,9 @@
 
 #include <sys/resource.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -36,6 +39,42 @@ void system_cpu_us(long long* user, long long* sys) {
   *sys = ru.ru_stime.tv_sec * 1000000LL + ru.ru_stime.tv_usec;
 }
 
+// The process's CPU time is read through getrusage, a system call; the
+// search starts and stops clocks hundreds of thousands of times a run, so
+// the CPU time is read at most once per kRereadUs of wall time and
+// advanced by the wall clock (read in user space) in between.  A busy
+// single-threaded search uses CPU time at the rate of wall time, so the
+// estimate is off by at most kRereadUs; it never runs backwards and never
+// passes the next real reading by more than that.
+constexpr long long kRereadUs = 2000;
+
+long long wall_us() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
+}
+
+struct CpuEstimate {
+  long long real_cpu = -1;  // the last real reading
+  long long real_wall = 0;  // wall time of that reading
+  long long given = 0;      // the largest value handed out
+};
+
+long long estimated_cpu_total_us() {
+  thread_local CpuEstimate e;
+  long long wall = wall_us();
+  if (e.real_cpu < 0 || wall - e.real_wall >= kRereadUs || wall < e.real_wall) {
+    long long u, s;
+    system_cpu_us(&u, &s);
+    e.real_cpu = u + s;
+    e.real_wall = wall;
+    e.given = std::max(e.given, e.real_cpu);
+    return e.given;
+  }
+  e.given = std::max(e.given, e.real_cpu + (wall - e.real_wall));
+  return e.given;
+}
+
 const TimeSource kSystemTime = {system_date_text, system_calendar_seconds,
                                 system_monotonic_ms, system_cpu_us};
 
@@ -65,6 +104,7 @@ long long cpu_system_us() {
 }
 
 long long cpu_total_us() {
+  if (!services().time) return estimated_cpu_total_us();
   long long u, s;
   src().cpu_us(&u, &s);
   return u + s;

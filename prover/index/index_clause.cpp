@@ -27,6 +27,13 @@ bool is_unit(const clause* c) {
   return n == 1;
 }
 
+bool over_max_lits(const clause* c) {
+  int n = 0;
+  for (const literal* l = c->first_lit; l; l = l->next_lit)
+    if (!answer_lit(l) && ++n > MAX_LITS) return true;
+  return false;
+}
+
 bool uses_trees(const clause* c) {
   return (flag(FOR_SUB) && !flag(FOR_SUB_FPA)) || (flag(UNIT_DELETION) && is_unit(c));
 }
@@ -150,8 +157,15 @@ void usable_clause(clause* c, bool insert) {
 void index_kept_clause(clause* c) {
   if (!c) return;
   const bool trees = uses_trees(c);
+  if (over_max_lits(c)) index_state().over_max_lits++;
+  const bool unit = is_unit(c);
+  bool lead = true;
   for (literal* l = c->first_lit; l; l = l->next_lit) {
     if (answer_lit(l)) continue;
+    l->atom->bits = static_cast<std::uint8_t>((l->atom->bits & ~(LEAD_ATOM_MARK | UNIT_ATOM_MARK)) |
+                                              (lead ? LEAD_ATOM_MARK : 0) |
+                                              (unit ? UNIT_ATOM_MARK : 0));
+    lead = false;
     if (l->sign) {
       if (!flag(NO_FAPL)) fpa_insert(l->atom, parm(FPA_LITERALS), fpa_idx(FPA_KEPT_POS_LITS));
     } else {
@@ -164,6 +178,7 @@ void index_kept_clause(clause* c) {
 void unindex_kept_clause(clause* c) {
   if (!c) return;
   const bool trees = uses_trees(c);
+  if (over_max_lits(c)) index_state().over_max_lits--;
   for (literal* l = c->first_lit; l; l = l->next_lit) {
     if (answer_lit(l)) continue;
     if (l->sign) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "index/fsub_tree.h"
+#include "index/index_state.h"
 #include "terms/derivation.h"
 #include "terms/writer.h"
 #include "infer/rules.h"
@@ -164,8 +165,11 @@ bool unit_del(clause* cl) {
     clause* unit = nullptr;
     for (term* a = fsub_retrieve(l->atom, ctx, root, &pos); a;
          a = fsub_retrieve(nullptr, ctx, root, &pos)) {
+      // The mark says whether the atom's clause is a unit without a walk
+      // of the clause (most candidates are literals of longer clauses).
+      if (!(a->bits & UNIT_ATOM_MARK)) continue;
       clause* d = atom_literal(a)->cont_cl;
-      if ((passive == nullptr || d->container != passive) && unit_clause(d)) {
+      if (passive == nullptr || d->container != passive) {
         unit = d;
         break;
       }

@@ -5,6 +5,7 @@
 
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
+#include "index/index_state.h"
 #include "terms/derivation.h"
 #include "orderings/lex.h"
 #include "simplify/resolvent.h"
@@ -38,6 +39,12 @@ bool more_literals_than(const clause* c, int n) {
 
 clause* clause_of(const term* atom) { return atom_literal(atom)->cont_cl; }
 
+// Whether a candidate found in the kept-literal indexes is too long for
+// the searches; only walked while some indexed clause is.
+bool too_long(const clause* d) {
+  return index_state().over_max_lits > 0 && more_literals_than(d, MAX_LITS);
+}
+
 clause* propositional_forward_subsume(clause* t) {
   list* lists[] = {terms_state().usable, terms_state().sos};
   for (list* l : lists) {
@@ -58,8 +65,18 @@ clause* propositional_forward_subsume(clause* t) {
 // bindings in ctx) is considered only through its first non-answer
 // literal, and, with factor set, only when it is not longer than t.
 // Returns true when D subsumes t and may be used.
+// A candidate atom that is not its clause's first non-answer literal is
+// never accepted; while no indexed clause is too long (which would end the
+// job when met), such a candidate is passed over without a look at its
+// clause.
+bool skip_candidate(const term* a) {
+  return !(a->bits & LEAD_ATOM_MARK) && index_state().over_max_lits == 0;
+}
+
 bool accept_candidate(clause* d, const literal* cand, clause* t, int t_count, context* ctx) {
-  if (first_non_answer(d) != cand) return false;
+  // The mark, set when d was indexed, says whether cand is d's first
+  // literal that is not an answer.
+  if (!(cand->atom->bits & LEAD_ATOM_MARK)) return false;
   if (flag(FACTOR) && more_literals_than(d, t_count)) return false;
   trail* tr = nullptr;
   bool ok = map_remaining_literals(d->first_lit, cand, t, ctx, &tr);
@@ -80,8 +97,9 @@ clause* forward_by_tree(const literal* l, clause* t, int t_count, context* ctx) 
   fsub_pos* pos = nullptr;
   for (term* a = fsub_retrieve(l->atom, ctx, root, &pos); a;
        a = fsub_retrieve(nullptr, ctx, root, &pos)) {
+    if (skip_candidate(a)) continue;
     clause* d = clause_of(a);
-    if (more_literals_than(d, MAX_LITS)) {
+    if (too_long(d)) {
       cancel_fsub_pos(pos, ctx);
       abnormal_end("forward_subsume, MAX_LITS too small.");
       return nullptr;
@@ -99,8 +117,9 @@ clause* forward_by_fpa(const literal* l, clause* t, int t_count, context* ctx) {
   FpaCursor tree(build_tree(l->atom, MORE_GEN, parm(FPA_LITERALS), idx));
   if (!tree) return nullptr;
   for (term* a = tree.next(); a; a = tree.next()) {
+    if (skip_candidate(a)) continue;
     clause* d = clause_of(a);
-    if (more_literals_than(d, MAX_LITS)) {
+    if (too_long(d)) {
       abnormal_end("forward_subsume, MAX_LITS too small.");
       return nullptr;
     }
