@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "runner/batch.h"
+#include "runner/portfolio.h"
 #include "tptp_front.h"
 #include "tolvar/tolvar.h"
 
@@ -109,8 +110,39 @@ void add_run_options(CLI::App& app, RunSettings& run) {
       ->check(CLI::IsMember({"tstp", "native", "none"}));
   app.add_option("--report", run.tptp.report, "TPTP: also write the full native report to FILE");
   app.add_flag("--quiet", run.tptp.quiet, "TPTP: nothing on standard error but errors");
-  app.add_option("--cores", run.cores, "TPTP: worker processes (only 1 here; see tolvar-portfolio)")
+  app.add_option("--cores", run.cores,
+                 "TPTP: worker processes; above 1 the strategy portfolio of strategies/schedule.txt "
+                 "runs (default 1)")
       ->check(CLI::PositiveNumber);
+}
+
+// This program's own path, for the portfolio's worker processes.
+std::string own_path(const char* argv0) {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) return std::string(buf, static_cast<size_t>(n));
+  return argv0;
+}
+
+// The strategy portfolio over `cores` worker processes, each a run of this
+// program with one strategy (cli/runner/portfolio.h).
+int run_portfolio(const RunSettings& s, const char* argv0) {
+  std::vector<std::string> args{"tolvar", "--cores=" + std::to_string(s.cores),
+                                "--worker=" + own_path(argv0)};
+  auto number = [](double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%g", v);
+    return std::string(b);
+  };
+  if (s.tptp.time_limit > 0) args.push_back("--time-limit=" + number(s.tptp.time_limit));
+  if (s.tptp.cpu_limit > 0) args.push_back("--cpu-limit=" + number(s.tptp.cpu_limit));
+  if (s.tptp.memory_mb > 0) args.push_back("--memory-limit=" + number(s.tptp.memory_mb));
+  if (!s.tptp.proof.empty()) args.push_back("--proof=" + s.tptp.proof);
+  args.push_back(s.job);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return tolvar::runner::portfolio_main(static_cast<int>(args.size()), argv.data());
 }
 
 // The exit status for a job's code: the code itself for the ends of a job
@@ -234,7 +266,15 @@ int main(int argc, char** argv) {
   const bool tptp = settings.format == "tptp" ||
                     (settings.format.empty() && tolvar::cli::looks_like_tptp(settings.job));
   if (tptp) {
-    if (settings.cores != 1) return usage_error("--cores above 1: run tolvar-portfolio");
+    if (settings.cores > 1) {
+      if (settings.tptp.strategy != "auto" || !settings.tptp.options.empty() ||
+          !settings.tptp.report.empty() || !settings.report.empty()) {
+        return usage_error(
+            "--cores above 1 runs the portfolio's own strategies: --strategy, --options and "
+            "--report go with --cores 1 (tolvar-portfolio --report DIR keeps every worker's report)");
+      }
+      return run_portfolio(settings, argv[0]);
+    }
     if (!settings.report.empty()) {
       if (!settings.tptp.report.empty()) return usage_error("two report files given");
       settings.tptp.report = settings.report;

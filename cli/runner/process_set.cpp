@@ -102,6 +102,9 @@ std::string WorkerResult::how_ended() const {
 
 std::string WorkerResult::status() const {
   std::string printed = szs_status(output);
+  // A worker stopped at its deadline answers its stop request with User;
+  // for the run that is the time running out.
+  if (printed == "User" && timed_out) return "Timeout";
   if (!printed.empty()) return printed;
   if (!spawn_error.empty()) return "Error";
   if (timed_out || term_signal == SIGXCPU) return "Timeout";

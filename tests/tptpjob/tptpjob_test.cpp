@@ -322,7 +322,11 @@ TEST(TptpJob, ProofFormsReportAndFormat) {
   CliResult help = run_cli(f, "--help");
   EXPECT_NE(help.out.find("5  Timeout"), std::string::npos);
   EXPECT_NE(help.out.find("--strategy"), std::string::npos);
-  EXPECT_EQ(run_cli(f, "--cores=2 p.p").status, 2);  // the portfolio's business
+  // Above one core the portfolio runs its own strategies.
+  CliResult portfolio = run_cli(f, "--cores=2 p.p");
+  EXPECT_EQ(portfolio.status, 0);
+  EXPECT_NE(portfolio.out.find("% Portfolio: strategy "), std::string::npos) << portfolio.out;
+  EXPECT_EQ(run_cli(f, "--cores=2 --strategy hyper p.p").status, 2);
   CliResult bad = run_cli(f, "--strategy nosuch p.p");
   EXPECT_EQ(bad.out, "% SZS status InputError for p\n");
 }
