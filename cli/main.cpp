@@ -2,105 +2,241 @@
 //
 //   tolvar JOB [REPORT]
 //
-// The report goes to REPORT, or to standard output when it is omitted.  The
-// outcome's code and meaning are written to standard error, and the exit
-// status is the job's code (101..110), 1 when a file cannot be opened, and
-// 0 for the model-finder output.
+// The report goes to REPORT, or streams to standard output while the job
+// runs when REPORT is omitted.  Input errors and warnings are also written
+// to standard error as FILE:LINE:COLUMN: error: MESSAGE.  SIGINT and
+// SIGTERM stop the search: the report ends with the normal end-of-search
+// block and the exit status is 111.  The outcome's code and meaning are
+// written to standard error, and the exit status is the job's code (see
+// exit_status below), 2 for a wrong command line.
+//
+// The program is a CLI11 application.  Options of a run belong in
+// add_run_options and RunSettings; commands of their own (such as a batch
+// of jobs) become CLI11 subcommands added in main next to the run.
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "runner/batch.h"
+#include "tptp_front.h"
 #include "tolvar/tolvar.h"
 
 namespace {
 
-const char* outcome_text(int code) {
+constexpr const char* kVersion = "Tolvar 3.0.4, August 1995";
+
+// ---- stopping on a signal ---------------------------------------------
+
+// Set by the signal handler; the library reads it between given clauses
+// and in its long inner loops.
+volatile sig_atomic_t stop_requested = 0;
+
+extern "C" void request_stop(int) { stop_requested = 1; }
+
+// SIGINT and SIGTERM ask the running job to stop.  The handler is reset to
+// the default once it has run, so a second signal ends the program at
+// once should the job not come to a check point.
+void stop_on_signals() {
+  struct sigaction sa {};
+  sa.sa_handler = request_stop;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART | SA_RESETHAND;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+// ---- the library's callbacks ----------------------------------------
+
+// Writes report text straight to standard output, unbuffered, so a reader
+// of the pipe sees each piece as soon as the library hands it over.
+size_t write_stdout(const char* data, size_t len, void*) {
+  size_t done = 0;
+  while (done < len) {
+    ssize_t n = ::write(STDOUT_FILENO, data + done, len - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+// Input errors and warnings in the form that editors and build tools
+// recognise: FILE:LINE:COLUMN: error: MESSAGE.
+void print_diagnostic(const TolvarDiagnostic* d, void*) {
+  std::fprintf(stderr, "%s:%d:%d: %s: %s\n", d->file ? d->file : "?", d->line, d->column,
+               d->severity == TOLVAR_WARNING ? "warning" : "error",
+               d->message ? d->message : "");
+}
+
+// ---- running a job ----------------------------------------------------
+
+// What the command line asks of one run.  Options of a run (the problem's
+// format, host limits, what the report shows, ...) are fields here, added
+// to the command line in add_run_options and passed on to the request in
+// run().
+struct RunSettings {
+  std::string job;
+  std::string report;  // empty: standard output
+  std::string format;  // tptp, job; empty: by the file's content
+  tolvar::cli::TptpRun tptp;
+  int cores = 1;
+};
+
+void add_run_options(CLI::App& app, RunSettings& run) {
+  app.add_option("JOB", run.job, "the job file, or a TPTP problem (PROBLEM.p)")->type_name("");
+  app.add_option("REPORT", run.report, "the report file (default: standard output)")
+      ->type_name("");
+  app.add_option("--format", run.format, "tptp or job (default: by the file's content)")
+      ->check(CLI::IsMember({"tptp", "job"}));
+  app.add_option("--strategy", run.tptp.strategy,
+                 "TPTP: the built-in strategy: auto, binary, hyper, kb (default auto)");
+  app.add_option("--options", run.tptp.options,
+                 "TPTP: a job file of options applied before the problem");
+  app.add_option("--cpu-limit", run.tptp.cpu_limit, "TPTP: CPU seconds")->check(CLI::NonNegativeNumber);
+  app.add_option("--time-limit", run.tptp.time_limit, "TPTP: wall-clock seconds")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--memory-limit", run.tptp.memory_mb, "TPTP: megabytes of prover memory")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--proof", run.tptp.proof, "TPTP: proof form tstp, native or none (default tstp)")
+      ->check(CLI::IsMember({"tstp", "native", "none"}));
+  app.add_option("--report", run.tptp.report, "TPTP: also write the full native report to FILE");
+  app.add_flag("--quiet", run.tptp.quiet, "TPTP: nothing on standard error but errors");
+  app.add_option("--cores", run.cores, "TPTP: worker processes (only 1 here; see tolvar-portfolio)")
+      ->check(CLI::PositiveNumber);
+}
+
+// The exit status for a job's code: the code itself for the ends of a job
+// (101 to 111), 0 for the model-finder output, 1 when the program could
+// not run the job at all (a file that cannot be opened or written, a
+// refused request).
+int exit_status(int code) {
   switch (code) {
-    case -1: return "the job file cannot be opened";
-    case -2: return "the report file cannot be opened or written";
-    case 101: return "input errors were found";
-    case 102: return "abnormal end";
-    case 103: return "proof(s) found, search stopped by max_proofs";
-    case 104: return "search stopped because sos is empty";
-    case 105: return "search stopped by max_given";
-    case 106: return "search stopped by max_seconds";
-    case 107: return "search stopped by max_gen";
-    case 108: return "search stopped by max_kept";
-    case 109: return "search stopped by max_mem";
-    case 110: return "out of memory";
-    case -10000: return "model-finder input written, no search";
-    default: return "unknown result";
+    case TOLVAR_DP_TRANSFORM: return 0;
+    case TOLVAR_CANNOT_OPEN_JOB:
+    case TOLVAR_CANNOT_WRITE_REPORT:
+    case TOLVAR_BUSY:
+    case TOLVAR_BAD_REQUEST: return 1;
+    default: return code >= 0 && code <= 255 ? code : 1;
   }
 }
 
-void usage(std::FILE* fp) {
-  std::fprintf(fp,
-               "usage: tolvar JOB [REPORT]\n"
-               "Runs the job file JOB and writes the report to REPORT (default: standard output).\n"
-               "  --help     this text\n"
-               "  --version  the prover's version\n");
+int run(const RunSettings& run) {
+  const bool to_stdout = run.report.empty();
+  TolvarRunOptions options = {};
+  options.size = sizeof options;
+  options.job_format = TOLVAR_FORMAT_JOB;
+  options.job_path = run.job.c_str();
+  if (to_stdout) {
+    // The banner names the report "/dev/stdout".
+    options.report_path = "/dev/stdout";
+    options.report_write = write_stdout;
+  } else {
+    options.report_path = run.report.c_str();
+  }
+  options.stop = &stop_requested;
+  options.diagnostic = print_diagnostic;
+
+  stop_on_signals();
+  int code = TolvarRunEx(&options, nullptr);
+
+  if (code == TOLVAR_CANNOT_OPEN_JOB) {
+    std::fprintf(stderr, "tolvar: cannot open job file \"%s\"\n", run.job.c_str());
+  } else if (code == TOLVAR_CANNOT_WRITE_REPORT && to_stdout) {
+    std::fprintf(stderr, "tolvar: cannot write the report to standard output\n");
+  } else if (code == TOLVAR_CANNOT_WRITE_REPORT) {
+    std::fprintf(stderr, "tolvar: cannot write report file \"%s\"\n", run.report.c_str());
+  }
+  std::fprintf(stderr, "tolvar: exit code %d: %s\n", code, TolvarCodeMeaning(code));
+  return exit_status(code);
 }
 
-// Copies a finished report file to standard output.
-void copy_to_stdout(const std::string& path) {
-  std::FILE* fp = std::fopen(path.c_str(), "rb");
-  if (!fp) return;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) std::fwrite(buf, 1, n, stdout);
-  std::fclose(fp);
-  std::fflush(stdout);
+// ---- the command line -------------------------------------------------
+
+constexpr const char* kUsage = "usage: tolvar JOB [REPORT]\n       tolvar [OPTIONS] PROBLEM.p\n";
+
+// Help in the program's own words: the usage line and what the program
+// does, then CLI11's lists of arguments and options.
+class Formatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    if (app->get_parent() != nullptr) return CLI::Formatter::make_usage(app, std::move(name));
+    return std::string(kUsage) + app->get_description() + "\n";
+  }
+  std::string make_description(const CLI::App* app) const override {
+    if (app->get_parent() != nullptr) return CLI::Formatter::make_description(app);
+    return "";
+  }
+};
+
+// A wrong command line: says what is wrong, names the offending argument,
+// and exits with 2.
+int usage_error(const std::string& what) {
+  std::fprintf(stderr, "tolvar: %s\n%stolvar --help shows the options.\n", what.c_str(), kUsage);
+  return 2;
+}
+
+// Arguments that no option or positional took: an unknown option, or one
+// file name too many.
+std::string unexpected_arguments(const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& a : args) {
+    if (!text.empty()) text += "; ";
+    text += (a.size() > 1 && a[0] == '-' ? "unknown option " : "unexpected argument ") + a;
+  }
+  return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "batch") == 0) return tolvar::runner::batch_main(argc - 1, argv + 1);
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    usage(stdout);
+  CLI::App app{"Runs the job file JOB and writes the report to REPORT (default: standard output).",
+               "tolvar"};
+  app.formatter(std::make_shared<Formatter>());
+  app.set_version_flag("--version", kVersion, "the prover's version");
+  app.set_help_flag("--help", "this text");
+
+  // Leftover arguments are reported by name below, before a missing JOB.
+  app.allow_extras();
+
+  RunSettings settings;
+  add_run_options(app, settings);
+  // Commands of their own go here as subcommands with their own settings,
+  // e.g. app.add_subcommand("batch", ...), and are dispatched after the
+  // parse below by checking which subcommand was given.
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    std::fputs(tolvar::cli::szs_exit_table(), stdout);
     return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("Tolvar 3.0.4, August 1995\n");
+  } catch (const CLI::CallForVersion&) {
+    std::printf("%s\n", kVersion);
     return 0;
+  } catch (const CLI::ParseError& e) {
+    return usage_error(e.what());
   }
-  if (argc < 2 || argc > 3 || argv[1][0] == '-') {
-    usage(stderr);
-    return 2;
-  }
-  const char* job = argv[1];
-  std::string report;
-  bool to_stdout = argc == 2;
-  if (to_stdout) {
-    // The library writes a file; it is copied to standard output at the end.
-    char tmpl[] = "/tmp/tolvar-report-XXXXXX";
-    int fd = mkstemp(tmpl);
-    if (fd < 0) {
-      std::perror("tolvar: cannot create a temporary report file");
-      return 1;
+  if (!app.remaining().empty()) return usage_error(unexpected_arguments(app.remaining()));
+  if (settings.job.empty()) return usage_error("no job file given");
+  const bool tptp = settings.format == "tptp" ||
+                    (settings.format.empty() && tolvar::cli::looks_like_tptp(settings.job));
+  if (tptp) {
+    if (!settings.report.empty()) {
+      if (!settings.tptp.report.empty()) return usage_error("two report files given");
+      settings.tptp.report = settings.report;
     }
-    close(fd);
-    report = tmpl;
-  } else {
-    report = argv[2];
+    settings.tptp.problem = settings.job;
+    stop_on_signals();
+    return tolvar::cli::run_tptp(settings.tptp, &stop_requested);
   }
-  int code = RunTOLVAR(job, report.c_str());
-  if (to_stdout) {
-    copy_to_stdout(report);
-    std::remove(report.c_str());
-  }
-  if (code == -1) {
-    std::fprintf(stderr, "tolvar: cannot open job file \"%s\"\n", job);
-  } else if (code == -2) {
-    std::fprintf(stderr, "tolvar: cannot write report file \"%s\"\n", report.c_str());
-  }
-  std::fprintf(stderr, "tolvar: exit code %d: %s\n", code, outcome_text(code));
-  if (code == -1 || code == -2) return 1;
-  if (code == -10000) return 0;
-  if (code >= 0 && code <= 255) return code;
-  return 1;
+  return run(settings);
 }

@@ -94,8 +94,9 @@ TOLVAR_API int RunTOLVAR(const char* job, const char* report);
 /* Which kind of problem the request names. */
 enum TolvarJobFormat {
   TOLVAR_FORMAT_JOB = 0,  /* job_path: a job file in the prover's language */
-  TOLVAR_FORMAT_TPTP = 1  /* tptp_path: a TPTP problem (not yet supported:
-                             TOLVAR_BAD_REQUEST) */
+  TOLVAR_FORMAT_TPTP = 1  /* tptp_path: a TPTP problem (cnf, fof); job_path,
+                             when given, is a job file of options applied
+                             before the problem */
 };
 
 /* Receives the report as it is written, in pieces of any size, on the
@@ -143,7 +144,7 @@ typedef struct TolvarRunOptions {
   /* The job. */
   int job_format;          /* enum TolvarJobFormat */
   const char* job_path;    /* TOLVAR_FORMAT_JOB */
-  const char* tptp_path;   /* TOLVAR_FORMAT_TPTP (reserved) */
+  const char* tptp_path;   /* TOLVAR_FORMAT_TPTP */
 
   /* The report: with report_write set, the report streams through it and
    * report_path, when given, is only the name shown in the report's
@@ -176,6 +177,11 @@ typedef struct TolvarRunOptions {
   double host_cpu_seconds;
   double host_wall_seconds;
   long host_memory_mb;
+
+  /* TOLVAR_FORMAT_TPTP: the built-in strategy by name (NULL: "auto"); an
+   * unknown name makes the request TOLVAR_BAD_REQUEST.  Its commands come
+   * before those of job_path. */
+  const char* strategy;
 } TolvarRunOptions;
 
 /* What a job did. */

@@ -25,6 +25,11 @@ struct RunState {
   int stop_phase = 0;
   HostControls* host = nullptr;
   EndReports end_reports;     // installed by control when the job starts
+  // A TPTP job: the problem file and the built-in strategy's commands,
+  // which the input phase applies before the job file's own commands
+  // (the options); null for a job file.
+  const char* tptp_path = nullptr;
+  const char* strategy_commands = nullptr;
 };
 
 }  // namespace tolvar

@@ -3,6 +3,10 @@
 #include "input/input.h"
 
 #include <cstring>
+#include <memory>
+#include <utility>
+
+#include "frontend/frontend.h"
 
 #include "simplify/demod.h"
 #include "process/hints.h"
@@ -186,6 +190,30 @@ void after_input_steps(IndexProgress& progress) {
   }
 }
 
+// A TPTP job: the strategy's commands, echoed like the job's own.
+void read_tptp_strategy() {
+  const char* commands = run_state().strategy_commands;
+  if (!run_state().tptp_path || !commands) return;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
+      fmemopen(const_cast<char*>(commands), std::strlen(commands), "r"), std::fclose);
+  if (!in) return;
+  read_commands(in.get(), out());
+}
+
+// A TPTP job: the problem's clauses, shown as the lists they went to.
+void read_tptp_problem() {
+  TermsState& ts = terms_state();
+  const long errors_before = stat(INPUT_ERRORS);
+  frontend::load_problem(run_state().tptp_path);
+  if (job_over() || stat(INPUT_ERRORS) != errors_before) return;
+  for (auto [name, l] : {std::pair{"usable", ts.usable}, std::pair{"sos", ts.sos}}) {
+    if (!l->first_cl) continue;
+    std::fprintf(out(), "list(%s).\n", name);
+    for (clause* c = l->first_cl; c; c = c->next_cl) print_clause(out(), c);
+    std::fprintf(out(), "end_of_list.\n");
+  }
+}
+
 }  // namespace
 
 void read_and_process_input() {
@@ -198,7 +226,9 @@ void read_and_process_input() {
   IndexProgress progress;
   {
     Timed input_clock(CLOCK_INPUT);
-    read_commands(run_state().in, out());
+    read_tptp_strategy();
+    if (!job_over()) read_commands(run_state().in, out());
+    if (!job_over() && run_state().tptp_path) read_tptp_problem();
   }
   // Every file the job reads is open by now: the report may be written.
   job_input_read();

@@ -16,6 +16,7 @@
 #include "control/job.h"
 #include "control/run_job.h"
 #include "base/stop_points.h"
+#include "frontend/frontend.h"
 
 namespace tolvar {
 
@@ -133,7 +134,16 @@ int run_ex(const TolvarRunOptions* options, TolvarResult* result) {
   }
   std::memcpy(&o, options, std::min(options->size, sizeof o));
   const bool has_report = o.report_write || (o.report_path && *o.report_path);
-  if (o.job_format != TOLVAR_FORMAT_JOB || !o.job_path || !has_report ||
+  const bool tptp = o.job_format == TOLVAR_FORMAT_TPTP;
+  const frontend::Strategy* strategy = nullptr;
+  if (tptp) {
+    strategy = frontend::find_strategy(o.strategy ? o.strategy : "auto");
+    if (!strategy || !o.tptp_path || !*o.tptp_path || !has_report) {
+      fill_result(result, EXIT_BAD_REQUEST, none, 0);
+      return EXIT_BAD_REQUEST;
+    }
+  }
+  if ((o.job_format != TOLVAR_FORMAT_JOB && !tptp) || (!o.job_path && !tptp) || !has_report ||
       o.progress_interval_ms < 0 || o.host_cpu_seconds < 0 || o.host_wall_seconds < 0 ||
       o.host_memory_mb < 0) {
     fill_result(result, EXIT_BAD_REQUEST, none, 0);
@@ -147,7 +157,22 @@ int run_ex(const TolvarRunOptions* options, TolvarResult* result) {
   ReportSink sink{o.report_write, o.report_user};
   std::FILE* in = nullptr;
   std::FILE* fp = nullptr;
-  if (o.report_write) {
+  // A TPTP job without options reads an empty job; its report file is
+  // written as given.
+  static char empty_job[] = "\n";
+  bool own_report = false;
+  if (tptp && !o.job_path) {
+    in = fmemopen(empty_job, 1, "r");
+    fp = o.report_write ? open_sink(&sink) : std::fopen(o.report_path, "w");
+    own_report = !o.report_write;
+    if (!in || !fp) {
+      if (in) std::fclose(in);
+      if (fp) std::fclose(fp);
+      const int code = in ? EXIT_CANNOT_OPEN_OUTPUT : EXIT_CANNOT_OPEN_INPUT;
+      fill_result(result, code, none, 0);
+      return code;
+    }
+  } else if (o.report_write) {
     in = open_job_file(o.job_path);
     if (!in) {
       fill_result(result, EXIT_CANNOT_OPEN_INPUT, none, 0);
@@ -186,9 +211,15 @@ int run_ex(const TolvarRunOptions* options, TolvarResult* result) {
   host.cpu_start_ns = thread_cpu_ns();
 
   const char* shown = o.report_path ? o.report_path : "";
-  int code = run_job_on(in, fp, o.report_write ? nullptr : &files, o.job_path, shown, &host);
+  TptpJob tj{tptp ? o.tptp_path : nullptr, strategy ? strategy->commands : nullptr};
+  int code = run_job_on(in, fp, o.report_write ? nullptr : &files, tptp ? o.tptp_path : o.job_path,
+                        shown, &host, tj);
   const double cpu = static_cast<double>(thread_cpu_ns() - host.cpu_start_ns) / 1e9;
-  if (o.report_write) {
+  if (own_report) {
+    std::fclose(in);
+    const bool write_failed = std::ferror(fp) != 0;
+    if (std::fclose(fp) != 0 || write_failed) code = EXIT_CANNOT_OPEN_OUTPUT;
+  } else if (o.report_write) {
     std::fclose(in);
     const bool write_failed = std::ferror(fp) != 0;
     const bool close_failed = std::fclose(fp) != 0;

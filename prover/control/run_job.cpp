@@ -135,7 +135,7 @@ void free_all_mem() {
 }
 
 int run_job_on(std::FILE* in, std::FILE* fp, JobFiles* files, const char* job_path,
-               const char* report_path, HostControls* host) {
+               const char* report_path, HostControls* host, TptpJob tptp) {
   int result = 0;
   CLocaleScope c_locale;
   JobScope scope;
@@ -145,6 +145,8 @@ int run_job_on(std::FILE* in, std::FILE* fp, JobFiles* files, const char* job_pa
   j.run.files = files;
   j.run.exit_code = 0;
   j.run.host = host;
+  j.run.tptp_path = tptp.path;
+  j.run.strategy_commands = tptp.strategy_commands;
   bool unwound = false;
   try {
     result = search(job_path, report_path);

@@ -13,8 +13,13 @@ class JobFiles;
 // when they were opened by JobFiles (null for a report that goes to a
 // host's callback); `host` holds the extras of a TolvarRunEx request or is
 // null.  Must not be called while a job runs on this thread.
+// A TPTP job's problem and strategy commands (both null for a job file).
+struct TptpJob {
+  const char* path = nullptr;
+  const char* strategy_commands = nullptr;
+};
 int run_job_on(std::FILE* in, std::FILE* out, JobFiles* files, const char* job_path,
-               const char* report_path, HostControls* host);
+               const char* report_path, HostControls* host, TptpJob tptp = {});
 
 // Parts of the frame, used by run_job and by the tests.
 void print_banner(const char* job_path, const char* report_path);

@@ -728,8 +728,7 @@ list* clausify_formula_list(formula_ptr* fl) {
         append_history(c, parent);
       }
     }
-    append_list(result, l);
-    free_list(l);
+    append_list(result, l);  // releases l's header
   }
   return result;
 }

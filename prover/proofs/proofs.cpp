@@ -1,6 +1,8 @@
 // Proof detection and the proof report.
 #include "proofs/proofs.h"
 
+#include "frontend/frontend.h"
+
 #include <algorithm>
 #include <climits>
 #include <iterator>
@@ -64,6 +66,10 @@ void write_proof(std::FILE* fp, clause* e) {
     }
   }
   std::fprintf(fp, "\n------------ end of proof -------------\n\n");
+  if (run_state().tptp_path) {
+    frontend::write_tstp_proof(fp, e);
+    std::fputc('\n', fp);
+  }
   std::fflush(fp);
   free_proof_lists(clauses, levels);
 }

@@ -2,10 +2,13 @@
 // operations, applied to the clause texts of a report.
 #include "proofs/proof_checker.h"
 
+#include "tptp/tptp.h"
+
 #include <cctype>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace tolvar::testing {
@@ -560,6 +563,22 @@ bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, boo
       i = 4;
     }
     cands = factors(c, p1, p2);
+  } else if (rule == "hyper" || rule == "neg_hyper" || rule == "ur") {
+    // One clash of the first parent with each of the others in turn: the
+    // resolvents of any literals, in any order, hold every clash result.
+    Clause first;
+    if (h.size() < 3 || !clause_of(h[1].number, &first)) return false;
+    cands = {first};
+    for (i = 2; i < h.size() && h[i].word.empty(); i++) {
+      Clause s;
+      if (!clause_of(h[i].number, &s)) return false;
+      std::vector<Clause> next;
+      for (const Clause& c : cands) {
+        for (Clause& r : resolvents(c, 0, s, 0, synthesis)) next.push_back(std::move(r));
+        if (next.size() > 20000) break;
+      }
+      cands = std::move(next);
+    }
   } else if (rule == "copy") {
     Clause c;
     if (h.size() < 2 || !clause_of(h[1].number, &c)) return false;
@@ -650,6 +669,281 @@ ProofCheck check_report_proofs(const std::string& job_text, const std::string& r
       }
     }
   }
+  return result;
+}
+
+}  // namespace tolvar::testing
+
+// ---- TSTP proofs ----
+
+namespace tolvar::testing {
+
+namespace {
+
+Term from_tptp(const tptp::Term& t) {
+  Term r;
+  r.name = t.kind == tptp::Term::Kind::DistinctObject ? "\"" + t.name + "\"" : t.name;
+  r.var = t.kind == tptp::Term::Kind::Variable;
+  for (const tptp::Term& a : t.args) r.args.push_back(from_tptp(a));
+  return r;
+}
+
+// The literals of a cnf formula; false literals ($false) are left out.
+bool clause_from_tptp(const tptp::Formula& f, Clause* out) {
+  using K = tptp::Formula::Kind;
+  for (const tptp::Formula* l : tptp::clause_literals(f)) {
+    Lit lit;
+    const tptp::Formula* a = l;
+    if (a->kind == K::Not) {
+      lit.sign = false;
+      a = &a->children[0];
+    }
+    if (a->kind == K::False && lit.sign) continue;
+    if (a->kind == K::True || a->kind == K::False) return false;
+    if (a->kind == K::NotEqual) lit.sign = !lit.sign;
+    if (a->kind == K::Equal || a->kind == K::NotEqual) {
+      lit.atom = Term{"=", false, {from_tptp(a->args[0]), from_tptp(a->args[1])}};
+    } else {
+      lit.atom.name = a->name;
+      for (const tptp::Term& t : a->args) lit.atom.args.push_back(from_tptp(t));
+    }
+    out->push_back(lit);
+  }
+  return true;
+}
+
+// A source record: inference(RULE, [...], [PARENTS]) nested, or
+// file('PATH', NAME).
+struct Source {
+  bool file = false;
+  std::string name;  // file: the formula's name
+  // inference: the rules innermost first, each with its own parents (the
+  // inner inference counts as no parent).
+  std::vector<std::pair<std::string, std::vector<std::string>>> steps;
+};
+
+class SourceReader {
+ public:
+  explicit SourceReader(const std::string& s) : s_(s) {}
+  bool read(Source* src) {
+    skip();
+    std::string w = word();
+    if (w == "file") {
+      if (!eat('(') || !quoted() || !eat(',')) return false;
+      skip();
+      src->file = true;
+      src->name = name();
+      return eat(')');
+    }
+    if (w == "inference") return inference(src);
+    return false;
+  }
+
+ private:
+  bool inference(Source* src) {
+    if (!eat('(')) return false;
+    skip();
+    std::string rule = word();
+    if (rule.empty() || !eat(',')) return false;
+    if (!skip_list() || !eat(',') || !eat('[')) return false;
+    std::vector<std::string> parents;
+    skip();
+    if (at() != ']') {
+      for (;;) {
+        skip();
+        size_t save = p_;
+        if (word() == "inference") {
+          if (!inference(src)) return false;
+        } else {
+          p_ = save;
+          std::string n = name();
+          if (n.empty()) return false;
+          parents.push_back(n);
+        }
+        skip();
+        if (at() == ',') { p_++; continue; }
+        break;
+      }
+    }
+    if (!eat(']') || !eat(')')) return false;
+    src->steps.push_back({rule, parents});
+    return true;
+  }
+  char at() const { return p_ < s_.size() ? s_[p_] : '\0'; }
+  void skip() {
+    while (std::isspace(static_cast<unsigned char>(at()))) p_++;
+  }
+  bool eat(char c) {
+    skip();
+    if (at() != c) return false;
+    p_++;
+    return true;
+  }
+  std::string word() {
+    size_t b = p_;
+    while (std::isalnum(static_cast<unsigned char>(at())) || at() == '_') p_++;
+    return s_.substr(b, p_ - b);
+  }
+  bool quoted() {
+    skip();
+    if (at() != '\'') return false;
+    for (p_++; p_ < s_.size() && s_[p_] != '\''; p_++) {
+      if (s_[p_] == '\\') p_++;
+    }
+    return eat('\'');
+  }
+  std::string name() {
+    skip();
+    if (at() != '\'') return word();
+    std::string n;
+    for (p_++; p_ < s_.size() && s_[p_] != '\''; p_++) {
+      if (s_[p_] == '\\') p_++;
+      if (p_ < s_.size()) n += s_[p_];
+    }
+    p_++;
+    return n;
+  }
+  // A bracketed list with anything inside (the useful info).
+  bool skip_list() {
+    if (!eat('[')) return false;
+    int depth = 1;
+    while (p_ < s_.size() && depth > 0) {
+      if (s_[p_] == '[') depth++;
+      if (s_[p_] == ']') depth--;
+      p_++;
+    }
+    return depth == 0;
+  }
+  const std::string& s_;
+  size_t p_ = 0;
+};
+
+}  // namespace
+
+TstpCheck check_tstp_proof(const std::string& problem_path, const std::string& output) {
+  TstpCheck result;
+  const std::string begin = "% SZS output start CNFRefutation";
+  const std::string end = "% SZS output end CNFRefutation";
+  size_t a = output.find(begin), b = output.find(end);
+  if (a == std::string::npos || b == std::string::npos || b < a) {
+    result.errors.push_back("no CNFRefutation block");
+    return result;
+  }
+  a = output.find('\n', a);
+  const std::string block = output.substr(a + 1, b - a - 1);
+  tptp::ReadResult proof = tptp::read_problem_text(block, "proof");
+  if (!proof.ok()) {
+    result.errors.push_back("the proof does not read: " + proof.error.describe());
+    return result;
+  }
+  tptp::ReadResult problem = tptp::read_problem_file(problem_path);
+  if (!problem.ok()) {
+    result.errors.push_back("the problem does not read: " + problem.error.describe());
+    return result;
+  }
+  std::map<std::string, const tptp::AnnotatedFormula*> given;
+  for (const tptp::AnnotatedFormula& f : problem.problem.formulas) given[f.name] = &f;
+
+  std::map<int, Clause> known;
+  std::map<std::string, int> ids;  // proof line name -> number
+  std::set<std::string> seen;
+  int next_id = 1;
+  bool last_false = false;
+  for (const tptp::AnnotatedFormula& f : proof.problem.formulas) {
+    const std::string line = tptp::to_tptp(f);
+    Source src;
+    std::string ann = f.annotations;
+    if (size_t comma = ann.find(','); !ann.empty() && ann[0] == ',') ann = ann.substr(comma + 1);
+    if (!SourceReader(ann).read(&src)) {
+      result.errors.push_back("bad source: " + line);
+      continue;
+    }
+    for (const auto& st : src.steps) {
+      for (const std::string& p : st.second) {
+        if (!seen.count(p)) result.errors.push_back("parent " + p + " not earlier: " + line);
+      }
+    }
+    seen.insert(f.name);
+    last_false = false;
+    if (f.language == tptp::Language::Fof) {
+      if (src.file) {
+        auto it = given.find(src.name);
+        if (it == given.end() || !(it->second->formula == f.formula))
+          result.errors.push_back("not the problem's formula " + src.name + ": " + line);
+      } else if (src.steps.size() == 1 && src.steps[0].first == "negate_conjecture") {
+        std::vector<tptp::Formula> conj;
+        for (const std::string& p : src.steps[0].second) {
+          auto it = given.find(p);
+          if (it == given.end() || it->second->role != tptp::Role::Conjecture) {
+            result.errors.push_back("not a conjecture: " + p);
+            continue;
+          }
+          const tptp::Formula& c = it->second->formula;
+          conj.push_back(it->second->language == tptp::Language::Cnf
+                             ? tptp::Formula::quantified(tptp::Formula::Kind::Forall,
+                                                         tptp::free_variables(c), c)
+                             : c);
+        }
+        if (conj.empty() || !(tptp::negate_conjunction(conj) == f.formula))
+          result.errors.push_back("not the negated conjectures: " + line);
+      } else {
+        result.errors.push_back("unknown formula step: " + line);
+      }
+      continue;
+    }
+    Clause c;
+    if (!clause_from_tptp(f.formula, &c)) {
+      result.errors.push_back("not a clause: " + line);
+      continue;
+    }
+    const int id = next_id++;
+    ids[f.name] = id;
+    known[id] = c;
+    last_false = c.empty();
+    Clause derived = merge_duplicates(c);
+    if (src.file) {
+      auto it = given.find(src.name);
+      Clause original;
+      if (it == given.end() || it->second->language != tptp::Language::Cnf ||
+          !clause_from_tptp(it->second->formula, &original) ||
+          !variant(merge_duplicates(original), derived))
+        result.errors.push_back("not the problem's clause " + src.name + ": " + line);
+      continue;
+    }
+    if (src.steps.size() == 1 && src.steps[0].first == "clausify") {
+      result.unchecked.push_back("clausify: " + line);
+      continue;
+    }
+    // The history in the report's notation: rule, parents, rule, ...
+    std::string history;
+    bool named = true;
+    for (const auto& st : src.steps) {
+      history += (history.empty() ? "" : ",") + st.first;
+      for (const std::string& p : st.second) {
+        auto it = ids.find(p);
+        if (it == ids.end()) { named = false; break; }
+        history += "," + std::to_string(it->second);
+      }
+    }
+    if (!named) {
+      result.errors.push_back("a parent is no clause: " + line);
+      continue;
+    }
+    result.steps++;
+    ProofLine pl{id, history, c};
+    std::vector<Clause> cands;
+    std::string why;
+    bool unknown = false;
+    if (!candidates_for(pl, known, false, &cands, &why, &unknown)) {
+      (unknown ? result.unchecked : result.errors).push_back(why + ": " + line);
+      continue;
+    }
+    bool ok = false;
+    for (const Clause& k : cands) ok = ok || variant(merge_duplicates(k), derived);
+    if (!ok) result.errors.push_back("does not follow: " + line);
+  }
+  result.refutation = last_false;
+  if (!last_false) result.errors.push_back("the proof does not end with $false");
   return result;
 }
 

@@ -30,4 +30,21 @@ struct ProofCheck {
 // `job_text` supplies the input clauses and the flag prog_synthesis.
 ProofCheck check_report_proofs(const std::string& job_text, const std::string& report);
 
+// A TSTP proof (the lines between "% SZS output start" and "% SZS output
+// end" of `output`) of the TPTP problem at `problem_path`.  Every line must
+// parse; an input clause (source file(PATH, NAME)) must be a variant of
+// the problem's cnf formula NAME, an input formula must be the problem's
+// fof formula NAME, a negated conjecture must negate the conjectures it
+// cites, every cited parent must stand earlier, the derived clauses are
+// recomputed as check_report_proofs does (plus hyperresolution), and the
+// last clause must be $false.  Clausification steps are only followed
+// (their parents exist), not recomputed: they count as unchecked.
+struct TstpCheck {
+  int steps = 0;  // derived clauses recomputed
+  std::vector<std::string> errors;
+  std::vector<std::string> unchecked;
+  bool refutation = false;  // the proof ends with $false
+};
+TstpCheck check_tstp_proof(const std::string& problem_path, const std::string& output);
+
 }  // namespace tolvar::testing

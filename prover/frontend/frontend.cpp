@@ -1,0 +1,376 @@
+// Loading a TPTP problem into the job's lists.
+#include "frontend/frontend.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "base/exit.h"
+#include "base/frame.h"
+#include "base/stats.h"
+#include "base/timed.h"
+#include "formulas/formulas.h"
+#include "formulas/formulas_state.h"
+#include "terms/clauses.h"
+#include "terms/diagnostics.h"
+#include "terms/terms.h"
+#include "terms/terms_state.h"
+#include "terms/writer.h"
+#include "tptp/tptp.h"
+
+namespace tolvar::frontend {
+
+namespace {
+
+// What the loader knows of the running job's problem.  A job runs on one
+// thread and every job starts with load_problem, which resets it.
+struct FrontendState {
+  std::map<int, std::string> tptp_names;  // mapped symbols only
+  bool conjecture = false;
+  std::string path;
+  // The hidden clause that stands for each fof formula (and for the
+  // negated conjectures), with the TSTP line that shows it.
+  std::map<int, std::string> formula_lines;
+  std::map<std::string, std::string> cnf_roles;  // quoted name -> role as written
+};
+
+thread_local FrontendState state;
+
+bool starts_like_equality(const std::string& n) {
+  return n.size() >= 2 && (n.compare(0, 2, "eq") == 0 || n.compare(0, 2, "EQ") == 0 ||
+                           n.compare(0, 2, "Eq") == 0);
+}
+
+bool is_lower_word(const std::string& n) {
+  if (n.empty() || !(n[0] >= 'a' && n[0] <= 'z')) return false;
+  for (char c : n) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+      return false;
+  }
+  return true;
+}
+
+// Words of the job language that its reader or writer treats as more than
+// a name.
+bool is_native_word(const std::string& n) {
+  static const char* const words[] = {"all", "exists", "mod", "end_of_list", "list",
+                                      "formula_list", "TRUE", "FALSE", "label"};
+  for (const char* w : words) {
+    if (n == w) return true;
+  }
+  return false;
+}
+
+std::string quoted(const std::string& n) {
+  std::string q = "'";
+  for (char c : n) {
+    if (c == '\'' || c == '\\') q += '\\';
+    q += c;
+  }
+  return q + "'";
+}
+
+int symbol_for(const std::string& tptp, int arity) {
+  const std::string internal = internal_name(tptp, arity);
+  const int sym = symbol_number(internal.c_str(), arity);
+  if (internal != tptp) state.tptp_names[sym] = tptp;
+  return sym;
+}
+
+term* build_term(const tptp::Term& t) {
+  using K = tptp::Term::Kind;
+  if (t.kind == K::Variable) return make_name_term(symbol_number(t.name.c_str(), 0));
+  if (t.kind == K::DistinctObject) return make_name_term(symbol_for('"' + t.name + '"', 0));
+  const int n = static_cast<int>(t.args.size());
+  if (n == 0) return make_name_term(symbol_for(t.name, 0));
+  term* c = make_complex_term(symbol_for(t.name, n), n);
+  rel* r = c->first_arg;
+  for (const tptp::Term& a : t.args) {
+    r->arg = build_term(a);
+    r = r->next_arg;
+  }
+  return c;
+}
+
+term* build_atom(const tptp::Formula& f) {
+  using K = tptp::Formula::Kind;
+  if (f.kind == K::Equal || f.kind == K::NotEqual) {
+    term* e = make_complex_term(symbol_number("=", 2), 2);
+    e->first_arg->arg = build_term(f.args[0]);
+    e->first_arg->next_arg->arg = build_term(f.args[1]);
+    return e;
+  }
+  const int n = static_cast<int>(f.args.size());
+  if (n == 0) return make_name_term(symbol_for(f.name, 0));
+  term* c = make_complex_term(symbol_for(f.name, n), n);
+  rel* r = c->first_arg;
+  for (const tptp::Term& a : f.args) {
+    r->arg = build_term(a);
+    r = r->next_arg;
+  }
+  return c;
+}
+
+term* pair(const char* op, term* a, term* b) {
+  term* t = make_complex_term(symbol_number(op, 2), 2);
+  t->first_arg->arg = a;
+  t->first_arg->next_arg->arg = b;
+  return t;
+}
+
+term* negated(term* a) {
+  term* t = make_complex_term(symbol_number("-", 1), 1);
+  t->first_arg->arg = a;
+  return t;
+}
+
+formula* node(int type, std::vector<formula*> children = {}) {
+  formula* f = get_formula();
+  f->type = type;
+  f->quant_type = 0;
+  f->atom = nullptr;
+  f->next = nullptr;
+  f->first_child = nullptr;
+  formula** link = &f->first_child;
+  for (formula* c : children) {
+    *link = c;
+    link = &c->next;
+  }
+  return f;
+}
+
+formula* build_formula(const tptp::Formula& f) {
+  using K = tptp::Formula::Kind;
+  auto kids = [&]() {
+    std::vector<formula*> v;
+    for (const tptp::Formula& c : f.children) v.push_back(build_formula(c));
+    return v;
+  };
+  switch (f.kind) {
+    case K::True: return node(AND);
+    case K::False: return node(OR);
+    case K::Atom:
+    case K::Equal: {
+      formula* a = node(ATOM);
+      a->atom = build_atom(f);
+      return a;
+    }
+    case K::NotEqual: {
+      formula* a = node(ATOM);
+      a->atom = build_atom(f);
+      return node(NOT, {a});
+    }
+    case K::Not: return node(NOT, kids());
+    case K::And: return node(AND, kids());
+    case K::Or: return node(OR, kids());
+    case K::Implies: return node(IMP, kids());
+    case K::ImpliedBy: {
+      std::vector<formula*> v = kids();
+      return node(IMP, {v[1], v[0]});
+    }
+    case K::Iff: return node(IFF, kids());
+    case K::Xor: return node(NOT, {node(IFF, kids())});
+    case K::Nor: return node(NOT, {node(OR, kids())});
+    case K::Nand: return node(NOT, {node(AND, kids())});
+    case K::Forall:
+    case K::Exists: {
+      formula* body = build_formula(f.children[0]);
+      for (auto it = f.variables.rbegin(); it != f.variables.rend(); ++it) {
+        formula* q = node(QUANT, {body});
+        q->quant_type = f.kind == K::Forall ? ALL_QUANT : EXISTS_QUANT;
+        q->atom = make_name_term(symbol_number(it->c_str(), 0));
+        body = q;
+      }
+      return body;
+    }
+  }
+  return node(AND);
+}
+
+// The label attribute term label(NAME) for a clause of formula `name`.
+term* label_term(const std::string& name) {
+  term* l = make_complex_term(symbol_number("label", 1), 1);
+  l->first_arg->arg = make_name_term(symbol_number(tptp::quote_name(name).c_str(), 0));
+  return l;
+}
+
+void count_error(const std::string& message) {
+  input_error(message.c_str());
+  std::fprintf(out(), "ERROR, %s\n", message.c_str());
+  stat(INPUT_ERRORS)++;
+}
+
+// A clause from the literals of a cnf clause; null for a tautology ($true
+// or ~$false among them).  $false literals are dropped.
+clause* clause_of(const tptp::Formula& cnf, const std::string& name, int& errors) {
+  using K = tptp::Formula::Kind;
+  term* disj = nullptr;
+  std::vector<term*> lits;
+  for (const tptp::Formula* l : tptp::clause_literals(cnf)) {
+    bool sign = true;
+    const tptp::Formula* a = l;
+    if (a->kind == K::Not) {
+      sign = false;
+      a = &a->children[0];
+    }
+    if (a->kind == K::True || a->kind == K::False) {
+      if ((a->kind == K::True) == sign) {
+        for (term* t : lits) zap_term(t);
+        return nullptr;
+      }
+      continue;
+    }
+    if (a->kind == K::NotEqual) sign = !sign;
+    term* t = build_atom(*a);
+    lits.push_back(sign ? t : negated(t));
+  }
+  if (lits.empty()) {
+    // The empty clause: the native language writes it as $F.
+    lits.push_back(make_name_term(symbol_number("$F", 0)));
+  }
+  for (auto it = lits.rbegin(); it != lits.rend(); ++it) disj = disj ? pair("|", *it, disj) : *it;
+  term* t = pair("#", disj, label_term(name));
+  if (!assign_variable_numbers(t)) {
+    count_error("clause " + name + " has too many variables");
+    errors++;
+    zap_term(t);
+    return nullptr;
+  }
+  clause* c = term_to_clause(t);
+  zap_term(t);
+  if (!c) {
+    count_error("clause " + name + " cannot be built");
+    errors++;
+  }
+  return c;
+}
+
+void add_clauses_of_formula(formula* f, const std::string& name, list* target,
+                            const std::string& line) {
+  formula_ptr* p = get_formula_ptr();
+  p->f = f;
+  p->next = nullptr;
+  list* l;
+  {
+    Timed clausify_clock(CLOCK_CLAUSIFY);
+    l = clausify_formula_list(p);
+  }
+  cl_attribute label{};
+  label.value.s = symbol_name(symbol_number(tptp::quote_name(name).c_str(), 0));
+  for (clause* c = l->first_cl; c; c = c->next_cl) set_attribute(c, 7, label);
+  if (clause_ptr* h = formulas_state().hidden) state.formula_lines[h->cl->id] = line;
+  append_list(target, l);  // takes l's header too
+}
+
+}  // namespace
+
+std::string file_source(const std::string& name) {
+  std::string q = "'";
+  for (char c : state.path) {
+    if (c == '\'' || c == '\\') q += '\\';
+    q += c;
+  }
+  return q + "', " + tptp::quote_name(name);
+}
+
+const std::string* formula_line(int hidden_id) {
+  auto it = state.formula_lines.find(hidden_id);
+  return it == state.formula_lines.end() ? nullptr : &it->second;
+}
+
+std::string input_role(const std::string& label) {
+  auto it = state.cnf_roles.find(label);
+  return it == state.cnf_roles.end() ? "axiom" : it->second;
+}
+
+std::string problem_name() {
+  std::string n = state.path;
+  if (size_t slash = n.rfind('/'); slash != std::string::npos) n = n.substr(slash + 1);
+  if (n.size() > 2 && n.compare(n.size() - 2, 2, ".p") == 0) n.resize(n.size() - 2);
+  return n;
+}
+
+std::string internal_name(const std::string& tptp, int arity) {
+  if (tptp.empty()) return quoted(tptp);
+  if (tptp[0] == '"') return tptp;  // distinct object
+  const bool digits = tptp.find_first_not_of("0123456789") == std::string::npos;
+  if (digits && arity == 0) return tptp;
+  if (!is_lower_word(tptp) || is_native_word(tptp) || starts_like_equality(tptp)) return quoted(tptp);
+  return tptp;
+}
+
+std::string tptp_name(int sym_num) {
+  auto it = state.tptp_names.find(sym_num);
+  if (it != state.tptp_names.end()) return it->second;
+  return symbol_name(sym_num);
+}
+
+bool had_conjecture() { return state.conjecture; }
+
+int load_problem(const char* path) {
+  state = FrontendState{};
+  state.path = path;
+  tptp::ReadResult r = tptp::read_problem_file(path);
+  if (!r.ok()) {
+    count_error(r.error.describe());
+    return 1;
+  }
+  // TPTP variables are the capitalised names; each clause of a formula
+  // names the formula as its parent.
+  flag(PROLOG_STYLE_VARIABLES) = 1;
+  flag(FORMULA_HISTORY) = 1;
+  TermsState& ts = terms_state();
+  const tptp::Problem& p = r.problem;
+  state.conjecture = p.has_conjecture;
+  bool any_conjecture = p.has_conjecture;
+  for (const tptp::AnnotatedFormula& af : p.formulas) {
+    if (af.role == tptp::Role::NegatedConjecture) any_conjecture = true;
+  }
+  int errors = 0;
+  // The automatic mode takes every clause in usable and sorts them itself.
+  list* axioms = any_conjecture || flag(AUTO) ? ts.usable : ts.sos;
+  list* goals = flag(AUTO) ? ts.usable : ts.sos;
+  for (const tptp::AnnotatedFormula& af : p.formulas) {
+    if (af.role == tptp::Role::Conjecture) continue;
+    list* target = af.role == tptp::Role::NegatedConjecture ? goals : axioms;
+    if (af.language == tptp::Language::Cnf) {
+      state.cnf_roles[tptp::quote_name(af.name)] = af.role_name;
+      if (clause* c = clause_of(af.formula, af.name, errors)) append_clause(target, c);
+    } else {
+      add_clauses_of_formula(build_formula(af.formula), af.name, target,
+                             "fof(" + tptp::quote_name(af.name) + ", " + af.role_name + ", " +
+                                 tptp::to_tptp(af.formula) + ", file(" + file_source(af.name) + ")).");
+    }
+    if (job_over()) return errors;
+  }
+  if (std::optional<tptp::Formula> nc = tptp::negated_conjecture(p)) {
+    std::string name, lines, parents;
+    for (const tptp::AnnotatedFormula& af : p.formulas) {
+      if (af.role != tptp::Role::Conjecture) continue;
+      name += (name.empty() ? "" : "_") + af.name;
+      parents += (parents.empty() ? "" : ",") + tptp::quote_name(af.name);
+      lines += "fof(" + tptp::quote_name(af.name) + ", conjecture, " +
+               (af.language == tptp::Language::Cnf
+                    ? tptp::to_tptp(tptp::Formula::quantified(tptp::Formula::Kind::Forall,
+                                                              tptp::free_variables(af.formula),
+                                                              af.formula))
+                    : tptp::to_tptp(af.formula)) +
+               ", file(" + file_source(af.name) + ")).\n";
+    }
+    lines += "fof(%ID%, negated_conjecture, " + tptp::to_tptp(*nc) +
+             ", inference(negate_conjecture, [status(cth)], [" + parents + "])).";
+    add_clauses_of_formula(build_formula(*nc), name, goals, lines);
+  }
+  // Distinct objects differ from each other.
+  for (size_t i = 0; i < p.distinct_objects.size(); i++) {
+    for (size_t j = i + 1; j < p.distinct_objects.size(); j++) {
+      tptp::Formula ne = tptp::Formula::not_equal(tptp::Term::distinct_object(p.distinct_objects[i]),
+                                                  tptp::Term::distinct_object(p.distinct_objects[j]));
+      if (clause* c = clause_of(ne, "distinct_objects", errors)) append_clause(axioms, c);
+    }
+  }
+  return errors;
+}
+
+}  // namespace tolvar::frontend
