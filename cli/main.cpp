@@ -223,7 +223,12 @@ std::string unexpected_arguments(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "batch") == 0) return tolvar::runner::batch_main(argc - 1, argv + 1);
+  // Commands with parsers of their own come before the job's command line:
+  // `tolvar batch ...` runs many problems (runner/batch.h).
+  if (argc >= 2 && std::strcmp(argv[1], "batch") == 0) {
+    return tolvar::runner::batch_main(argc - 1, argv + 1);
+  }
+
   CLI::App app{"Runs the job file JOB and writes the report to REPORT (default: standard output).",
                "tolvar"};
   app.formatter(std::make_shared<Formatter>());
@@ -235,9 +240,8 @@ int main(int argc, char** argv) {
 
   RunSettings settings;
   add_run_options(app, settings);
-  // Commands of their own go here as subcommands with their own settings,
-  // e.g. app.add_subcommand("batch", ...), and are dispatched after the
-  // parse below by checking which subcommand was given.
+  // Further commands go here as CLI11 subcommands with their own settings
+  // and are dispatched after the parse below by checking which was given.
 
   try {
     app.parse(argc, argv);

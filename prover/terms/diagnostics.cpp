@@ -78,15 +78,27 @@ void position_in_term(const SourceState& s, const std::string& buf, int pos, int
 }
 
 // The first character of the term that is not white space.
-int term_start_offset(const std::string& buf) {
-  int i = 0;
+// The first offset from `from` on that is neither white space nor inside a
+// % comment: where the text of a term or token really starts.  A position
+// at the start of a term's text often stands on the white space and
+// comments left after the previous period.
+int skip_blank(const std::string& buf, int from) {
+  int i = from;
   const int n = static_cast<int>(buf.size());
-  while (i < n && (buf[i] == ' ' || buf[i] == '\t' || buf[i] == '\n' || buf[i] == '\r' ||
-                   buf[i] == '\f' || buf[i] == '\v')) {
-    i++;
+  while (i < n) {
+    const char c = buf[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+      i++;
+    } else if (c == '%') {
+      while (i < n && buf[i] != '\n') i++;
+    } else {
+      break;
+    }
   }
-  return i < n ? i : 0;
+  return i < n ? i : from;
 }
+
+int term_start_offset(const std::string& buf) { return skip_blank(buf, 0); }
 
 void send(int severity, const char* message, const term* cmd, const std::string* buf, int pos) {
   const HostControls* h = host();
@@ -104,7 +116,7 @@ void send(int severity, const char* message, const term* cmd, const std::string*
   d.line = d.column = 0;
   if (s.term_line > 0) {
     const std::string& b = s.term_text;
-    const int at = (buf && pos >= 0 && *buf == b) ? pos : term_start_offset(b);
+    const int at = (buf && pos >= 0 && *buf == b) ? skip_blank(b, pos) : term_start_offset(b);
     position_in_term(s, b, at, &d.line, &d.column);
   } else if (!s.files.empty()) {
     d.file = s.files.back().path.c_str();

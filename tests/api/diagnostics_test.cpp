@@ -54,6 +54,11 @@ std::vector<Case> cases() {
       {"a term spread over lines",
        "list(usable).\np(x) |\n  x |\n  q(y).\nend_of_list.\n", "",
        {{TOLVAR_ERROR, false, 2, 1, "clause contains variable literal: p(x)|x|q(y)"}}},
+      // The sequence starts at p(a), not at the line break after list(sos).
+      {"a sequence that cannot be combined", "list(sos).\n  p(a) q.\nend_of_list.\n", "",
+       {{TOLVAR_ERROR, false, 2, 3,
+         "the terms/operators of this sequence could not be combined into a single term with "
+         "special operators"}}},
       {"a warning", "set(binary_res).\n  set(binary_res).\n", "",
        {{TOLVAR_WARNING, false, 2, 3, "flag already set: set(binary_res)"}}},
   };

@@ -24,9 +24,11 @@ for f in cmake/Tolvar/TolvarConfig.cmake cmake/Tolvar/TolvarConfigVersion.cmake 
 done
 "$exports_check" "$lib" "$prefix/include/tolvar/tolvar.h"
 
-# The programs' run path is relative to their own folder, never the build
-# tree, and the installed tolvar starts without any library search path.
+# The run path of the programs that use the library is relative to their
+# own folder, never the build tree, and the installed tolvar starts
+# without any library search path.
 for prog in "$prefix"/bin/*; do
+  readelf -d "$prog" | grep -q 'NEEDED.*\[libTOLVARDLL' || continue
   runpath=$(readelf -d "$prog" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p;s/.*(RPATH).*\[\(.*\)\]/\1/p')
   [[ "$runpath" == '$ORIGIN/'* ]] || fail "$prog: run path '$runpath' is not relative to the program"
   [[ "$runpath" != *"$build"* ]] || fail "$prog: run path names the build tree"
