@@ -194,6 +194,9 @@ std::string cactus_svg(const std::vector<CactusCurve>& curves, const std::string
        "\" text-anchor=\"middle\">problems solved</text>\n";
   o += "<text transform=\"translate(18," + num(kTop + plot_h / 2) +
        ") rotate(-90)\" text-anchor=\"middle\">time per problem (s, log scale)</text>\n";
+  o += "<text x=\"" + num(kLeft + plot_w) + "\" y=\"" + num(kHeight - 10) +
+       "\" text-anchor=\"end\" font-size=\"10\" fill=\"#777777\">times under " +
+       num(kCactusFloorSeconds) + " s are drawn at " + num(kCactusFloorSeconds) + " s</text>\n";
   o += "</g>\n";
   // The curves, each a polyline through its points, then the legend.
   for (size_t k = 0; k < curves.size(); ++k) {
