@@ -8,7 +8,10 @@
 // SIGTERM stop the search: the report ends with the normal end-of-search
 // block and the exit status is 111.  The outcome's code and meaning are
 // written to standard error, and the exit status is the job's code (see
-// exit_status below), 2 for a wrong command line.
+// exit_status below), 2 for a wrong command line.  --proof=dot writes the
+// proofs as Graphviz DOT graphs instead of streaming the report, and
+// --proof-picture FILE draws the first one with Graphviz (proof_picture.h);
+// when it cannot be drawn the exit status is 12.
 //
 // The program is a CLI11 application.  Options of a run belong in
 // add_run_options and RunSettings; commands of their own (such as a batch
