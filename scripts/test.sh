@@ -2,7 +2,10 @@
 # Builds and runs the whole test suite twice: in an optimised build
 # (build/) and in an AddressSanitizer + UndefinedBehaviorSanitizer build
 # (build-asan/) that stops at the first error, with leak checking on.
-# Warnings are errors in both.  A third, small build (build-tsan/) compiles
+# Warnings are errors in both.  The sanitizer build checks the pools too
+# (TOLVAR_POOL_CHECK): every record has its own allocation and is poisoned
+# while it waits on its free list, so a use after free or a double free of
+# a record is reported.  A third, small build (build-tsan/) compiles
 # only the embedding tests under ThreadSanitizer and runs the ones that
 # run jobs on several threads.
 set -euo pipefail
@@ -11,7 +14,7 @@ jobs=$(nproc)
 
 "$root/scripts/setup.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DTOLVAR_WERROR=ON
 "$root/scripts/setup.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTOLVAR_WERROR=ON \
-  -DTOLVAR_SANITIZE=ON -DTOLVAR_BENCH=OFF
+  -DTOLVAR_SANITIZE=ON -DTOLVAR_POOL_CHECK=ON -DTOLVAR_BENCH=OFF
 SETUP_TARGET=test_api "$root/scripts/setup.sh" "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTOLVAR_WERROR=ON -DTOLVAR_TSAN=ON -DTOLVAR_BENCH=OFF -DTOLVAR_EDITOR=OFF
 

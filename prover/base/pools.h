@@ -1,7 +1,8 @@
 // Memory for the job's records.  tp_alloc carves requests out of 32700-byte
 // blocks taken from the system; every record type has its own pool with a
 // free list, so a dropped record is reused by the next request of its type.
-// Nothing is returned to the system before the job ends.
+// Nothing is returned to the system before the job ends.  A build with
+// TOLVAR_POOL_CHECK keeps all the counting but checks every record (below).
 //
 // The three ways tp_alloc can end a job (request too big, max_mem, system
 // out of memory) record the exit code and throw JobEnded, which the job's
@@ -57,11 +58,18 @@ struct PoolCounters {
   void* free_list = nullptr;  // chained through the first word of each record
 };
 
+#if TOLVAR_POOL_CHECK
+struct CheckedRecord;
+#endif
+
 struct PoolState {
   char* block = nullptr;   // current block
   char* next = nullptr;    // next free byte in it
   int mallocs = 0;         // blocks obtained so far
   void* blocks = nullptr;  // every block, chained through its first word
+#if TOLVAR_POOL_CHECK
+  CheckedRecord* records = nullptr;  // every record handed out (checking pools)
+#endif
   PoolCounters pools[POOL_COUNT];
 };
 
@@ -83,6 +91,37 @@ inline PoolState& pool_state() { return running_part<PoolState>(); }
 // The pool counts written by the linked UR-resolution trace.
 void print_pool_counts();
 
+#if TOLVAR_POOL_CHECK
+// The checking pools (built with TOLVAR_POOL_CHECK, on in the sanitizer
+// build).  The blocks are taken and counted exactly as above, so every
+// counter, the memory report and max_mem behave as in the normal pools,
+// but each record handed out lives in an allocation of its own with a
+// header in front of it.  A freed record goes on its pool's free list as
+// usual (same reuse order) and stays poisoned there until it is handed out
+// again, so AddressSanitizer reports any read or write of a free record;
+// a second free of a record, or a free into the wrong pool, stops the
+// program with a message.  Every record is given back with the blocks.
+struct CheckedRecord {
+  CheckedRecord* all_next;  // every record of the job, for the end
+  void* free_next;          // the free list link (the record stays poisoned)
+  int bytes;                // size asked for
+  int pool;                 // owning pool, or -1 while only tp_alloc knows it
+  int state;                // kRecordInUse or kRecordFree
+  int pad;                  // keeps the record 16-aligned
+};
+inline constexpr int kRecordInUse = 0x1a5e;
+inline constexpr int kRecordFree = 0xf7ee;
+
+// Takes a record off a free list: checks it, unpoisons it and returns the
+// next record of the list.
+void* checked_take(PoolId id, void* rec);
+// Puts a record on a free list in front of `next`: checks that it is in
+// use and belongs to the pool, then poisons it.
+void checked_give(PoolId id, void* rec, void* next);
+// Marks a record fresh from tp_alloc as belonging to the pool.
+void checked_claim(PoolId id, void* rec);
+#endif
+
 // Records must hold at least a pointer, so that a free record can link the
 // free list through its first word.
 template <class T>
@@ -95,10 +134,17 @@ T* pool_get(PoolId id) {
   void* p;
   if (pc.free_list) {
     p = pc.free_list;
+#if TOLVAR_POOL_CHECK
+    pc.free_list = checked_take(id, p);
+#else
     pc.free_list = *static_cast<void**>(p);
+#endif
     pc.avail--;
   } else {
     p = tp_alloc(static_cast<int>(sizeof(T)));
+#if TOLVAR_POOL_CHECK
+    checked_claim(id, p);
+#endif
   }
   return new (p) T{};
 }
@@ -106,9 +152,13 @@ T* pool_get(PoolId id) {
 template <class T>
 void pool_free(PoolId id, T* rec) {
   PoolCounters& pc = pool_state().pools[id];
+#if TOLVAR_POOL_CHECK
+  checked_give(id, rec, pc.free_list);
+#else
+  *reinterpret_cast<void**>(rec) = pc.free_list;
+#endif
   pc.frees++;
   pc.avail++;
-  *reinterpret_cast<void**>(rec) = pc.free_list;
   pc.free_list = rec;
 }
 

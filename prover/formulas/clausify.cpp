@@ -728,7 +728,7 @@ list* clausify_formula_list(formula_ptr* fl) {
         append_history(c, parent);
       }
     }
-    append_list(result, l);  // releases l's header
+    append_list(result, l);  // gives l back to the pool
   }
   return result;
 }

@@ -21,6 +21,8 @@
 
 namespace tolvar::frontend {
 
+const char* const kDistinctLabel = "$distinct_objects";
+
 namespace {
 
 // What the loader knows of the running job's problem.  A job runs on one
@@ -367,7 +369,7 @@ int load_problem(const char* path) {
     for (size_t j = i + 1; j < p.distinct_objects.size(); j++) {
       tptp::Formula ne = tptp::Formula::not_equal(tptp::Term::distinct_object(p.distinct_objects[i]),
                                                   tptp::Term::distinct_object(p.distinct_objects[j]));
-      if (clause* c = clause_of(ne, "distinct_objects", errors)) append_clause(axioms, c);
+      if (clause* c = clause_of(ne, kDistinctLabel, errors)) append_clause(axioms, c);
     }
   }
   return errors;

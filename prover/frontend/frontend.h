@@ -26,6 +26,9 @@ namespace tolvar::frontend {
 // input error.  Returns the number of input errors.
 int load_problem(const char* path);
 
+// The label of the disequalities between distinct objects.
+extern const char* const kDistinctLabel;
+
 // The TPTP name of a symbol of the loaded problem: its own name unless it
 // was mapped.
 std::string tptp_name(int sym_num);

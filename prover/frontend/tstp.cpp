@@ -4,6 +4,7 @@
 // line through inference(clausify, ...), and a derived clause names its
 // rules (nested in the order the history lists them) and parents.
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,9 @@ std::string inference_text(const clause* c) {
     if (s.is_rule()) {
       close();
       rule = rule_name(s.rule());
-    } else if (s.entry > 0) {
+    } else if (s.entry > 0 && !(rule == "factor" && !parents.empty())) {
+      // A factor's history names its parent and then the literals it
+      // merged.
       parents.push_back(clause_name(s.entry));
     }
   }
@@ -102,6 +105,14 @@ void write_tstp_proof(std::FILE* fp, clause* e) {
   int_ptr* levels = nullptr;
   collect_proof_clauses(e, &clauses, &levels);
   const std::string name = problem_name();
+  // An input equation kept only as its flipped copy leaves its label to
+  // the copy.
+  std::map<int, const char*> copied_labels;
+  for (clause_ptr* p = clauses; p; p = p->next) {
+    const int_ptr* h = p->cl->parents;
+    if (h && h->i == rule_code(Rule::Copy) && h->next && label_of(p->cl))
+      copied_labels[h->next->i] = label_of(p->cl);
+  }
   std::fprintf(fp, "%% SZS output start CNFRefutation for %s\n", name.c_str());
   for (clause_ptr* p = clauses; p; p = p->next) {
     clause* c = p->cl;
@@ -123,7 +134,10 @@ void write_tstp_proof(std::FILE* fp, clause* e) {
     const bool input = c->parents == nullptr;
     std::string source;
     const char* label = label_of(c);
-    if (input) {
+    if (!label && input && copied_labels.count(c->id)) label = copied_labels[c->id];
+    if (input && label && tptp::quote_name(kDistinctLabel) == label) {
+      source = "introduced(distinct_objects,[])";
+    } else if (input) {
       source = label ? "file(" + file_source("") : "unknown";
       if (label) source = source.substr(0, source.rfind(',')) + ", " + label + ")";
     } else {

@@ -6,13 +6,31 @@
 #include "base/frame.h"
 #include "unify/unify_state.h"
 #include "base/pools.h"
-#include "base/pools.h"
 #include "terms/terms.h"
 
 namespace tolvar {
 
-context* get_context() { return pool_get<context>(POOL_CONTEXT); }
-void free_context(context* c) { pool_free(POOL_CONTEXT, c); }
+context* get_context() {
+  // A record taken back from the pool keeps the serial number it got when
+  // it was created.  The pool clears the whole record, and a free record
+  // must not be read, so the serial numbers of the free records are kept
+  // aside, in the order of the pool's free list (last freed, first reused).
+  UnifyState& us = unify_state();
+  const bool reused = pool_state().pools[POOL_CONTEXT].free_list != nullptr;
+  context* c = pool_get<context>(POOL_CONTEXT);
+  if (reused && !us.free_serials.empty()) {
+    c->serial_multiplier = us.free_serials.back();
+    us.free_serials.pop_back();
+  } else {
+    c->serial_multiplier = us.next_serial++;
+  }
+  return c;
+}
+
+void free_context(context* c) {
+  unify_state().free_serials.push_back(c->serial_multiplier);
+  pool_free(POOL_CONTEXT, c);
+}
 trail* get_trail() { return pool_get<trail>(POOL_TRAIL); }
 void free_trail(trail* t) { pool_free(POOL_TRAIL, t); }
 
@@ -51,15 +69,7 @@ inline void bind(int v, context* c, term* t, context* tc, trail** tr) {
 }  // namespace
 
 context* alloc_context() {
-  // A record taken back from the pool keeps the serial number it got when
-  // it was created; the pool clears the whole record, so read it first
-  // (releasing only overwrote the record's first word).
-  PoolCounters& pc = pool_state().pools[POOL_CONTEXT];
-  int serial = -1;
-  if (pc.free_list) serial = static_cast<context*>(pc.free_list)->serial_multiplier;
   context* c = get_context();
-  if (serial < 0) serial = unify_state().next_serial++;
-  c->serial_multiplier = serial;
   c->multiplier = -1;
   return c;
 }

@@ -26,8 +26,9 @@ struct trail {
   trail* next;
 };
 
-// Pool wrappers.  get_context / free_context are the raw records; users
-// take and give back contexts with alloc_context / release_context.
+// Pool wrappers.  get_context / free_context are the raw records (a
+// context keeps its serial_multiplier through reuse); users take and give
+// back contexts with alloc_context / release_context.
 context* get_context();
 void free_context(context* c);
 trail* get_trail();

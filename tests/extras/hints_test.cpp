@@ -308,20 +308,25 @@ TEST_F(Hints, ARecordReleasedAsAHistoryFreesOnlyItself) {
   input_prepare_hints();
   const PoolCounters& pc = job().pools.pools[POOL_INT_PTR];
   const long frees = pc.frees;
+  // The freed record stays first in the chain of records; the chain is
+  // restarted behind it, so that nothing reads the record once it is free.
+  hint_data* other = hint_record(hs[1]);
+  ASSERT_NE(other, nullptr);
   remove_from_list(hs[0]);
   cl_del_int(hs[0]);
+  job().process.first_hint_record = other;
   EXPECT_EQ(pc.frees, frees + 1);
-  const hint_data* other = hint_record(hs[1]);
-  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(hint_record(hs[1]), other);
   EXPECT_EQ(other->fsub_wt, 1);
+  const hint_data* third = hint_record(hs[2]);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->fsub_wt, 1);
   // Cells handed out afterwards are all different.
   int_ptr* cells[8];
   for (int_ptr*& c : cells) c = get_int_ptr();
   for (int i = 0; i < 8; i++)
     for (int j = i + 1; j < 8; j++) EXPECT_NE(cells[i], cells[j]);
   for (int_ptr* c : cells) free_int_ptr(c);
-  // The fixture's release must not touch the freed clause's record again.
-  job().process.first_hint_record = job().process.first_hint_record->next;
 }
 
 }  // namespace

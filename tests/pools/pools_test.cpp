@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/exit.h"
 #include "support/job_fixture.h"
@@ -140,6 +141,69 @@ INSTANTIATE_TEST_SUITE_P(Stops, MemoryStopReport,
                          ::testing::Values(StopCase{"max_mem", false},
                                            StopCase{"out_of_memory", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// The blocks are counted by the records handed out, in the checking pools
+// as in the normal ones: freed records are reused before a block is taken.
+TEST_F(PoolsTest, BlocksAreTakenOnlyWhenNoFreedRecordIsLeft) {
+  release_all_blocks(pool_state());
+  const int per_record = (tp_round(static_cast<int>(sizeof(term))) + 7) / 8 * 8;
+  ASSERT_EQ(tp_round(static_cast<int>(sizeof(term))) % 8, 0);
+  const int per_block = TP_BLOCK_SIZE / per_record;
+  std::vector<term*> ts;
+  for (int i = 0; i < per_block; i++) ts.push_back(get_term());
+  EXPECT_EQ(pool_state().mallocs, 1);
+  ts.push_back(get_term());
+  EXPECT_EQ(pool_state().mallocs, 2);
+  for (term* t : ts) free_term(t);
+  const PoolCounters& pc = pool_state().pools[POOL_TERM];
+  EXPECT_EQ(pc.avail, per_block + 1);
+  // Handed back last freed first, and no block more.
+  for (int i = per_block; i >= 0; i--) EXPECT_EQ(get_term(), ts[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(pool_state().mallocs, 2);
+  EXPECT_EQ(pc.gets, 2L * (per_block + 1));
+  EXPECT_EQ(pc.frees, per_block + 1);
+  EXPECT_EQ(pc.avail, 0);
+  EXPECT_EQ(stat(KBYTES_MALLOCED), 2 * TP_BLOCK_SIZE / 1024);
+  for (term* t : ts) free_term(t);
+}
+
+#if TOLVAR_POOL_CHECK
+// The checking pools stop the program at a second free of a record or a
+// free into the wrong pool; in the normal pools both would put the record
+// on a free list twice and hand it out to two owners.
+using PoolsCheckDeathTest = PoolsTest;
+
+TEST_F(PoolsCheckDeathTest, MisusedFreesStopTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        term* t = get_term();
+        free_term(t);
+        free_term(t);
+      },
+      "pool check: double free of a record \\(pool 1,");
+  EXPECT_DEATH(
+      {
+        term* t = get_term();
+        pool_free(POOL_REL, t);
+      },
+      "pool check: record freed into another pool than its own");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(PoolsCheckDeathTest, ReadingAFreeRecordIsReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        term* t = get_term();
+        free_term(t);
+        std::printf("%d\n", static_cast<volatile term*>(t)->sym_num);
+      },
+      "use-after-poison");
+}
+#endif
+#endif
 
 }  // namespace
 }  // namespace tolvar::testing

@@ -717,6 +717,7 @@ bool clause_from_tptp(const tptp::Formula& f, Clause* out) {
 struct Source {
   bool file = false;
   std::string name;  // file: the formula's name
+  std::string introduced;  // introduced(WHAT, ...): WHAT
   // inference: the rules innermost first, each with its own parents (the
   // inner inference counts as no parent).
   std::vector<std::pair<std::string, std::vector<std::string>>> steps;
@@ -736,6 +737,12 @@ class SourceReader {
       return eat(')');
     }
     if (w == "inference") return inference(src);
+    if (w == "introduced") {
+      if (!eat('(')) return false;
+      skip();
+      src->introduced = word();
+      return eat(',') && skip_list() && eat(')');
+    }
     return false;
   }
 
@@ -908,6 +915,18 @@ TstpCheck check_tstp_proof(const std::string& problem_path, const std::string& o
           !clause_from_tptp(it->second->formula, &original) ||
           !variant(merge_duplicates(original), derived))
         result.errors.push_back("not the problem's clause " + src.name + ": " + line);
+      continue;
+    }
+    if (src.introduced == "distinct_objects") {
+      // Two distinct objects that differ.
+      if (c.size() != 1 || c[0].sign || c[0].atom.name != "=" ||
+          c[0].atom.args[0].name[0] != '"' || c[0].atom.args[1].name[0] != '"' ||
+          c[0].atom.args[0].name == c[0].atom.args[1].name)
+        result.errors.push_back("not a disequality of distinct objects: " + line);
+      continue;
+    }
+    if (!src.introduced.empty()) {
+      result.errors.push_back("unknown introduced clause: " + line);
       continue;
     }
     if (src.steps.size() == 1 && src.steps[0].first == "clausify") {

@@ -1,0 +1,330 @@
+// TPTP problems as jobs: what the front end puts in the job's lists, the
+// symbol mapping, the SZS status and exit status of every outcome, TSTP
+// proofs confirmed by the independent checker, and the command line.
+// The command-line tests run the real `tolvar` program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../cli/tptp_front.h"
+#include "frontend/frontend.h"
+#include "proofs/proof_checker.h"
+#include "support/job_fixture.h"
+#include "tolvar/tolvar.h"
+#include "tptp/tptp.h"
+
+namespace tolvar::testing {
+namespace {
+
+struct CliResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+struct Folder {
+  std::string dir = temp_dir();
+  ~Folder() {
+    std::string cmd = "rm -rf '" + dir + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
+  std::string put(const std::string& name, const std::string& text) {
+    write_file(dir + "/" + name, text);
+    return dir + "/" + name;
+  }
+};
+
+CliResult run_cli(const Folder& f, const std::string& args) {
+  std::string o = f.dir + "/stdout", e = f.dir + "/stderr";
+  std::string cmd = "cd '" + f.dir + "' && " + std::string(TOLVAR_CLI) + " " + args + " >" + o +
+                    " 2>" + e;
+  int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, read_file(o), read_file(e)};
+}
+
+// The input listing of a native report: the lines of the list(...) blocks
+// written before the search.
+std::vector<std::string> listed_clauses(const std::string& report) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while ((at = report.find("\nlist(", at)) != std::string::npos) {
+    size_t stop = report.find("\nend_of_list.", at);
+    size_t p = report.find('\n', at + 1) + 1;
+    while (p < stop) {
+      size_t e = report.find('\n', p);
+      lines.push_back(report.substr(p, e - p));
+      p = e + 1;
+    }
+    at = stop;
+  }
+  return lines;
+}
+
+// Every element of the input: cnf literals with $false dropped and a
+// $true clause left out, != as a negative equation, distinct objects with
+// their disequalities, fof connectives through the clausifier, a Skolem
+// function, roles (axioms in usable, negated conjectures in sos) and two
+// conjectures negated as one conjunction.  Checked line by line by hand.
+TEST(TptpJob, EveryElementMapsIntoTheLists) {
+  Folder f;
+  f.put("e.p",
+        "cnf(c1, axiom, p(X) | ~q(X, f(Y)) | $false).\n"
+        "cnf(c2, axiom, r | $true).\n"
+        "cnf(c3, axiom, a != b | \"x\" = c).\n"
+        "cnf(c4, negated_conjecture, ~s(\"y\")).\n"
+        "fof(f1, hypothesis, (t <~> u)).\n"
+        "fof(f2, axiom, ! [X] : ? [Y] : k(X, Y)).\n"
+        "fof(f3, lemma, (w <= ~ (t ~& u))).\n"
+        "fof(g1, conjecture, t).\n"
+        "fof(g2, conjecture, ~ (u ~| v)).\n");
+  CliResult r = run_cli(f, "--strategy binary --proof none e.p --report e.out");
+  EXPECT_EQ(r.out, "% SZS status GaveUp for e\n");
+  EXPECT_EQ(r.status, 3);
+  const std::string report = read_file(f.dir + "/e.out");
+  EXPECT_EQ(report.find("WARNING"), std::string::npos);
+  const std::vector<std::string> want = {
+      // usable
+      "0 [] p(X)| -q(X,f(Y))   # label(c1).",
+      "0 [] a!=b|\"x\"=c   # label(c3).",
+      "0 [clausify,1] t|u   # label(f1).",
+      "0 [clausify,1] -t| -u   # label(f1).",
+      "0 [clausify,2] k(X,$f1(X))   # label(f2).",
+      "0 [clausify,3] -t| -u|w   # label(f3).",
+      "0 [] \"x\"!=\"y\"   # label('$distinct_objects').",
+      // sos
+      "0 [] -s(\"y\")   # label(c4).",
+      "0 [clausify,4] -t| -u   # label(g1_g2).",
+      "0 [clausify,4] -t| -v   # label(g1_g2).",
+  };
+  EXPECT_EQ(listed_clauses(report), want) << report;
+}
+
+// Names that the job language would read otherwise: operator and keyword
+// names, a name taken for equality, a lower-case constant that the native
+// rule reads as a variable, quoted names (one capitalised, one with a
+// blank).  They get internal names in the report, and the TSTP proof,
+// which the checker compares with the problem, shows the TPTP names.
+TEST(TptpJob, SymbolsAreWrittenBackWithTheirTptpNames) {
+  Folder f;
+  const std::string problem =
+      "cnf(a, axiom, mod(x, 'Foo bar') | eq(all, exists)).\n"
+      "cnf(b, axiom, ~mod(x, 'Foo bar') | 'Abc' = x).\n"
+      "cnf(c, axiom, 'Abc' != x).\n"
+      "cnf(d, negated_conjecture, ~eq(all, exists)).\n";
+  const std::string path = f.put("m.p", problem);
+  CliResult r = run_cli(f, "--strategy binary m.p --report m.out");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  TstpCheck check = check_tstp_proof(path, r.out);
+  EXPECT_TRUE(check.errors.empty()) << r.out << check.errors[0];
+  EXPECT_TRUE(check.refutation);
+  // The native report keeps the internal names apart from the TPTP ones.
+  const std::string report = read_file(f.dir + "/m.out");
+  EXPECT_NE(report.find("0 [] 'mod'(x,'Foo bar')|'eq'('all','exists')   # label(a)."),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("0 [] -'mod'(x,'Foo bar')|'Abc'=x   # label(b)."), std::string::npos);
+  // Every input line of the proof reads back as the problem's clause.
+  for (const char* line : {"cnf(c_1, axiom, (mod(x,'Foo bar') | eq(all,exists)), file('m.p', a)).",
+                           "cnf(c_2, axiom, (~mod(x,'Foo bar') | 'Abc' = x), file('m.p', b))."}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+  }
+}
+
+TEST(TptpJob, InternalNamesAreTheMappingOnly) {
+  struct Case {
+    const char* tptp;
+    int arity;
+    const char* internal;
+  } cases[] = {
+      {"p", 1, "p"},          {"mod", 2, "'mod'"},  {"all", 0, "'all'"},  {"eq", 2, "'eq'"},
+      {"equal", 2, "'equal'"}, {"Abc", 0, "'Abc'"}, {"Foo bar", 0, "'Foo bar'"},
+      {"it's", 0, "'it\\'s'"}, {"x", 0, "x"},       {"12", 0, "12"},      {"\"d\"", 0, "\"d\""},
+      {"$f1", 1, "'$f1'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frontend::internal_name(c.tptp, c.arity), c.internal) << c.tptp;
+  }
+}
+
+// The SZS status of every code and whether a proof and a conjecture make
+// it Theorem; the exit statuses of the table are distinct.
+TEST(TptpJob, StatusOfEveryCode) {
+  struct Case {
+    int code;
+    long proofs;
+    bool conjecture;
+    const char* status;
+  } cases[] = {
+      {TOLVAR_MAX_PROOFS, 1, true, "Theorem"},
+      {TOLVAR_MAX_PROOFS, 1, false, "Unsatisfiable"},
+      {TOLVAR_MAX_SECONDS, 1, true, "Theorem"},  // a proof before the limit
+      {TOLVAR_SOS_EMPTY, 0, true, "GaveUp"},
+      {TOLVAR_SOS_EMPTY, 0, false, "GaveUp"},
+      {TOLVAR_MAX_GIVEN, 0, true, "ResourceOut"},
+      {TOLVAR_MAX_GEN, 0, true, "ResourceOut"},
+      {TOLVAR_MAX_KEPT, 0, false, "ResourceOut"},
+      {TOLVAR_MAX_SECONDS, 0, true, "Timeout"},
+      {TOLVAR_MAX_MEM, 0, true, "MemoryOut"},
+      {TOLVAR_OUT_OF_MEMORY, 0, true, "MemoryOut"},
+      {TOLVAR_STOPPED, 0, true, "User"},
+      {TOLVAR_INPUT_ERRORS, 0, true, "InputError"},
+      {TOLVAR_ABNORMAL_END, 0, true, "Error"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cli::szs_status(c.code, c.proofs, c.conjecture), c.status) << c.code;
+  }
+  std::set<int> exits;
+  for (const char* s : {"Theorem", "Satisfiable", "GaveUp", "ResourceOut", "Timeout", "MemoryOut",
+                        "User", "InputError", "Inappropriate", "Error"}) {
+    exits.insert(cli::szs_exit_status(s));
+  }
+  EXPECT_EQ(exits.size(), 10u);
+  EXPECT_EQ(cli::szs_exit_status("Unsatisfiable"), 0);
+  EXPECT_EQ(cli::szs_exit_status("CounterSatisfiable"), 1);
+  EXPECT_EQ(cli::szs_exit_status("SyntaxError"), cli::szs_exit_status("InputError"));
+}
+
+// Real runs that end in each status, with the status line and exit.
+TEST(TptpJob, CommandLineStatusAndExit) {
+  const std::string endless =
+      "cnf(a, axiom, p(a)).\ncnf(a2, axiom, p(b)).\ncnf(b, axiom, ~p(X) | ~p(Y) | p(h(X, Y))).\n"
+      "cnf(c, axiom, ~q).\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string args;
+    const char* status;
+    int exit;
+  } cases[] = {
+      {"thm", "fof(a, axiom, p).\nfof(g, conjecture, p | q).\n", "", "Theorem", 0},
+      {"uns", "cnf(a, axiom, p).\ncnf(b, axiom, ~p).\n", "", "Unsatisfiable", 0},
+      {"sat", "cnf(a, axiom, p(a)).\ncnf(b, axiom, ~q(a)).\n", "--strategy binary", "GaveUp", 3},
+      {"given", endless, "--strategy binary --options opts.in", "ResourceOut", 4},
+      {"time", endless, "--strategy binary --time-limit=1", "Timeout", 5},
+      {"memory", endless, "--strategy binary --memory-limit=1", "MemoryOut", 6},
+      {"role", "fof(a, question, p).\n", "", "InputError", 8},
+      {"syntax", "cnf(a, axiom, p(.\n", "", "SyntaxError", 8},
+      {"typed", "tff(a, axiom, p).\n", "", "Inappropriate", 9},
+      {"include", "include('missing.ax').\n", "", "InputError", 8},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    f.put("opts.in", "assign(max_given, 3).\n");
+    f.put(std::string(c.name) + ".p", c.text);
+    CliResult r = run_cli(f, c.args + " --proof=none " + c.name + ".p");
+    EXPECT_EQ(r.out, std::string("% SZS status ") + c.status + " for " + c.name + "\n") << c.name;
+    EXPECT_EQ(r.status, c.exit) << c.name << r.err;
+  }
+}
+
+// SIGTERM stops the search: status User.
+TEST(TptpJob, StoppedBySignalIsUser) {
+  Folder f;
+  f.put("stop.p",
+        "cnf(a, axiom, p(a)).\ncnf(a2, axiom, p(b)).\ncnf(b, axiom, ~p(X) | ~p(Y) | p(h(X, Y))).\n");
+  std::string o = f.dir + "/stdout";
+  std::string cmd = "cd '" + f.dir + "' && { " + std::string(TOLVAR_CLI) +
+                    " --strategy binary --proof=none stop.p >" + o +
+                    " 2>/dev/null & pid=$!; sleep 1; kill -TERM $pid; wait $pid; }";
+  int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 7);
+  EXPECT_EQ(read_file(o), "% SZS status User for stop\n");
+}
+
+// A proof with Skolem functions, hyperresolution and the negated
+// conjecture, in TSTP, confirmed by the checker.
+TEST(TptpJob, TstpProofIsConfirmedByTheChecker) {
+  struct Case {
+    const char* strategy;
+    const char* text;
+  } cases[] = {
+      {"auto",
+       "fof(ax1, axiom, ! [X] : (man(X) => mortal(X))).\n"
+       "fof(ax2, axiom, ? [X] : man(X)).\n"
+       "fof(goal, conjecture, ? [Y] : mortal(Y)).\n"},
+      {"binary",
+       "cnf(a, axiom, p(X) | q(X)).\ncnf(b, axiom, ~p(a)).\ncnf(c, axiom, ~q(a) | r).\n"
+       "cnf(d, negated_conjecture, ~r).\n"},
+      {"hyper",
+       "cnf(a, axiom, ~p(X) | ~q(X) | r(X)).\ncnf(b, axiom, p(c)).\ncnf(e, axiom, q(c)).\n"
+       "cnf(d, axiom, ~r(c)).\n"},
+      {"binary", "cnf(a, axiom, \"one\" = \"two\" | p).\ncnf(b, axiom, ~p).\n"},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    const std::string path = f.put("prob.p", c.text);
+    CliResult r = run_cli(f, std::string("--strategy ") + c.strategy + " prob.p");
+    ASSERT_EQ(r.status, 0) << c.text << r.out << r.err;
+    TstpCheck check = check_tstp_proof(path, r.out);
+    EXPECT_TRUE(check.errors.empty()) << r.out << (check.errors.empty() ? "" : check.errors[0]);
+    EXPECT_TRUE(check.refutation);
+    EXPECT_GT(check.steps, 0) << r.out;
+  }
+}
+
+// The checker refuses proofs that do not follow or cite what is not there.
+TEST(TptpJob, CheckerRejectsWrongProofs) {
+  Folder f;
+  const std::string path = f.put("p.p", "cnf(a, axiom, p(X) | q).\ncnf(b, axiom, ~p(a)).\n");
+  const std::string head = "% SZS output start CNFRefutation for p\n";
+  const std::string tail = "% SZS output end CNFRefutation for p\n";
+  const std::string a = "cnf(c_1, axiom, (p(X0) | q), file('p.p', a)).\n";
+  const std::string b = "cnf(c_2, axiom, (~p(a)), file('p.p', b)).\n";
+  struct Case {
+    std::string body;
+    const char* why;
+  } cases[] = {
+      {a + b + "cnf(c_3, plain, (p(b)), inference(binary,[status(thm)],[c_1,c_2])).\n", "does not follow"},
+      {a + "cnf(c_2, axiom, (~p(b)), file('p.p', b)).\n", "not the problem's clause"},
+      {a + "cnf(c_3, plain, (q), inference(binary,[status(thm)],[c_1,c_9])).\n", "not earlier"},
+      {a + b + "cnf(c_3, plain, (q), inference(binary,[status(thm)],[c_1,c_2])).\n",
+       "does not end with $false"},
+  };
+  for (const Case& c : cases) {
+    TstpCheck check = check_tstp_proof(path, head + c.body + tail);
+    bool found = false;
+    for (const std::string& e : check.errors) found = found || e.find(c.why) != std::string::npos;
+    EXPECT_TRUE(found) << c.body;
+  }
+  TstpCheck unresolvable = check_tstp_proof(
+      path, head + a + b + "cnf(c_3, plain, (q), inference(binary,[status(thm)],[c_1,c_2])).\n" +
+                "cnf(c_4, plain, $false, inference(binary,[status(thm)],[c_3,c_3])).\n" + tail);
+  EXPECT_FALSE(unresolvable.errors.empty());  // q with q does not resolve
+}
+
+TEST(TptpJob, ProofFormsReportAndFormat) {
+  Folder f;
+  f.put("p.p", "% comment first\n/* block */ cnf(a, axiom, p).\ncnf(b, axiom, ~p).\n");
+  CliResult native = run_cli(f, "--proof=native p.p");
+  EXPECT_EQ(native.status, 0);
+  EXPECT_NE(native.out.find("---------------- PROOF ----------------"), std::string::npos);
+  EXPECT_EQ(native.out.find("% SZS output start"), std::string::npos);
+  CliResult none = run_cli(f, "--proof=none --quiet p.p --report full.out");
+  EXPECT_EQ(none.out, "% SZS status Unsatisfiable for p\n");
+  EXPECT_EQ(none.err, "");
+  const std::string report = read_file(f.dir + "/full.out");
+  EXPECT_NE(report.find("---------------- PROOF"), std::string::npos);
+  EXPECT_NE(report.find("% SZS output start CNFRefutation for p"), std::string::npos);
+  // Forced as a job file, the TPTP text is a job with input errors.
+  CliResult job = run_cli(f, "--format job p.p");
+  EXPECT_EQ(job.status, TOLVAR_INPUT_ERRORS);
+  // A job file is still a job.
+  f.put("j.in", "set(binary_res).\nlist(sos).\np.\n-p.\nend_of_list.\n");
+  CliResult j = run_cli(f, "j.in");
+  EXPECT_EQ(j.status, TOLVAR_MAX_PROOFS);
+  EXPECT_EQ(j.out.find("% SZS"), std::string::npos);
+  CliResult help = run_cli(f, "--help");
+  EXPECT_NE(help.out.find("5  Timeout"), std::string::npos);
+  EXPECT_NE(help.out.find("--strategy"), std::string::npos);
+  CliResult bad = run_cli(f, "--strategy nosuch p.p");
+  EXPECT_EQ(bad.out, "% SZS status InputError for p\n");
+}
+
+}  // namespace
+}  // namespace tolvar::testing
