@@ -6,6 +6,8 @@
 #   scripts/install-deps.sh            what the build and the tests need
 #   scripts/install-deps.sh --slurm    also Slurm and munge (scripts/cluster/slurm-selftest.sh)
 #   scripts/install-deps.sh --eprover  also the E prover (bench/portfolio, for comparison only)
+#   scripts/install-deps.sh --fuzz     also clang with its libFuzzer and sanitizer
+#                                      runtimes (scripts/fuzz.sh)
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
@@ -16,6 +18,9 @@ for arg in "$@"; do
   case "$arg" in
     --slurm) packages+=(slurm-wlm munge) ;;
     --eprover) packages+=(eprover) ;;
+    # libclang-rt-14-dev holds libFuzzer (-fsanitize=fuzzer) and the
+    # sanitizer runtimes for clang 14; clang itself does not pull it in.
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps: unknown option $arg" >&2; exit 2 ;;
   esac
 done

@@ -7,7 +7,10 @@
 # while it waits on its free list, so a use after free or a double free of
 # a record is reported.  A third, small build (build-tsan/) compiles
 # only the embedding tests under ThreadSanitizer and runs the ones that
-# run jobs on several threads.
+# run jobs on several threads.  Then a short fuzz run of RunTOLVAR
+# (scripts/fuzz.sh, FUZZ_SECONDS long, default 120) fails the suite on any
+# crash, leak, timeout or sanitizer report; it is skipped, with a message,
+# where clang with libFuzzer cannot be had.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
@@ -29,3 +32,11 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 echo "== thread sanitizer build (concurrent jobs)"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   "$root/build-tsan/tests/test_api" --gtest_filter='ConcurrentJobs.*:StopRequest.*'
+
+echo "== fuzz run"
+if "$root/scripts/fuzz.sh" --check; then
+  "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-120}"
+else
+  echo "== fuzz run SKIPPED: clang++ with libFuzzer is not available" \
+       "(scripts/install-deps.sh --fuzz installs clang and libclang-rt-14-dev)"
+fi

@@ -11,6 +11,8 @@
 #include "control/run_job.h"
 #include "base/stop_points.h"
 #include "terms/diagnostics.h"
+#include "super/super_loop.h"
+#include "options/super_options.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 
@@ -38,6 +40,8 @@ int search(const char* job_path, const char* report_path) {
     set_exit_code(EXIT_INPUT_ERRORS);
     return 0;
   }
+  // set(superposition): the ordered strategy's loop takes over.
+  if (super_options().superposition) return super_search();
   return given_clause_loop();
 }
 

@@ -18,6 +18,7 @@
 #include "base/stats.h"
 #include "base/timed.h"
 #include "base/job_files.h"
+#include "options/super_options.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "terms/diagnostics.h"
@@ -416,6 +417,8 @@ void cmd_make_evaluable(term* cmd, Streams s) {
 }
 
 void execute_command(term* cmd, Streams s) {
+  // The superposition strategy's options have their own table.
+  if (super_option_command(cmd, s.echo)) return;
   std::string_view name = cmd->type == COMPLEX ? name_of(cmd) : std::string_view();
   if (name == "include") {
     cmd_include(cmd, s);

@@ -11,12 +11,14 @@
 #include "options/option_table.h"
 #include "base/frame.h"
 #include "terms/io_state.h"
+#include "options/super_options.h"
 #include "terms/terms.h"
 #include "terms/diagnostics.h"
 
 namespace tolvar {
 
 void init_options() {
+  init_super_options();
   OptionsState& o = options_state();
   for (FlagEntry& f : o.flags) f = FlagEntry{};
   for (ParmEntry& p : o.parms) p = ParmEntry{};
@@ -255,11 +257,13 @@ void print_options(std::FILE* fp) {
     if (++written % 3 == 0) std::fprintf(fp, "\n");
   }
   std::fprintf(fp, "\n");
+  print_super_options(fp);
 }
 
 void check_option_consistency() {
   std::FILE* e = stderr;
-  if (!flag(BINARY_RES) && !flag(HYPER_RES) && !flag(NEG_HYPER_RES) && !flag(UR_RES) &&
+  if (!super_options().superposition && !flag(BINARY_RES) && !flag(HYPER_RES) &&
+      !flag(NEG_HYPER_RES) && !flag(UR_RES) &&
       !flag(PARA_FROM) && !flag(PARA_INTO) && !flag(DEMOD_INF) && !flag(GEOMETRIC_RULE) &&
       !flag(LINKED_UR_RES)) {
     std::fprintf(e, "\nWARNING: no inference rules are set.\n");

@@ -594,6 +594,10 @@ namespace {
 // Step 4 of back demodulation: q leaves its list for the pending-deletion
 // stack and its copy is processed as a new clause.
 void rewrite_kept(clause* q, clause* d, int input, list* l) {
+  // The copy will be kept like a generated clause: the count limits hold
+  // here too, also when back demodulation feeds itself within one given
+  // clause.
+  generation_point();
   stat(CLAUSES_BACK_DEMODULATED)++;
   if (flag(PRINT_BACK_DEMOD) || input) {
     std::fprintf(out(), "    >> back demodulating %d with %d.\n", q->id, d->id);

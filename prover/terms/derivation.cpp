@@ -26,7 +26,17 @@ void append_int(std::string& o, long long v) { o += std::to_string(v); }
 
 }  // namespace
 
-const char* rule_name(Rule r) { return kRuleNames[-rule_code(r) - 1]; }
+const char* rule_name(Rule r) {
+  switch (r) {
+    case Rule::Sup: return "sup";
+    case Rule::Er: return "er";
+    case Rule::Ef: return "ef";
+    case Rule::Ores: return "ores";
+    case Rule::Ofactor: return "ofactor";
+    case Rule::Rw: return "rw";
+    default: return kRuleNames[-rule_code(r) - 1];
+  }
+}
 
 int_ptr* history_cell(int entry) {
   int_ptr* cell = get_int_ptr();

@@ -36,15 +36,25 @@ enum class Rule : int {
   Copy = -17,        // "copy"
   Flip = -18,        // "flip"
   Clausify = -19,    // "clausify"
+  // The superposition strategy's rules (prover/super), a range of their own:
+  Sup = -101,        // "sup": superposition
+  Er = -102,         // "er": equality resolution
+  Ef = -103,         // "ef": equality factoring
+  Ores = -104,       // "ores": ordered resolution
+  Ofactor = -105,    // "ofactor": ordered factoring
+  Rw = -106,         // "rw": rewriting with unit equations
 };
 inline constexpr Rule kFirstRule = Rule::Binary;
 inline constexpr Rule kLastRule = Rule::Clausify;
 
 // The history entry of a rule.
 inline constexpr int rule_code(Rule r) { return static_cast<int>(r); }
+inline constexpr Rule kFirstSuperRule = Rule::Sup;
+inline constexpr Rule kLastSuperRule = Rule::Rw;
 // Whether an entry names a rule, and which.
 inline constexpr bool is_rule_code(int v) {
-  return v <= rule_code(kFirstRule) && v >= rule_code(kLastRule);
+  return (v <= rule_code(kFirstRule) && v >= rule_code(kLastRule)) ||
+         (v <= rule_code(kFirstSuperRule) && v >= rule_code(kLastSuperRule));
 }
 inline constexpr Rule rule_of(int v) { return static_cast<Rule>(v); }
 // The printed name of a rule.

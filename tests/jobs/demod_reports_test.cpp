@@ -139,5 +139,24 @@ TEST(DemodReports, BadInputDemodulatorsAreInputErrors) {
                "ERROR, bad demodulator: 4 [] a=b|c=d.\n");
 }
 
+// With demod_limit 0 every back-demodulated copy is kept as it is, becomes a
+// demodulator and back-demodulates the others again, all within one given
+// clause.  max_kept stops that loop where the copies are kept, not only
+// between given clauses (it used to run on until max_mem).
+TEST(DemodReports, SelfFeedingBackDemodulationStopsAtMaxKept) {
+  FixedRun r = run_captured_job(
+      "set(para_into). set(dynamic_demod). set(back_demod). set(lrpo).\n"
+      "assign(demod_limit, 0). assign(max_kept, 50). assign(max_mem, 20000).\n"
+      "clear(print_kept). clear(print_back_demod). clear(print_given).\n"
+      "list(sos).\n"
+      "f(e,x) = x.\n"
+      "f(f(x,y),z) = f(x,f(y,z)).\n"
+      "end_of_list.\n");
+  EXPECT_EQ(r.code, EXIT_MAX_KEPT);
+  EXPECT_NE(r.report.find("\nSearch stopped by max_kept option.\n"), std::string::npos);
+  const std::string stats = between(r.report, kStatsHeader, "Kbytes malloced");
+  EXPECT_NE(stats.find("clauses kept                  50\n"), std::string::npos) << stats;
+}
+
 }  // namespace
 }  // namespace tolvar::testing

@@ -426,7 +426,14 @@ std::vector<Clause> unit_deleted(const std::vector<Clause>& in, const Clause& u0
     for (size_t i = 0; i < c.size(); i++) {
       if (is_answer(c[i]) || c[i].sign == ul->sign) continue;
       Subst s;
-      if (!match(ul->atom, c[i].atom, s)) continue;
+      bool matched = match(ul->atom, c[i].atom, s);
+      if (!matched && ul->atom.name == "=" && ul->atom.args.size() == 2) {
+        // An equation matches the literal with its sides exchanged too.
+        s.clear();
+        Term flipped{"=", false, {ul->atom.args[1], ul->atom.args[0]}};
+        matched = match(flipped, c[i].atom, s);
+      }
+      if (!matched) continue;
       Clause r = without(c, i, {});
       for (const Lit& l : u)
         if (is_answer(l)) r.push_back(Lit{l.sign, substitute(l.atom, s)});
@@ -434,6 +441,101 @@ std::vector<Clause> unit_deleted(const std::vector<Clause>& in, const Clause& u0
     }
   }
   return out;
+}
+
+// ---- The superposition strategy's steps ----
+//
+// Literal numbers in these histories count every literal of the clause;
+// a path starts with the argument of the atom.
+
+bool is_eq(const Lit& l) { return l.atom.name == "=" && l.atom.args.size() == 2; }
+
+// The subterm of t at path[from...], or null.
+const Term* at_path(const Term& t, const std::vector<int>& path, size_t from) {
+  const Term* u = &t;
+  for (size_t k = from; k < path.size(); k++) {
+    const int a = path[k];
+    if (a < 1 || static_cast<size_t>(a) > u->args.size()) return nullptr;
+    u = &u->args[a - 1];
+  }
+  return u;
+}
+
+Term replaced(const Term& t, const std::vector<int>& path, size_t from, const Term& r) {
+  if (from == path.size()) return r;
+  Term c = t;
+  c.args[path[from] - 1] = replaced(t.args[path[from] - 1], path, from + 1, r);
+  return c;
+}
+
+Clause instantiated(const Clause& c, const Subst& s) { return without(c, c.size(), s); }
+
+// sup,F.i.side,D.k.path: superposition from side `side` of literal i of F
+// into the subterm at `path` of literal k of D.
+bool superposant(const Clause& f0, const std::vector<int>& fp, const Clause& d0, const std::vector<int>& dp,
+                 Clause* out) {
+  if (fp.size() != 2 || dp.size() < 2) return false;
+  Clause f = rename(f0, "F:"), d = rename(d0, "D:");
+  const size_t i = static_cast<size_t>(fp[0] - 1), k = static_cast<size_t>(dp[0] - 1);
+  if (i >= f.size() || k >= d.size() || !f[i].sign || !is_eq(f[i]) || (fp[1] != 1 && fp[1] != 2)) return false;
+  const Term& s = f[i].atom.args[fp[1] - 1];
+  const Term& t = f[i].atom.args[2 - fp[1]];
+  const Term* u = at_path(d[k].atom, dp, 1);
+  if (!u || u->var) return false;
+  Subst sub;
+  if (!unify(s, *u, sub)) return false;
+  Clause r;
+  for (size_t m = 0; m < d.size(); m++) {
+    Term a = m == k ? replaced(d[m].atom, dp, 1, t) : d[m].atom;
+    r.push_back(Lit{d[m].sign, substitute(a, sub)});
+  }
+  Clause rest = without(f, i, sub);
+  r.insert(r.end(), rest.begin(), rest.end());
+  *out = r;
+  return true;
+}
+
+// The clauses one rewrite step with the unit equation u makes from c, in
+// either direction where the variables allow it.
+std::vector<Clause> rewritten_once(const Clause& c, const Clause& u0) {
+  std::vector<Clause> out;
+  Clause u = rename(u0, "R:");
+  if (u.size() != 1 || !u[0].sign || !is_eq(u[0])) return out;
+  for (int dir = 0; dir < 2; dir++) {
+    const Term& l = u[0].atom.args[dir];
+    const Term& r = u[0].atom.args[1 - dir];
+    if (l.var) continue;
+    std::function<void(const Term&, std::vector<int>&, size_t)> visit = [&](const Term& t, std::vector<int>& path,
+                                                                             size_t lit) {
+      Subst s;
+      if (match(l, t, s)) {
+        Clause n = c;
+        std::vector<int> full = path;
+        n[lit].atom = replaced(c[lit].atom, full, 0, substitute(r, s));
+        out.push_back(n);
+      }
+      for (size_t a = 0; a < t.args.size(); a++) {
+        path.push_back(static_cast<int>(a) + 1);
+        visit(t.args[a], path, lit);
+        path.pop_back();
+      }
+    };
+    for (size_t lit = 0; lit < c.size(); lit++) {
+      for (size_t a = 0; a < c[lit].atom.args.size(); a++) {
+        std::vector<int> path{static_cast<int>(a) + 1};
+        visit(c[lit].atom.args[a], path, lit);
+      }
+    }
+  }
+  return out;
+}
+
+// Drops the literals t != t, which the strategy deletes silently.
+Clause without_trivial(const Clause& c) {
+  Clause r;
+  for (const Lit& l : c)
+    if (l.sign || !is_eq(l) || !(l.atom.args[0] == l.atom.args[1])) r.push_back(l);
+  return r;
 }
 
 // ---- Reading proofs ----
@@ -528,6 +630,7 @@ std::vector<Clause> input_clauses(const std::string& job) {
 bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, bool synthesis,
                     std::vector<Clause>* out, std::string* why, bool* unknown) {
   std::vector<HistItem> h = read_history(pl.history);
+  bool super_step = false;
   auto clause_of = [&](int id, Clause* c) {
     auto it = known.find(id);
     if (it == known.end()) {
@@ -579,6 +682,72 @@ bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, boo
       }
       cands = std::move(next);
     }
+  } else if (rule == "sup" || rule == "er" || rule == "ef" || rule == "ores" || rule == "ofactor" ||
+             rule == "rw") {
+    super_step = true;
+    Clause a, b;
+    auto bad = [&]() {
+      *why = "bad " + rule + " history";
+      return false;
+    };
+    if (rule == "sup") {
+      if (h.size() < 3 || !h[1].word.empty() || !h[2].word.empty()) return bad();
+      if (!clause_of(h[1].number, &a) || !clause_of(h[2].number, &b)) return false;
+      Clause r;
+      if (superposant(a, h[1].positions, b, h[2].positions, &r)) cands = {r};
+      i = 3;
+    } else if (rule == "ores") {
+      if (h.size() < 3 || !h[1].word.empty() || !h[2].word.empty()) return bad();
+      if (h[1].positions.size() != 1 || h[2].positions.size() != 1) return bad();
+      if (!clause_of(h[1].number, &a) || !clause_of(h[2].number, &b)) return false;
+      Clause p = rename(a, "P:"), n = rename(b, "N:");
+      const size_t pi = static_cast<size_t>(h[1].positions[0] - 1), ni = static_cast<size_t>(h[2].positions[0] - 1);
+      Subst sub;
+      if (pi < p.size() && ni < n.size() && p[pi].sign && !n[ni].sign && unify(p[pi].atom, n[ni].atom, sub)) {
+        Clause r = without(p, pi, sub);
+        Clause rest = without(n, ni, sub);
+        r.insert(r.end(), rest.begin(), rest.end());
+        cands = {r};
+      }
+      i = 3;
+    } else if (rule == "rw") {
+      // Backward rewriting: the parent, then the units.
+      if (h.size() < 2 || !h[1].word.empty() || !clause_of(h[1].number, &a)) return bad();
+      cands = {a};
+      i = 1;  // the rest are read as the units of a rewrite step
+      h[1].word = "rw";
+    } else {
+      if (h.size() < 2 || !h[1].word.empty() || !clause_of(h[1].number, &a)) return bad();
+      const std::vector<int>& ps = h[1].positions;
+      const Clause c = a;
+      Subst sub;
+      if (rule == "er" && ps.size() == 1 && static_cast<size_t>(ps[0] - 1) < c.size()) {
+        const size_t k = static_cast<size_t>(ps[0] - 1);
+        if (!c[k].sign && is_eq(c[k]) && unify(c[k].atom.args[0], c[k].atom.args[1], sub))
+          cands = {without(c, k, sub)};
+      } else if (rule == "ofactor" && ps.size() == 2 && static_cast<size_t>(ps[0] - 1) < c.size() &&
+                 static_cast<size_t>(ps[1] - 1) < c.size()) {
+        const size_t k = static_cast<size_t>(ps[0] - 1), m = static_cast<size_t>(ps[1] - 1);
+        if (c[k].sign && c[m].sign && unify(c[k].atom, c[m].atom, sub)) cands = {without(c, m, sub)};
+      } else if (rule == "ef" && ps.size() == 4 && static_cast<size_t>(ps[0] - 1) < c.size() &&
+                 static_cast<size_t>(ps[2] - 1) < c.size()) {
+        const size_t k = static_cast<size_t>(ps[0] - 1), m = static_cast<size_t>(ps[2] - 1);
+        const int sa = ps[1], sb = ps[3];
+        if (is_eq(c[k]) && is_eq(c[m]) && c[k].sign && c[m].sign && (sa == 1 || sa == 2) && (sb == 1 || sb == 2) &&
+            unify(c[k].atom.args[sa - 1], c[m].atom.args[sb - 1], sub)) {
+          Clause r = c;
+          r[k] = Lit{false, Term{"=", false, {c[k].atom.args[2 - sa], c[m].atom.args[2 - sb]}}};
+          cands = {instantiated(r, sub)};
+        }
+      } else {
+        return bad();
+      }
+      i = 2;
+    }
+    if (cands.empty()) {
+      *why = rule + " step does not apply";
+      return false;
+    }
   } else if (rule == "copy") {
     Clause c;
     if (h.size() < 2 || !clause_of(h[1].number, &c)) return false;
@@ -590,7 +759,35 @@ bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, boo
     return false;
   }
   while (i < h.size()) {
-    if (h[i].word == "factor_simp") {
+    if (h[i].word == "rw" && super_step) {
+      // One rewrite step per listed unit, in the order listed.
+      i++;
+      while (i < h.size() && h[i].word.empty()) {
+        Clause u;
+        if (!clause_of(h[i].number, &u)) return false;
+        std::vector<Clause> next;
+        std::set<std::string> seen;
+        for (const Clause& c : cands)
+          for (const Clause& n : rewritten_once(c, u))
+            if (seen.insert(show(n)).second) next.push_back(n);
+        if (next.size() > 5000) {
+          *why = "too many rewriting candidates";
+          *unknown = true;
+          return false;
+        }
+        cands = next;
+        i++;
+      }
+    } else if (h[i].word == "unit_del" && super_step) {
+      for (Clause& c : cands) c = without_trivial(merge_duplicates(c));
+      i++;
+      while (i < h.size() && h[i].word.empty()) {
+        Clause u;
+        if (!clause_of(h[i].number, &u)) return false;
+        cands = unit_deleted(cands, u);
+        i++;
+      }
+    } else if (h[i].word == "factor_simp") {
       cands = factor_simplified(cands);
       i++;
     } else if (h[i].word == "unit_del") {
@@ -607,6 +804,8 @@ bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, boo
       return false;
     }
   }
+  if (super_step)
+    for (Clause& c : cands) c = without_trivial(merge_duplicates(c));
   *out = cands;
   return true;
 }

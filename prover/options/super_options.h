@@ -1,0 +1,65 @@
+// The options of the superposition strategy.  They live in a table of
+// their own, apart from the prover's flag and parameter tables, and are
+// written in the options block only when a job has set one of them, so
+// that jobs without them report exactly as before.
+//
+//   set(superposition).       run the superposition strategy (super_loop.h)
+//   set(kbo_zero_unary).      KBO: the most frequent unary function weighs 0
+//   assign(selection, N).     literal selection, 0..3 (super_rules.h)
+//   assign(ordering, kbo).    the term ordering: kbo (default) or lrpo
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "terms/types.h"
+
+namespace tolvar {
+
+inline constexpr int ORDERING_KBO = 0;
+inline constexpr int ORDERING_LRPO = 1;
+
+// Literal selection functions.
+inline constexpr int SELECT_NONE = 0;
+// One negative literal: the heaviest (ties: the first).
+inline constexpr int SELECT_HEAVIEST_NEGATIVE = 1;
+// All negative literals of a clause with two or more positive literals.
+inline constexpr int SELECT_ALL_NEGATIVE_NON_HORN = 2;
+// One negative literal: the one with fewest distinct variables (ties: the
+// heaviest), in every clause that has a negative literal.
+inline constexpr int SELECT_FEWEST_VARS_NEGATIVE = 3;
+inline constexpr int SELECT_MAX = 3;
+
+struct SuperOptions {
+  bool superposition = false;
+  bool kbo_zero_unary = false;
+  int selection = SELECT_HEAVIEST_NEGATIVE;
+  int ordering = ORDERING_KBO;
+  bool any_set = false;  // a job command named one of these options
+};
+
+// The options of the running job (one job runs at a time).
+SuperOptions& super_options();
+// Defaults, at the start of every job (with the other option tables).
+void init_super_options();
+
+// When `cmd` is set/clear/assign of one of these options: applies it,
+// echoes it to `echo` (or writes the error into the report) and returns
+// true.  Otherwise false and nothing happens.
+bool super_option_command(const term* cmd, std::FILE* echo);
+
+// The options line of the options block; nothing when no job command set
+// one of them.
+void print_super_options(std::FILE* fp);
+
+// A named strategy: the option commands a portfolio or a strategy table
+// puts in front of a job.
+struct SuperStrategy {
+  const char* name;
+  std::vector<std::string> commands;
+};
+// Two superposition strategies with different orderings and selection.
+const std::vector<SuperStrategy>& super_strategies();
+
+}  // namespace tolvar

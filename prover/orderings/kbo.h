@@ -1,0 +1,87 @@
+// The Knuth-Bendix ordering over the prover's terms.
+//
+// Every symbol has a weight and a place in a total precedence; a variable
+// weighs 1.  s > t when every variable occurs in s at least as often as in
+// t, and then w(s) > w(t), or the weights are equal and either s = f(..)
+// and t = g(..) with f above g, or both have the same top symbol and the
+// first argument pair that differs has s's argument greater, or s is
+// f(...f(x)...) and t the variable x for a weight-0 unary f.
+//
+// The weights and the precedence come from the input by one heuristic
+// (Kbo::from_symbols): every symbol weighs 1; the precedence puts symbols
+// of higher arity above those of lower arity, and among the same arity the
+// rarer symbol above the more frequent one (ties by symbol number, later
+// symbols higher).  With `zero_unary` the most frequent unary function
+// weighs 0 and is placed above all other symbols, which is the only place
+// where a weight-0 unary symbol keeps the ordering well-founded.  Predicate
+// symbols stand above all function symbols.
+//
+// Comparisons of two shared terms (both with a store serial number) are
+// remembered per pair, since the same maximal sides of kept clauses are
+// compared again at every inference that uses them.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "terms/types.h"
+
+namespace tolvar {
+
+struct KboSymbolCount {
+  int sym_num;
+  int arity;
+  long occurrences;
+  bool predicate;
+};
+
+class Kbo {
+ public:
+  Kbo() = default;
+
+  // The heuristic described above.
+  static Kbo from_symbols(const std::vector<KboSymbolCount>& symbols, bool zero_unary);
+
+  // Sets one symbol's weight and precedence rank (higher rank = greater).
+  void set_symbol(int sym_num, int weight, int rank);
+  int weight_of(int sym_num) const;
+  int rank_of(int sym_num) const;
+  // The weight-0 unary symbol, or 0.
+  int zero_unary() const { return zero_unary_; }
+
+  // LESS_THAN, GREATER_THAN, SAME_AS or NOT_COMPARABLE.  Variables are told
+  // apart by their numbers, so both terms must be read in one clause (or
+  // one instance of a clause).
+  int compare(const term* s, const term* t);
+  bool greater(const term* s, const term* t) { return compare(s, t) == GREATER_THAN; }
+
+  // Weight of a term (variables 1).
+  long term_weight(const term* t) const;
+
+  long cache_hits() const { return hits_; }
+  void clear_cache() { cache_.clear(); }
+
+ private:
+  int compare_uncached(const term* s, const term* t);
+  // Adds the weight of t to *w and `sign` to the balance of each variable
+  // occurrence.
+  void balance(const term* t, int sign, long* w);
+
+  std::vector<int> weight_;
+  std::vector<int> rank_;
+  int zero_unary_ = 0;
+  // Variable balance for one comparison, by variable number.
+  std::vector<int> var_balance_;
+  std::vector<std::uint16_t> touched_;
+  int positive_ = 0;  // variables with balance > 0
+  int negative_ = 0;  // variables with balance < 0
+  std::unordered_map<std::uint64_t, std::int8_t> cache_;
+  long hits_ = 0;
+};
+
+// Counts the symbols of the clauses of the lists (atoms' top symbols are
+// predicates).
+std::vector<KboSymbolCount> count_symbols(const std::vector<const list*>& lists);
+
+}  // namespace tolvar

@@ -1,0 +1,684 @@
+// The superposition strategy's loop and its simplification (see
+// super_loop.h for the loop and the completeness statement).
+#include "super/super_loop.h"
+
+#include <climits>
+#include <cstdio>
+#include <unordered_set>
+
+#include "index/fpa.h"
+#include "terms/writer.h"
+#include "options/options.h"
+#include "process/pre_process.h"
+#include "simplify/subsume.h"
+#include "orderings/weight.h"
+#include "proofs/proofs.h"
+#include "base/exit.h"
+#include "base/frame.h"
+#include "terms/terms_state.h"
+#include "base/stats.h"
+#include "base/stats.h"
+#include "terms/derivation.h"
+#include "super/super_order.h"
+#include "super/super_state.h"
+#include "terms/clauses.h"
+#include "terms/terms.h"
+#include "unify/unify.h"
+
+namespace tolvar {
+
+namespace {
+
+// The search state of the job running on this thread.
+thread_local SuperState* g_state = nullptr;
+
+// The search goes on (the status of the given-clause loop).
+constexpr int STATUS_CONTINUE = 100;
+
+int term_bound() { return parm(FPA_TERMS); }
+
+term* side_of(term* atom, int side) {
+  return side == 1 ? atom->first_arg->arg : atom->first_arg->next_arg->arg;
+}
+
+bool answer_lit(const literal* l) { return is_answer_literal(l) != 0; }
+
+list* sos() { return terms_state().sos; }
+
+list* usable() {
+  TermsState& ts = terms_state();
+  if (!ts.usable) ts.usable = get_list();
+  return ts.usable;
+}
+
+bool is_kept(const clause* c) {
+  return c && c->container && (c->container == sos() || c->container == terms_state().usable);
+}
+
+// The single non-answer literal of a unit, or null.
+literal* unit_literal(clause* c) {
+  literal* found = nullptr;
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    if (answer_lit(l)) continue;
+    if (found) return nullptr;
+    found = l;
+  }
+  return found;
+}
+
+bool has_answer(const clause* c) {
+  for (const literal* l = c->first_lit; l; l = l->next_lit)
+    if (answer_lit(l)) return true;
+  return false;
+}
+
+// ---- the index of all kept subterms (backward rewriting) ------------------
+
+// A shared term is counted once per containing term or atom argument; its
+// arguments are counted (once) only while it is filed itself, so a term
+// that many clauses share costs one visit.
+void count_terms(term* t, int delta) {
+  if (t->type == VARIABLE) return;
+  SuperState* st = g_state;
+  if (delta > 0) {
+    int& n = st->term_count[t];
+    if (n++ > 0) return;
+    fpa_insert(t, term_bound(), st->all_terms);
+  } else {
+    auto it = st->term_count.find(t);
+    if (it == st->term_count.end() || --it->second > 0) return;
+    st->term_count.erase(it);
+    fpa_delete(t, term_bound(), st->all_terms);
+  }
+  if (t->type == COMPLEX)
+    for (rel* r = t->first_arg; r; r = r->next_arg) count_terms(r->arg, delta);
+}
+
+void count_clause_terms(clause* c, int delta) {
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    if (answer_lit(l) || l->atom->type != COMPLEX) continue;
+    for (rel* r = l->atom->first_arg; r; r = r->next_arg) count_terms(r->arg, delta);
+  }
+}
+
+// ---- rewrite rules --------------------------------------------------------
+
+void add_rewrite_rules(clause* c) {
+  literal* l = unit_literal(c);
+  if (!l || !l->sign || !is_eq_atom(l->atom) || has_answer(c)) return;
+  term* a = side_of(l->atom, 1);
+  term* b = side_of(l->atom, 2);
+  const int r = super_compare(a, b);
+  if (r == SAME_AS) return;
+  SuperState* st = g_state;
+  auto file = [&](term* side, int number, bool oriented) {
+    if (side->type == VARIABLE) return;
+    st->rewrite[side] = RewriteRule{c, number, oriented};
+    st->rewrite_by_clause[c->id].push_back(side);
+    st->rewrite_tree.insert(side);
+  };
+  if (r == GREATER_THAN) {
+    file(a, 1, true);
+  } else if (r == LESS_THAN) {
+    file(b, 2, true);
+  } else {
+    file(a, 1, false);
+    file(b, 2, false);
+  }
+}
+
+void remove_rewrite_rules(clause* c) {
+  SuperState* st = g_state;
+  auto it = st->rewrite_by_clause.find(c->id);
+  if (it == st->rewrite_by_clause.end()) return;
+  for (term* side : it->second) {
+    st->rewrite_tree.remove(side);
+    st->rewrite.erase(side);
+  }
+  st->rewrite_by_clause.erase(it);
+}
+
+// The match in ctx binds every variable to a variable, no two to the same.
+bool is_renaming(const context* ctx) {
+  std::unordered_set<int> seen;
+  for (int v = 0; v < MAX_VARS; v++) {
+    const term* t = ctx->terms[v];
+    if (!t) continue;
+    if (t->type != VARIABLE || !seen.insert(t->varnum).second) return false;
+  }
+  return true;
+}
+
+struct Rewriter {
+  std::vector<int> used;
+  long steps = 0;
+  std::vector<term*> candidates_;
+
+  // One rewrite step at the top of t, or null.  `other` is the other side
+  // when t is a side of a positive equality: a step there must either use
+  // a proper instance of the rule or give a side below `other`, so that
+  // the rule instance is smaller than the clause it simplifies.
+  term* step(term* t, const term* other) {
+    SuperState* st = g_state;
+    candidates_.clear();
+    st->rewrite_tree.candidates(t, candidates_);
+    if (candidates_.empty()) return nullptr;
+    context* ctx = alloc_context();
+    ctx->multiplier = 0;
+    term* result = nullptr;
+    for (term* l : candidates_) {
+      auto it = st->rewrite.find(l);
+      if (it == st->rewrite.end()) continue;
+      const RewriteRule& rule = it->second;
+      trail* tr = nullptr;
+      if (!match(l, ctx, t, &tr)) continue;
+      literal* ul = unit_literal(rule.cl);
+      term* r = apply(side_of(ul->atom, 3 - rule.side), ctx);
+      bool ok = rule.oriented || super_compare(t, r) == GREATER_THAN;
+      if (ok && other && is_renaming(ctx) && super_compare(r, other) != LESS_THAN) ok = false;
+      undo_trail(tr);
+      if (ok) {
+        used.push_back(rule.cl->id);
+        result = r;
+        break;
+      }
+      zap_term(r);
+    }
+    release_context(ctx);
+    return result;
+  }
+
+  // The normal form of t (t is taken over).
+  term* normalize(term* t, const term* other) {
+    if (t->type == VARIABLE) return t;
+    for (;;) {
+      if (t->type == COMPLEX)
+        for (rel* r = t->first_arg; r; r = r->next_arg) r->arg = normalize(r->arg, nullptr);
+      if (steps > 100000) return t;
+      term* n = step(t, other);
+      if (!n) return t;
+      steps++;
+      stat(DEMOD_EVAL_REWRITES)++;
+      zap_term(t);
+      t = n;
+    }
+  }
+
+  void clause_terms(clause* c) {
+    for (literal* l = c->first_lit; l; l = l->next_lit) {
+      if (answer_lit(l) || l->atom->type != COMPLEX) continue;
+      const bool pos_eq = l->sign && is_eq_atom(l->atom);
+      for (rel* r = l->atom->first_arg; r; r = r->next_arg) {
+        const term* other = nullptr;
+        if (pos_eq) other = r == l->atom->first_arg ? l->atom->first_arg->next_arg->arg : l->atom->first_arg->arg;
+        r->arg = normalize(r->arg, other);
+      }
+    }
+  }
+};
+
+// Forward rewriting of a new clause; its history gets "rw" and the units
+// used (after the parent of a backward rewrite, whose "rw" is there).
+bool rewrite_clause(clause* c) {
+  if (g_state->rewrite.empty()) return false;
+  Rewriter rw;
+  rw.clause_terms(c);
+  if (rw.used.empty()) return false;
+  const int_ptr* p = c->parents;
+  const bool continues = p && p->i == rule_code(Rule::Rw) && p->next && !p->next->next;
+  if (!continues) append_rule(c, Rule::Rw);
+  for (int id : rw.used) append_history(c, id);
+  return true;
+}
+
+// ---- deletion of kept clauses ---------------------------------------------
+
+void file_unit(clause* c, bool insert);
+
+void remove_kept(clause* d) {
+  SuperState* st = g_state;
+  unindex_kept_clause(d);
+  if (d->container == terms_state().usable) {
+    unindex_usable_clause(d);
+    deactivate_clause(d);
+  } else {
+    st->queue.erase({d->pick_weight, d->id});
+  }
+  remove_rewrite_rules(d);
+  file_unit(d, false);
+  count_clause_terms(d, -1);
+  remove_from_list(d);
+  mark_for_deletion(d);
+}
+
+// Subsumption by d deletes t only when d has no more literals than t: a
+// longer clause subsumes its own factors, and deleting them would lose the
+// refutational completeness.
+bool shrinks(const clause* d, const clause* t) { return literal_count(d) <= literal_count(t); }
+
+void back_subsumption(clause* c) {
+  if (!flag(BACK_SUB)) return;
+  clause_ptr* subsumed = back_subsume(c);
+  while (subsumed) {
+    clause_ptr* cell = subsumed;
+    subsumed = cell->next;
+    clause* d = cell->cl;
+    free_clause_ptr(cell);
+    if (job_over() || !is_kept(d) || !shrinks(c, d)) continue;
+    stat(CLAUSES_BACK_SUBSUMED)++;
+    if (flag(PRINT_BACK_SUB)) std::fprintf(out(), "%d back subsumes %d.\n", c->id, d->id);
+    remove_kept(d);
+  }
+}
+
+// The kept clauses that contain the term u.
+void clauses_containing(term* u, std::unordered_set<term*>& seen, std::vector<clause*>& out) {
+  if (!seen.insert(u).second) return;
+  if (is_atom(u)) {
+    literal* l = atom_literal(u);
+    if (l && is_kept(l->cont_cl)) out.push_back(l->cont_cl);
+    return;
+  }
+  for (rel* r = occurrences(u); r; r = r->next_occ)
+    if (r->parent) clauses_containing(r->parent, seen, out);
+}
+
+// The kept clauses that the new unit equation c rewrites are replaced by
+// their rewritten copies, which go through forward simplification.
+void back_rewrite(clause* c) {
+  SuperState* st = g_state;
+  auto it = st->rewrite_by_clause.find(c->id);
+  if (it == st->rewrite_by_clause.end()) return;
+  std::vector<clause*> found;
+  std::unordered_set<term*> seen;
+  context* ctx = alloc_context();
+  ctx->multiplier = 0;
+  for (term* l : it->second) {
+    const RewriteRule rule = st->rewrite[l];
+    fpa_tree* tree = build_tree(l, INSTANCE, term_bound(), st->all_terms);
+    if (!tree) continue;
+    while (term* u = next_term(tree, 0)) {
+      trail* tr = nullptr;
+      if (!match(l, ctx, u, &tr)) continue;
+      bool ok = rule.oriented;
+      if (!ok) {
+        term* r = apply(side_of(unit_literal(c)->atom, 3 - rule.side), ctx);
+        ok = super_compare(u, r) == GREATER_THAN;
+        zap_term(r);
+      }
+      undo_trail(tr);
+      if (ok) clauses_containing(u, seen, found);
+    }
+  }
+  release_context(ctx);
+  std::unordered_set<int> done;
+  for (clause* d : found) {
+    if (d == c || !is_kept(d) || !done.insert(d->id).second) continue;
+    clause* copy = copy_clause(d);
+    append_rule(copy, Rule::Rw);
+    append_history(copy, d->id);
+    if (!rewrite_clause(copy)) {
+      // The restrictions on positive equalities left it as it was.
+      cl_del_unshared(copy);
+      continue;
+    }
+    stat(CLAUSES_BACK_DEMODULATED)++;
+    remove_kept(d);
+    st->fresh.push_back(copy);
+  }
+}
+
+// ---- forward simplification -----------------------------------------------
+
+void delete_literal(clause* c, literal* l) {
+  literal** p = &c->first_lit;
+  while (*p != l) p = &(*p)->next_lit;
+  *p = l->next_lit;
+  l->atom->container = nullptr;
+  zap_term(l->atom);
+  free_literal(l);
+}
+
+// Removes the literals s != s.
+void drop_trivial_disequations(clause* c) {
+  for (literal* l = c->first_lit; l;) {
+    literal* next = l->next_lit;
+    if (!l->sign && is_eq_atom(l->atom) && term_identical(side_of(l->atom, 1), side_of(l->atom, 2)))
+      delete_literal(c, l);
+    l = next;
+  }
+}
+
+bool is_equality_tautology(const clause* c) {
+  for (const literal* l = c->first_lit; l; l = l->next_lit) {
+    if (l->sign && is_eq_atom(l->atom) && term_identical(side_of(l->atom, 1), side_of(l->atom, 2)))
+      return true;
+    if (!is_eq_atom(l->atom)) continue;
+    for (const literal* m = l->next_lit; m; m = m->next_lit) {
+      if (m->sign == l->sign || !is_eq_atom(m->atom) || m->atom->sym_num != l->atom->sym_num) continue;
+      if (term_identical(side_of(l->atom, 1), side_of(m->atom, 2)) &&
+          term_identical(side_of(l->atom, 2), side_of(m->atom, 1)))
+        return true;
+    }
+  }
+  return is_tautology(c) != 0;
+}
+
+// The kept units without answer literals, by the sign of their literal.
+void file_unit(clause* c, bool insert) {
+  literal* l = unit_literal(c);
+  if (!l || has_answer(c)) return;
+  SuperState* st = g_state;
+  fpa_index* idx = l->sign ? st->pos_units : st->neg_units;
+  if (insert) {
+    fpa_insert(l->atom, parm(FPA_LITERALS), idx);
+  } else {
+    fpa_delete(l->atom, parm(FPA_LITERALS), idx);
+  }
+}
+
+// A kept unit (without answer literals) that contradicts an instance of
+// literal l, or null.
+clause* contradicting_unit(literal* l) {
+  fpa_index* units = l->sign ? g_state->neg_units : g_state->pos_units;
+  term* flipped = nullptr;
+  if (is_eq_atom(l->atom)) {
+    flipped = make_complex_term(l->atom->sym_num, 2);
+    flipped->first_arg->arg = copy_term(side_of(l->atom, 2));
+    flipped->first_arg->next_arg->arg = copy_term(side_of(l->atom, 1));
+  }
+  clause* found = nullptr;
+  context* ctx = alloc_context();
+  for (term* query : {l->atom, flipped}) {
+    if (!query || found) continue;
+    fpa_tree* tree = build_tree(query, MORE_GEN, parm(FPA_LITERALS), units);
+    if (!tree) continue;
+    while (term* a = next_term(tree, 0)) {
+      literal* ul = atom_literal(a);
+      if (!ul || !ul->cont_cl || !is_kept(ul->cont_cl) || unit_literal(ul->cont_cl) != ul ||
+          has_answer(ul->cont_cl))
+        continue;
+      trail* tr = nullptr;
+      if (!match(a, ctx, query, &tr)) continue;
+      undo_trail(tr);
+      found = ul->cont_cl;
+      zap_fpa_tree(tree);
+      break;
+    }
+  }
+  release_context(ctx);
+  if (flipped) zap_term(flipped);
+  return found;
+}
+
+void unit_simplify(clause* c) {
+  for (literal* l = c->first_lit; l;) {
+    literal* next = l->next_lit;
+    if (!answer_lit(l)) {
+      if (clause* u = contradicting_unit(l)) {
+        append_rule(c, Rule::UnitDel);
+        append_history(c, u->id);
+        stat(UNIT_DELETIONS)++;
+        delete_literal(c, l);
+      }
+    }
+    l = next;
+  }
+}
+
+bool over_limit(clause* c) {
+  if (parm(MAX_LITERALS) != -1 && literal_count(c) > parm(MAX_LITERALS)) return true;
+  if (parm(MAX_DISTINCT_VARS) != -1 && distinct_variables(c) > parm(MAX_DISTINCT_VARS)) return true;
+  if (parm(MAX_WEIGHT) != INT_MAX && clause_weight(c, purge_index()) > parm(MAX_WEIGHT)) return true;
+  return false;
+}
+
+void keep(clause* c) {
+  SuperState* st = g_state;
+  cl_integrate(c);
+  if (job_over()) return;
+  index_kept_clause(c);
+  append_clause(sos(), c);
+  c->pick_weight = clause_weight(c, pick_index());
+  stat(CLAUSES_KEPT)++;
+  if (flag(PRINT_KEPT)) {
+    std::fprintf(out(), "** KEPT (pick-wt=%d): ", c->pick_weight);
+    print_clause(out(), c);
+  }
+  count_clause_terms(c, 1);
+  detect_proof(c);
+  if (job_over()) return;
+  if (parm(MAX_PROOFS) != -1 && stat(EMPTY_CLAUSES) > 0 && stat(EMPTY_CLAUSES) >= parm(MAX_PROOFS)) {
+    std::fprintf(out(), "\nSearch stopped by max_proofs option.\n");
+    write_end_of_search();
+    set_exit_code(EXIT_MAX_PROOFS);
+    return;
+  }
+  if (c->container != sos()) {
+    // The empty clause: reported and set aside by detect_proof.
+    count_clause_terms(c, -1);
+    return;
+  }
+  st->queue.insert({c->pick_weight, c->id});
+  file_unit(c, true);
+  add_rewrite_rules(c);
+  back_rewrite(c);
+  back_subsumption(c);
+}
+
+void process_new(clause* c) {
+  SuperState* st = g_state;
+  if (!renumber_clause_vars(c)) {
+    stat(CLAUSES_VAR_DELETED)++;
+    st->deleted_by_limit = true;
+    cl_del_unshared(c);
+    return;
+  }
+  rewrite_clause(c);
+  drop_trivial_disequations(c);
+  remove_duplicate_literals(c);
+  if (is_equality_tautology(c)) {
+    stat(TAUTOLOGIES_DELETED)++;
+    cl_del_unshared(c);
+    return;
+  }
+  if (over_limit(c)) {
+    stat(CLAUSES_WT_LIT_SK_DELETED)++;
+    st->deleted_by_limit = true;
+    cl_del_unshared(c);
+    return;
+  }
+  unit_simplify(c);
+  if (flag(FOR_SUB)) {
+    clause* d = forward_subsume(c);
+    if (job_over()) {
+      cl_del_unshared(c);
+      return;
+    }
+    if (d && shrinks(d, c)) {
+      stat(CLAUSES_FORWARD_SUBSUMED)++;
+      if (d->container == sos()) stat(SUBSUMED_BY_SOS)++;
+      cl_del_unshared(c);
+      return;
+    }
+  }
+  keep(c);
+}
+
+bool out_of_time() {
+  return parm(MAX_SECONDS) != -1 && elapsed_ms() / 1000 >= parm(MAX_SECONDS);
+}
+
+void process_fresh() {
+  SuperState* st = g_state;
+  long n = 0;
+  while (!st->fresh.empty()) {
+    std::vector<clause*> batch;
+    batch.swap(st->fresh);
+    for (clause* c : batch) {
+      if (job_over() || (++n % 256 == 0 && out_of_time())) {
+        cl_del_unshared(c);
+        continue;
+      }
+      process_new(c);
+    }
+  }
+}
+
+clause* take_given() {
+  SuperState* st = g_state;
+  list* s = sos();
+  if (!s || !s->first_cl || st->queue.empty()) return nullptr;
+  const long g = stat(CLAUSES_GIVEN);
+  const int r = parm(PICK_GIVEN_RATIO);
+  clause* c = nullptr;
+  if (r != -1 && g % (static_cast<long>(r) + 1) == 0) {
+    c = s->first_cl;
+  } else {
+    c = clause_by_id(st->queue.begin()->second);
+  }
+  if (!c) return nullptr;
+  st->queue.erase({c->pick_weight, c->id});
+  remove_from_list(c);
+  return c;
+}
+
+// The input clauses, usable first, become the passive clauses.
+void take_input() {
+  SuperState* st = g_state;
+  std::vector<clause*> order;
+  list* u = usable();
+  while (clause* c = u->first_cl) {
+    unindex_usable_clause(c);
+    remove_from_list(c);
+    // Usable clauses had no pick weight; they are weighed as sos ones.
+    c->pick_weight = clause_weight(c, pick_index());
+    order.push_back(c);
+  }
+  list* s = sos();
+  while (clause* c = s->first_cl) {
+    remove_from_list(c);
+    order.push_back(c);
+  }
+  for (clause* c : order) {
+    append_clause(s, c);
+    st->queue.insert({c->pick_weight, c->id});
+    count_clause_terms(c, 1);
+    file_unit(c, true);
+    add_rewrite_rules(c);
+  }
+  // The input unit equations rewrite the other input clauses.
+  for (clause* c : order) {
+    if (job_over()) return;
+    if (is_kept(c)) back_rewrite(c);
+    process_fresh();
+  }
+}
+
+// The limits between given clauses, tested in the order of the other
+// loop: max_given, max_seconds, max_gen, max_kept.
+int search_status() {
+  if (parm(MAX_GIVEN) != -1 && stat(CLAUSES_GIVEN) >= parm(MAX_GIVEN)) return EXIT_MAX_GIVEN;
+  if (parm(MAX_SECONDS) != -1 && elapsed_ms() / 1000 >= parm(MAX_SECONDS)) return EXIT_MAX_SECONDS;
+  if (parm(MAX_GEN) != -1 && stat(CLAUSES_GENERATED) >= parm(MAX_GEN)) return EXIT_MAX_GEN;
+  if (parm(MAX_KEPT) != -1 && stat(CLAUSES_KEPT) >= parm(MAX_KEPT)) return EXIT_MAX_KEPT;
+  return STATUS_CONTINUE;
+}
+
+const char* limit_name(int status) {
+  switch (status) {
+    case EXIT_MAX_GIVEN: return "max_given";
+    case EXIT_MAX_SECONDS: return "max_seconds";
+    case EXIT_MAX_GEN: return "max_gen";
+    default: return "max_kept";
+  }
+}
+
+// The end of the job unindexes every kept clause, one path list entry at a
+// time, which on the long lists of a large search costs more than the
+// search; the report is written by then, so the prover's own literal
+// indexes are emptied at once instead.
+void release_kept_indexes() {
+  for (int i = 0; i < FPA_INDEX_COUNT; i++) clear_fpa_index(fpa_idx(i));
+}
+
+}  // namespace
+
+SuperState* super_state() { return g_state; }
+
+SuperSession::SuperSession() {
+  g_state = &state_;
+  state_.into.fpa = alloc_fpa_index();
+  state_.from.fpa = alloc_fpa_index();
+  state_.pos_atoms.fpa = alloc_fpa_index();
+  state_.neg_atoms.fpa = alloc_fpa_index();
+  state_.rewrite_fpa = alloc_fpa_index();
+  state_.all_terms = alloc_fpa_index();
+  state_.pos_units = alloc_fpa_index();
+  state_.neg_units = alloc_fpa_index();
+}
+
+SuperSession::~SuperSession() { g_state = nullptr; }
+
+void SuperSession::release() {
+  for (clause* c : state_.fresh) cl_del_unshared(c);
+  state_.fresh.clear();
+  for (fpa_index* idx : {state_.into.fpa, state_.from.fpa, state_.pos_atoms.fpa, state_.neg_atoms.fpa,
+                         state_.rewrite_fpa, state_.all_terms, state_.pos_units, state_.neg_units})
+    clear_fpa_index(idx);
+}
+
+int super_search() {
+  if (!terms_state().sos) terms_state().sos = get_list();
+  SuperSession session;
+  setup_super_order({terms_state().usable, terms_state().sos});
+  take_input();
+  int status = search_status();
+  clause* given = status == STATUS_CONTINUE ? take_given() : nullptr;
+  std::fprintf(out(), "\n=========== start of search ===========\n");
+  std::fflush(out());
+  while (given && status == STATUS_CONTINUE) {
+    stat(CLAUSES_GIVEN)++;
+    if (flag(PRINT_GIVEN)) {
+      std::fprintf(out(), "\ngiven clause #%ld: ", stat(CLAUSES_GIVEN));
+      std::fprintf(out(), "(wt=%d) ", given->pick_weight);
+      print_clause(out(), given);
+      std::fflush(out());
+    }
+    index_usable_clause(given);
+    append_clause(usable(), given);
+    activate_clause(given);
+    super_inferences(given);
+    process_fresh();
+    if (job_over()) {
+      session.release();
+      release_kept_indexes();
+      return 0;
+    }
+    status = search_status();
+    if (status == STATUS_CONTINUE) {
+      if (parm(CHANGE_LIMIT_AFTER) == stat(CLAUSES_GIVEN)) {
+        parm(MAX_WEIGHT) = parm(NEW_MAX_WEIGHT);
+        std::fprintf(out(), "\nreducing weight limit to %d.\n", parm(MAX_WEIGHT));
+      }
+      given = take_given();
+    }
+  }
+  if (status == STATUS_CONTINUE) {
+    status = EXIT_SOS_EMPTY;
+    std::fprintf(out(), "\nSearch stopped because sos empty.\n");
+    if (g_state->deleted_by_limit) {
+      std::fprintf(out(), "Saturated set: clauses were deleted by limits, satisfiability not shown.\n");
+    } else {
+      std::fprintf(out(), "%s\n", SATURATED_SATISFIABLE_LINE);
+    }
+  } else {
+    std::fprintf(out(), "\nSearch stopped by %s option.\n", limit_name(status));
+  }
+  session.release();
+  write_end_of_search();
+  release_kept_indexes();
+  return status;
+}
+
+}  // namespace tolvar

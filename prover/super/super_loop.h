@@ -1,0 +1,39 @@
+// The given-clause loop of the superposition strategy (set(superposition)).
+//
+// The loop is Otter style: every kept clause (active and passive alike)
+// simplifies new clauses, and inferences are made between the given clause
+// and the active clauses (those given before, which are in usable).  One
+// iteration takes the passive clause (in sos) of least pick weight, or the
+// oldest one every (pick_given_ratio + 1)-th time, moves it to usable,
+// files its eligible literals in the inference indexes, makes every
+// inference with itself and the active clauses, and then simplifies each
+// conclusion: forward rewriting with the kept unit equations, deletion of
+// s != s literals and duplicates, tautology deletion (s = s, complementary
+// literals), the limits max_literals, max_distinct_vars and max_weight,
+// unit subsumption resolution (unit_del), forward subsumption.  A kept
+// conclusion goes to sos, is tested for a proof and, as a unit equation,
+// rewrites the kept clauses backward; it subsumes kept clauses backward.
+//
+// Completeness: the rules (super_rules.cpp) are those of the superposition
+// calculus with literal selection, and rewriting, subsumption and tautology
+// deletion are simplifications that keep it refutationally complete.  So
+// when the search stops because sos is empty and no clause was deleted by
+// a limit (max_weight, max_literals, max_distinct_vars, more than 64
+// variables), the kept clauses are saturated and the input is satisfiable;
+// the report then says so in the line "Saturated set: satisfiable.".
+// With a deletion by a limit it says "Saturated set: clauses were deleted
+// by limits, satisfiability not shown." instead.
+#pragma once
+
+namespace tolvar {
+
+// Runs the search on the input clauses kept in usable and sos; the result
+// is that of given_clause_loop: 104 to 108, or 0 when an exit code was
+// recorded.
+int super_search();
+
+// The line a saturated search writes when no clause was deleted by a
+// limit (for the layers that read reports).
+inline constexpr const char* SATURATED_SATISFIABLE_LINE = "Saturated set: satisfiable.";
+
+}  // namespace tolvar

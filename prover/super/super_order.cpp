@@ -1,0 +1,126 @@
+// Term and literal ordering of the superposition strategy.
+#include "super/super_order.h"
+
+#include "orderings/lrpo.h"
+#include "options/super_options.h"
+#include "terms/terms.h"
+
+namespace tolvar {
+
+namespace {
+
+// Per thread, as each thread runs its own job.
+thread_local Kbo g_kbo;
+thread_local bool g_lrpo = false;
+thread_local std::vector<signed char> g_eq_symbol;
+
+// An element of a literal's multiset; null stands for the constant T.
+int compare_elements(const term* a, const term* b) {
+  if (!a && !b) return SAME_AS;
+  if (!a) return LESS_THAN;
+  if (!b) return GREATER_THAN;
+  return super_compare(a, b);
+}
+
+int literal_multiset(bool pos, const term* atom, const term** out) {
+  const term* s;
+  const term* t;
+  if (is_eq_atom(atom)) {
+    s = atom->first_arg->arg;
+    t = atom->first_arg->next_arg->arg;
+  } else {
+    s = atom;
+    t = nullptr;
+  }
+  if (pos) {
+    out[0] = s;
+    out[1] = t;
+    return 2;
+  }
+  out[0] = out[1] = s;
+  out[2] = out[3] = t;
+  return 4;
+}
+
+}  // namespace
+
+void setup_super_order(const std::vector<const list*>& lists) {
+  g_lrpo = super_options().ordering == ORDERING_LRPO;
+  g_eq_symbol.clear();
+  g_kbo = Kbo::from_symbols(count_symbols(lists), super_options().kbo_zero_unary);
+}
+
+void set_super_kbo(const Kbo& k) {
+  g_eq_symbol.clear();
+  g_kbo = k;
+  g_lrpo = false;
+}
+
+void use_super_lrpo() { g_lrpo = true; }
+
+Kbo& super_kbo() { return g_kbo; }
+
+int super_compare(const term* s, const term* t) {
+  if (!g_lrpo) return g_kbo.compare(s, t);
+  if (s == t || term_identical(s, t)) return SAME_AS;
+  if (lrpo_greater(s, t)) return GREATER_THAN;
+  if (lrpo_greater(t, s)) return LESS_THAN;
+  return NOT_COMPARABLE;
+}
+
+bool is_eq_atom(const term* a) {
+  if (!a || a->type != COMPLEX || !a->first_arg || !a->first_arg->next_arg ||
+      a->first_arg->next_arg->next_arg)
+    return false;
+  // Asked for every literal of every inference: the answer per symbol is
+  // remembered (0 unknown, 1 no, 2 yes).
+  const size_t s = a->sym_num;
+  if (s >= g_eq_symbol.size()) g_eq_symbol.resize(s + 1, 0);
+  if (g_eq_symbol[s] == 0) g_eq_symbol[s] = is_equality_symbol(a->sym_num) ? 2 : 1;
+  return g_eq_symbol[s] == 2;
+}
+
+int compare_literals_super(bool a_pos, const term* a, bool b_pos, const term* b) {
+  const term* m[4];
+  const term* n[4];
+  const int mc = literal_multiset(a_pos, a, m);
+  const int nc = literal_multiset(b_pos, b, n);
+  bool m_left[4] = {true, true, true, true};
+  bool n_left[4] = {true, true, true, true};
+  // Cancel equal elements pairwise.
+  for (int i = 0; i < mc; i++) {
+    for (int j = 0; j < nc; j++) {
+      if (!n_left[j]) continue;
+      if (compare_elements(m[i], n[j]) == SAME_AS) {
+        m_left[i] = n_left[j] = false;
+        break;
+      }
+    }
+  }
+  bool any_m = false;
+  bool any_n = false;
+  for (int i = 0; i < mc; i++) any_m |= m_left[i];
+  for (int j = 0; j < nc; j++) any_n |= n_left[j];
+  if (!any_m && !any_n) return SAME_AS;
+  // M > N when every remaining element of N is below some remaining one
+  // of M (and M has one left).
+  auto dominates = [](const term* const* x, const bool* xl, int xc, const term* const* y,
+                      const bool* yl, int yc) {
+    bool some = false;
+    for (int i = 0; i < xc; i++) some |= xl[i];
+    if (!some) return false;
+    for (int j = 0; j < yc; j++) {
+      if (!yl[j]) continue;
+      bool covered = false;
+      for (int i = 0; i < xc && !covered; i++)
+        covered = xl[i] && compare_elements(x[i], y[j]) == GREATER_THAN;
+      if (!covered) return false;
+    }
+    return true;
+  };
+  if (dominates(m, m_left, mc, n, n_left, nc)) return GREATER_THAN;
+  if (dominates(n, n_left, nc, m, m_left, mc)) return LESS_THAN;
+  return NOT_COMPARABLE;
+}
+
+}  // namespace tolvar

@@ -1,0 +1,152 @@
+// The search state of the superposition strategy, shared by its loop, its
+// rules and its simplification.
+#pragma once
+
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "index/fpa.h"
+#include "super/rewrite_index.h"
+#include "terms/types.h"
+
+namespace tolvar {
+
+// A non-variable subterm of an active clause where superposition may
+// replace: clause, literal number (from 1) and the argument path from the
+// atom (first step: the side or argument of the atom).
+struct IntoPlace {
+  clause* cl;
+  int lit;
+  std::vector<int> path;
+};
+
+// A side of an eligible positive equality of an active clause that may be
+// used to superpose from: clause, literal number, side (1 or 2).
+struct FromPlace {
+  clause* cl;
+  int lit;
+  int side;
+};
+
+// An eligible non-equality literal of an active clause.
+struct AtomPlace {
+  clause* cl;
+  int lit;
+};
+
+// One FPA index whose entries are places: a term is filed once, however
+// many places it stands for.
+template <class Place>
+struct PlaceIndex {
+  fpa_index* fpa = nullptr;
+  std::unordered_map<term*, std::vector<Place>> places;
+  std::vector<std::pair<term*, Place>> variables;  // variable terms, not filed
+
+  void add(term* t, const Place& p, int bound);
+  void remove_clause(term* t, const clause* cl, int bound);
+};
+
+// What an active clause filed, so that it can take it out again.
+struct ActiveRecord {
+  bool selected = false;  // its eligible literals are selected ones
+  std::vector<term*> into_terms;
+  std::vector<term*> from_terms;
+  std::vector<term*> pos_atoms;
+  std::vector<term*> neg_atoms;
+};
+
+// A unit equation used for rewriting: its clause and whether its left side
+// is greater than the right (oriented) or the sides are incomparable.
+struct RewriteRule {
+  clause* cl;
+  int side;       // the side filed: 1 left, 2 right
+  bool oriented;  // that side is greater than the other
+};
+
+struct SuperState {
+  PlaceIndex<IntoPlace> into;
+  PlaceIndex<FromPlace> from;
+  PlaceIndex<AtomPlace> pos_atoms;
+  PlaceIndex<AtomPlace> neg_atoms;
+  std::unordered_map<int, ActiveRecord> active;  // by clause number
+
+  // Rewrite rules by filed side.
+  fpa_index* rewrite_fpa = nullptr;  // unused by forward rewriting, kept empty
+  RewriteIndex rewrite_tree;
+  std::unordered_map<term*, RewriteRule> rewrite;
+  std::unordered_map<int, std::vector<term*>> rewrite_by_clause;
+
+  // Every non-variable, non-atom subterm of a kept clause (for backward
+  // rewriting), with its number of occurrences in kept clauses.
+  fpa_index* all_terms = nullptr;
+  std::unordered_map<term*, int> term_count;
+
+  // The atoms of the kept units without answer literals, by sign (unit
+  // subsumption resolution).
+  fpa_index* pos_units = nullptr;
+  fpa_index* neg_units = nullptr;
+
+  // Passive clauses by (pick weight, number); sos holds them by age.
+  std::set<std::pair<int, int>> queue;
+
+  // New clauses waiting for forward simplification.
+  std::vector<clause*> fresh;
+
+  bool deleted_by_limit = false;
+  // max_seconds ran out while the given clause's inferences were made:
+  // the rest of them are not made (the search stops after this clause).
+  bool out_of_time = false;
+  long inference_tries = 0;
+};
+
+// The running job's state (null outside the strategy's search).
+SuperState* super_state();
+
+// A search state for the lifetime of the object, with its empty indexes;
+// release() gives back the waiting new clauses and the index entries (the
+// job's memory release takes the rest).
+class SuperSession {
+ public:
+  SuperSession();
+  ~SuperSession();
+  SuperSession(const SuperSession&) = delete;
+  SuperSession& operator=(const SuperSession&) = delete;
+  SuperState& state() { return state_; }
+  void release();
+
+ private:
+  SuperState state_;
+};
+
+// Literal numbers (from 1) of the literals of cl that inferences may use,
+// in order; `selected` tells whether they were chosen by the selection
+// function.  Answer literals are never eligible.
+std::vector<int> eligible_literals(clause* cl, bool* selected);
+
+// The selection function of the option `selection` on cl: the literal
+// numbers it selects (none, one, or all negative literals).
+std::vector<int> select_literals(clause* cl);
+
+// Generating inferences of the given clause with itself and the active
+// clauses; the conclusions are appended to super_state()->fresh.
+void super_inferences(clause* given);
+
+// Files an active clause's eligible places in the inference indexes, and
+// takes them out again.
+void activate_clause(clause* c);
+void deactivate_clause(clause* c);
+
+// A literal of an instantiated clause.
+struct ILit {
+  bool pos;
+  term* atom;
+  bool answer;
+};
+
+// Literal k of lits is maximal among the non-answer literals: no other is
+// greater; with `strict` also none is equal.
+bool literal_maximal(const std::vector<ILit>& lits, int k, bool strict);
+
+}  // namespace tolvar

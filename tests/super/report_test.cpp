@@ -1,0 +1,115 @@
+// Reports of the superposition strategy: a small equational proof checked
+// line by line, the stop lines of saturation, and the options of the
+// strategy in the job echo and in the options block.
+#include <gtest/gtest.h>
+
+#include "support/report_text.h"
+
+namespace tolvar::testing {
+namespace {
+
+TEST(SuperReport, SmallEquationalProofLineByLine) {
+  const std::string job =
+      "set(superposition).\n"
+      "assign(selection, 1).\n"
+      "list(sos).\n"
+      "f(a) = b.\n"
+      "f(x) != x | p(x).\n"
+      "-p(b).\n"
+      "b = a.\n"
+      "end_of_list.\n";
+  FixedRun r = run_fixed_job(job);
+  EXPECT_EQ(r.code, 103);
+  // a occurs less often than b, so it is above b: b = a rewrites f(a) = b
+  // in the input to f(b) = b.  The selected f(x) != x then takes
+  // superposition from f(b) = b; b != b is dropped and p(b) cut off by -p(b).
+  expect_lines(between(r.report, "======= end of input processing", "\nSearch stopped"),
+               "======= end of input processing =======\n"
+               "** KEPT (pick-wt=4): 5 [rw,1,4] f(b)=b.\n"
+               "\n"
+               "=========== start of search ===========\n"
+               "\n"
+               "given clause #1: (wt=2) 3 [] -p(b).\n"
+               "\n"
+               "given clause #2: (wt=3) 4 [] b=a.\n"
+               "\n"
+               "given clause #3: (wt=4) 5 [rw,1,4] f(b)=b.\n"
+               "\n"
+               "given clause #4: (wt=6) 2 [] f(x)!=x|p(x).\n"
+               "** KEPT (pick-wt=0): 6 [sup,5.1.1,2.1.1,unit_del,3] $F.\n"
+               "\n"
+               "-----> EMPTY CLAUSE at   0.00 sec ----> 6 [sup,5.1.1,2.1.1,unit_del,3] $F.\n"
+               "\n"
+               "Length of proof is 1.  Level of proof is 1.\n"
+               "\n"
+               "---------------- PROOF ----------------\n"
+               "\n"
+               "1 [] f(a)=b.\n"
+               "2 [] f(x)!=x|p(x).\n"
+               "3 [] -p(b).\n"
+               "4 [] b=a.\n"
+               "5 [rw,1,4] f(b)=b.\n"
+               "6 [sup,5.1.1,2.1.1,unit_del,3] $F.\n"
+               "\n"
+               "------------ end of proof -------------\n"
+               "\n");
+  EXPECT_NE(r.report.find("\nSearch stopped by max_proofs option.\n"), std::string::npos);
+}
+
+TEST(SuperReport, SaturationSaysWhetherTheSetIsSatisfiable) {
+  struct Case {
+    const char* limits;
+    int code;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"", 104, "\nSearch stopped because sos empty.\nSaturated set: satisfiable.\n"},
+      // The superposition of f(x) = a into f(f(y)) = b is heavier than 4.
+      {"assign(max_weight, 4).\n", 104,
+       "\nSearch stopped because sos empty.\n"
+       "Saturated set: clauses were deleted by limits, satisfiability not shown.\n"},
+      {"assign(max_given, 1).\n", 105, "\nSearch stopped by max_given option.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limits);
+    FixedRun r = run_fixed_job(std::string("set(superposition).\n") + c.limits +
+                               "list(sos).\nf(x) = a.\nf(f(y)) = g(b,b).\np(a) | q(b).\nend_of_list.\n");
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.report.find(c.line), std::string::npos) << r.report;
+  }
+}
+
+TEST(SuperReport, OptionsAreEchoedAndWrittenOnlyWhenSet) {
+  FixedRun set = run_fixed_job(
+      "set(superposition).\nassign(ordering, lrpo).\nassign(selection, 2).\nset(kbo_zero_unary).\n"
+      "assign(stats_level, 4).\nassign(max_given, 0).\n");
+  for (const char* line : {"set(superposition).\n", "assign(ordering,lrpo).\n", "assign(selection,2).\n",
+                           "set(kbo_zero_unary).\n"})
+    EXPECT_NE(set.report.find(line), std::string::npos) << line;
+  EXPECT_NE(set.report.find("\nset(superposition). set(kbo_zero_unary). assign(selection, 2). "
+                            "assign(ordering, lrpo).\n"),
+            std::string::npos);
+
+  FixedRun plain = run_fixed_job("assign(stats_level, 4).\nassign(max_given, 0).\n");
+  EXPECT_EQ(plain.report.find("superposition"), std::string::npos);
+  EXPECT_EQ(plain.report.find("assign(ordering"), std::string::npos);
+}
+
+TEST(SuperReport, BadOptionValuesAreReported) {
+  struct Case {
+    const char* command;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"assign(selection, 4).", "ERROR: assign(selection,4) integer must be in range [0,3].\n"},
+      {"assign(selection, x).", "ERROR: assign(selection,x) integer must be in range [0,3].\n"},
+      {"assign(ordering, rpo).", "ERROR: assign(ordering,rpo) second argument must be kbo or lrpo.\n"},
+  };
+  for (const Case& c : cases) {
+    FixedRun r = run_fixed_job(std::string(c.command) + "\nassign(max_given, 0).\n");
+    EXPECT_NE(r.report.find(c.error), std::string::npos) << r.report;
+  }
+}
+
+}  // namespace
+}  // namespace tolvar::testing

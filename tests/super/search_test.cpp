@@ -1,0 +1,417 @@
+// Whole searches of the superposition strategy: every kept clause holds in
+// a model of a satisfiable input; random unsatisfiable sets with equality
+// are refuted and random satisfiable ones saturate.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "super/super_loop.h"
+#include "support/job_fixture.h"
+
+namespace tolvar::testing {
+namespace {
+
+// ---- clauses as text, read back and evaluated --------------------------------
+
+struct Term {
+  std::string name;
+  std::vector<Term> args;
+};
+struct Lit {
+  bool pos = true;
+  bool eq = false;
+  Term a, b;  // b: the right side of an equation
+};
+using Clause = std::vector<Lit>;
+
+bool is_var(const Term& t) { return t.args.empty() && t.name[0] >= 'u' && t.name[0] <= 'z'; }
+
+class Reader {
+ public:
+  explicit Reader(const std::string& s) {
+    for (char c : s)
+      if (c != ' ') s_ += c;
+  }
+  bool clause(Clause* out) {
+    do {
+      Lit l;
+      if (!literal(&l)) return false;
+      out->push_back(l);
+    } while (eat('|'));
+    return i_ == s_.size();
+  }
+
+ private:
+  bool eat(char c) {
+    if (i_ < s_.size() && s_[i_] == c) return ++i_, true;
+    return false;
+  }
+  bool eat(const char* w) {
+    if (s_.compare(i_, std::string(w).size(), w) == 0) return i_ += std::string(w).size(), true;
+    return false;
+  }
+  bool term(Term* t) {
+    while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_'))
+      t->name += s_[i_++];
+    if (t->name.empty()) return false;
+    if (!eat('(')) return true;
+    do {
+      t->args.emplace_back();
+      if (!term(&t->args.back())) return false;
+    } while (eat(','));
+    return eat(')');
+  }
+  bool literal(Lit* l) {
+    if (eat('-')) l->pos = false;
+    if (!term(&l->a)) return false;
+    if (eat("!=")) {
+      l->pos = !l->pos ? true : false;
+      l->eq = true;
+      return term(&l->b);
+    }
+    if (eat('=')) {
+      l->eq = true;
+      return term(&l->b);
+    }
+    return true;
+  }
+  std::string s_;
+  size_t i_ = 0;
+};
+
+// A finite model: domain 0..n-1, tables for the functions, sets for the
+// predicates.
+struct Model {
+  int n = 2;
+  std::map<std::string, std::vector<int>> fun;   // name -> table (row-major over args)
+  std::map<std::string, std::vector<int>> pred;  // name -> truth table
+
+  int eval(const Term& t, const std::map<std::string, int>& env) const {
+    if (is_var(t)) return env.at(t.name);
+    int index = 0;
+    for (const Term& a : t.args) index = index * n + eval(a, env);
+    return fun.at(t.name).at(index);
+  }
+  bool holds(const Lit& l, const std::map<std::string, int>& env) const {
+    bool v;
+    if (l.eq) {
+      v = eval(l.a, env) == eval(l.b, env);
+    } else {
+      int index = 0;
+      for (const Term& a : l.a.args) index = index * n + eval(a, env);
+      v = pred.at(l.a.name).at(index) != 0;
+    }
+    return v == l.pos;
+  }
+  // The clause holds for every assignment of its variables.
+  bool holds(const Clause& c) const {
+    std::vector<std::string> vars;
+    std::function<void(const Term&)> collect = [&](const Term& t) {
+      if (is_var(t)) {
+        if (std::find(vars.begin(), vars.end(), t.name) == vars.end()) vars.push_back(t.name);
+        return;
+      }
+      for (const Term& a : t.args) collect(a);
+    };
+    for (const Lit& l : c) {
+      collect(l.a);
+      if (l.eq) collect(l.b);
+    }
+    std::map<std::string, int> env;
+    std::function<bool(size_t)> all = [&](size_t i) {
+      if (i == vars.size()) {
+        for (const Lit& l : c)
+          if (holds(l, env)) return true;
+        return false;
+      }
+      for (int v = 0; v < n; v++) {
+        env[vars[i]] = v;
+        if (!all(i + 1)) return false;
+      }
+      return true;
+    };
+    return all(0);
+  }
+};
+
+struct Symbol {
+  std::string name;
+  int arity;
+};
+
+std::string term_text(std::mt19937& rng, const std::vector<Symbol>& funs, const std::vector<std::string>& vars,
+                      int depth) {
+  std::uniform_int_distribution<int> d(0, static_cast<int>(funs.size() + vars.size()) - 1);
+  int k = d(rng);
+  if (depth == 0) {
+    std::vector<int> leaves;
+    for (size_t i = 0; i < funs.size(); i++)
+      if (funs[i].arity == 0) leaves.push_back(static_cast<int>(i));
+    for (size_t i = 0; i < vars.size(); i++) leaves.push_back(static_cast<int>(funs.size() + i));
+    k = leaves[std::uniform_int_distribution<int>(0, static_cast<int>(leaves.size()) - 1)(rng)];
+  }
+  if (k >= static_cast<int>(funs.size())) return vars[k - funs.size()];
+  const Symbol& f = funs[k];
+  std::string s = f.name;
+  if (f.arity == 0) return s;
+  s += "(";
+  for (int i = 0; i < f.arity; i++) {
+    if (i) s += ",";
+    s += term_text(rng, funs, vars, depth - 1);
+  }
+  return s + ")";
+}
+
+// The clauses of a report's "** KEPT" lines, as text.
+std::vector<std::string> kept_clauses(const std::string& report) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while ((pos = report.find("** KEPT", pos)) != std::string::npos) {
+    const size_t open = report.find("] ", pos);
+    const size_t end = report.find('\n', pos);
+    std::string c = report.substr(open + 2, end - open - 2);
+    if (!c.empty() && c.back() == '.') c.pop_back();
+    out.push_back(c);
+    pos = end;
+  }
+  return out;
+}
+
+bool has_line(const std::string& report, const std::string& line) {
+  return report.find("\n" + line + "\n") != std::string::npos;
+}
+
+const char* const kSelections[] = {"0", "1", "2", "3"};
+
+// ---- soundness ----------------------------------------------------------------
+
+TEST(SuperSearch, EveryKeptClauseHoldsInAModelOfTheInput) {
+  std::mt19937 rng(2026);
+  const std::vector<Symbol> funs = {{"a", 0}, {"b", 0}, {"f", 1}, {"g", 2}};
+  const std::vector<std::string> vars = {"x", "y", "z"};
+  int checked = 0;
+  for (int round = 0; round < 40; round++) {
+    Model m;
+    m.n = 2 + round % 2;
+    std::uniform_int_distribution<int> el(0, m.n - 1);
+    m.fun["a"] = {el(rng)};
+    m.fun["b"] = {el(rng)};
+    for (int i = 0; i < m.n; i++) m.fun["f"].push_back(el(rng));
+    for (int i = 0; i < m.n * m.n; i++) m.fun["g"].push_back(el(rng));
+    for (int i = 0; i < m.n; i++) m.pred["p"].push_back(el(rng) % 2);
+    // Random clauses true in the model.
+    std::string clauses;
+    int count = 0;
+    while (count < 6) {
+      std::string text;
+      const int lits = 1 + static_cast<int>(rng() % 3);
+      for (int i = 0; i < lits; i++) {
+        if (i) text += " | ";
+        const int kind = static_cast<int>(rng() % 4);
+        const std::string s = term_text(rng, funs, vars, 2);
+        if (kind == 0) {
+          text += "p(" + s + ")";
+        } else if (kind == 1) {
+          text += "-p(" + s + ")";
+        } else {
+          text += s + (kind == 2 ? " = " : " != ") + term_text(rng, funs, vars, 2);
+        }
+      }
+      Clause c;
+      std::string reading = text;
+      for (char& ch : reading)
+        if (ch == ' ') ch = ' ';
+      if (!Reader(reading).clause(&c) || !m.holds(c)) continue;
+      clauses += text + ".\n";
+      count++;
+    }
+    const std::string job = std::string("set(superposition).\nassign(selection, ") + kSelections[round % 4] +
+                            ").\nassign(max_given, 40).\nassign(max_seconds, 5).\nlist(sos).\n" + clauses +
+                            "end_of_list.\n";
+    SCOPED_TRACE(job);
+    JobRun r = run_job_text(job);
+    EXPECT_NE(r.code, 103) << "a proof from a satisfiable input";
+    for (const std::string& k : kept_clauses(r.report)) {
+      Clause c;
+      ASSERT_TRUE(Reader(k).clause(&c)) << k;
+      EXPECT_TRUE(m.holds(c)) << "kept clause false in the model: " << k;
+      checked++;
+    }
+  }
+  EXPECT_GT(checked, 200);
+}
+
+// ---- completeness and saturation: ground equations ------------------------------
+
+// Congruence closure over the subterms of the equations.
+bool congruent(const std::vector<std::pair<std::string, std::string>>& eqs, const std::string& s,
+               const std::string& t) {
+  std::map<std::string, Term> terms;
+  std::function<void(const Term&, const std::string&)> add = [&](const Term& x, const std::string& text) {
+    terms[text] = x;
+  };
+  std::function<std::string(const Term&)> show = [&](const Term& x) {
+    std::string r = x.name;
+    if (!x.args.empty()) {
+      r += "(";
+      for (size_t i = 0; i < x.args.size(); i++) r += (i ? "," : "") + show(x.args[i]);
+      r += ")";
+    }
+    return r;
+  };
+  std::function<void(const Term&)> all = [&](const Term& x) {
+    add(x, show(x));
+    for (const Term& a : x.args) all(a);
+  };
+  auto parse = [](const std::string& text) {
+    Clause c;
+    Reader(text + "=" + text).clause(&c);
+    return c[0].a;
+  };
+  for (auto& [l, r] : eqs) {
+    all(parse(l));
+    all(parse(r));
+  }
+  all(parse(s));
+  all(parse(t));
+  std::map<std::string, std::string> parent;
+  for (auto& [k, v] : terms) parent[k] = k;
+  std::function<std::string(const std::string&)> find = [&](const std::string& x) {
+    return parent[x] == x ? x : parent[x] = find(parent[x]);
+  };
+  auto unite = [&](const std::string& x, const std::string& y) {
+    const std::string a = find(x), b = find(y);
+    if (a == b) return false;
+    parent[a] = b;
+    return true;
+  };
+  for (auto& [l, r] : eqs) unite(show(parse(l)), show(parse(r)));
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (auto& [k1, t1] : terms) {
+      for (auto& [k2, t2] : terms) {
+        if (k1 >= k2 || t1.name != t2.name || t1.args.size() != t2.args.size() || t1.args.empty()) continue;
+        bool same = true;
+        for (size_t i = 0; i < t1.args.size() && same; i++) same = find(show(t1.args[i])) == find(show(t2.args[i]));
+        if (same && unite(k1, k2)) changed = true;
+      }
+    }
+  }
+  return find(show(parse(s))) == find(show(parse(t)));
+}
+
+TEST(SuperSearch, GroundEquationsAreRefutedOrSaturated) {
+  std::mt19937 rng(18);
+  const std::vector<Symbol> funs = {{"a", 0}, {"b", 0}, {"c", 0}, {"f", 1}, {"g", 2}};
+  int refuted = 0, saturated = 0;
+  for (int round = 0; round < 100; round++) {
+    std::vector<std::pair<std::string, std::string>> eqs;
+    std::string clauses;
+    const int n = 2 + static_cast<int>(rng() % 4);
+    for (int i = 0; i < n; i++) {
+      eqs.push_back({term_text(rng, funs, {}, 2), term_text(rng, funs, {}, 1 + static_cast<int>(rng() % 2))});
+      clauses += eqs.back().first + " = " + eqs.back().second + ".\n";
+    }
+    const std::string s = term_text(rng, funs, {}, 2), t = term_text(rng, funs, {}, 2);
+    if (s == t) continue;
+    clauses += s + " != " + t + ".\n";
+    const bool unsat = congruent(eqs, s, t);
+    const std::string job = std::string("set(superposition).\nassign(selection, ") + kSelections[round % 4] +
+                            ").\nassign(max_seconds, 20).\nlist(sos).\n" + clauses + "end_of_list.\n";
+    SCOPED_TRACE(job);
+    JobRun r = run_job_text(job);
+    if (unsat) {
+      EXPECT_EQ(r.code, 103);
+      refuted++;
+    } else {
+      EXPECT_EQ(r.code, 104);
+      EXPECT_TRUE(has_line(r.report, SATURATED_SATISFIABLE_LINE));
+      saturated++;
+    }
+  }
+  EXPECT_GT(refuted, 10);
+  EXPECT_GT(saturated, 10);
+}
+
+// ---- completeness and saturation: clauses with variables, no functions ----------
+
+// Satisfiable when some structure generated by the constants (each
+// constant mapped into {0, 1, 2}, p any subset) satisfies every clause;
+// universal clauses hold in substructures, so that is all there is to try.
+bool satisfiable(const std::vector<Clause>& cs) {
+  const std::vector<std::string> consts = {"a", "b", "c"};
+  for (int map = 0; map < 27; map++) {
+    Model m;
+    m.n = 3;
+    std::set<int> image;
+    int code = map;
+    for (const std::string& k : consts) {
+      m.fun[k] = {code % 3};
+      image.insert(code % 3);
+      code /= 3;
+    }
+    // Only models whose domain is the image: renumber it to 0..k-1.
+    std::map<int, int> renum;
+    for (int v : image) renum[v] = static_cast<int>(renum.size());
+    for (const std::string& k : consts) m.fun[k] = {renum[m.fun[k][0]]};
+    m.n = static_cast<int>(image.size());
+    for (int p = 0; p < (1 << m.n); p++) {
+      m.pred["p"].clear();
+      for (int i = 0; i < m.n; i++) m.pred["p"].push_back((p >> i) & 1);
+      bool all = true;
+      for (const Clause& c : cs) all = all && m.holds(c);
+      if (all) return true;
+    }
+  }
+  return false;
+}
+
+TEST(SuperSearch, ClausesWithVariablesAreRefutedOrSaturated) {
+  std::mt19937 rng(104);
+  const std::vector<Symbol> consts = {{"a", 0}, {"b", 0}, {"c", 0}};
+  int refuted = 0, saturated = 0;
+  for (int round = 0; round < 160; round++) {
+    std::vector<Clause> cs;
+    std::string clauses;
+    const int n = 3 + static_cast<int>(rng() % 4);
+    for (int i = 0; i < n; i++) {
+      std::string text;
+      const int lits = 1 + static_cast<int>(rng() % 3);
+      for (int j = 0; j < lits; j++) {
+        if (j) text += " | ";
+        const int kind = static_cast<int>(rng() % 4);
+        const std::string s = term_text(rng, consts, {"x", "y"}, 0);
+        if (kind == 0) text += "p(" + s + ")";
+        if (kind == 1) text += "-p(" + s + ")";
+        if (kind >= 2) text += s + (kind == 2 ? " = " : " != ") + term_text(rng, consts, {"x", "y"}, 0);
+      }
+      Clause c;
+      ASSERT_TRUE(Reader(text).clause(&c)) << text;
+      cs.push_back(c);
+      clauses += text + ".\n";
+    }
+    const bool sat = satisfiable(cs);
+    const std::string job = std::string("set(superposition).\nassign(selection, ") + kSelections[round % 4] +
+                            ").\nassign(max_seconds, 20).\nlist(sos).\n" + clauses + "end_of_list.\n";
+    SCOPED_TRACE(job);
+    JobRun r = run_job_text(job);
+    if (sat) {
+      EXPECT_EQ(r.code, 104);
+      EXPECT_TRUE(has_line(r.report, SATURATED_SATISFIABLE_LINE));
+      saturated++;
+    } else {
+      EXPECT_EQ(r.code, 103);
+      refuted++;
+    }
+  }
+  EXPECT_GT(refuted, 10);
+  EXPECT_GT(saturated, 10);
+}
+
+}  // namespace
+}  // namespace tolvar::testing
