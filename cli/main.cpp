@@ -8,7 +8,10 @@
 // SIGTERM stop the search: the report ends with the normal end-of-search
 // block and the exit status is 111.  The outcome's code and meaning are
 // written to standard error, and the exit status is the job's code (see
-// exit_status below), 2 for a wrong command line.
+// exit_status below), 2 for a wrong command line.  --proof=dot writes the
+// proofs as Graphviz DOT graphs instead of streaming the report, and
+// --proof-picture FILE draws the first one with Graphviz (proof_picture.h);
+// when it cannot be drawn the exit status is 12.
 //
 // The program is a CLI11 application.  Options of a run belong in
 // add_run_options and RunSettings; commands of their own (such as a batch
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "proof_picture.h"
 #include "runner/batch.h"
 #include "runner/portfolio.h"
 #include "tptp_front.h"
@@ -106,8 +110,17 @@ void add_run_options(CLI::App& app, RunSettings& run) {
       ->check(CLI::NonNegativeNumber);
   app.add_option("--memory-limit", run.tptp.memory_mb, "TPTP: megabytes of prover memory")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--proof", run.tptp.proof, "TPTP: proof form tstp, native or none (default tstp)")
-      ->check(CLI::IsMember({"tstp", "native", "none"}));
+  app.add_option("--proof", run.tptp.proof,
+                 "TPTP: proof form tstp, native, dot or none (default tstp); a job file with dot: "
+                 "the proofs as Graphviz DOT on standard output, the report only to REPORT")
+      ->check(CLI::IsMember({"tstp", "native", "dot", "none"}));
+  app.add_option("--proof-picture", run.tptp.picture,
+                 "draw the first proof with Graphviz into FILE.svg or FILE.png")
+      ->type_name("FILE")
+      ->check([](const std::string& f) {
+        return tolvar::cli::picture_format(f).empty() ? "the picture file must end in .svg or .png"
+                                                      : std::string();
+      });
   app.add_option("--report", run.tptp.report, "TPTP: also write the full native report to FILE");
   app.add_flag("--quiet", run.tptp.quiet, "TPTP: nothing on standard error but errors");
   app.add_option("--cores", run.cores,
@@ -160,8 +173,12 @@ int exit_status(int code) {
   }
 }
 
+// The report of a job run for its proof graph alone: thrown away.
+size_t discard(const char*, size_t len, void*) { return len; }
+
 int run(const RunSettings& run) {
-  const bool to_stdout = run.report.empty();
+  const bool dot = run.tptp.proof == "dot";
+  const bool to_stdout = run.report.empty() && !dot;
   TolvarRunOptions options = {};
   options.size = sizeof options;
   options.job_format = TOLVAR_FORMAT_JOB;
@@ -170,14 +187,22 @@ int run(const RunSettings& run) {
     // The banner names the report "/dev/stdout".
     options.report_path = "/dev/stdout";
     options.report_write = write_stdout;
+  } else if (run.report.empty()) {
+    options.report_path = "(none)";
+    options.report_write = discard;
   } else {
     options.report_path = run.report.c_str();
   }
   options.stop = &stop_requested;
   options.diagnostic = print_diagnostic;
+  tolvar::cli::ProofGraphs graphs;
+  if (dot || !run.tptp.picture.empty()) graphs.attach(&options);
 
   stop_on_signals();
   int code = TolvarRunEx(&options, nullptr);
+  if (dot) {
+    for (const std::string& g : graphs.graphs) write_stdout(g.data(), g.size(), nullptr);
+  }
 
   if (code == TOLVAR_CANNOT_OPEN_JOB) {
     std::fprintf(stderr, "tolvar: cannot open job file \"%s\"\n", run.job.c_str());
@@ -187,6 +212,10 @@ int run(const RunSettings& run) {
     std::fprintf(stderr, "tolvar: cannot write report file \"%s\"\n", run.report.c_str());
   }
   std::fprintf(stderr, "tolvar: exit code %d: %s\n", code, TolvarCodeMeaning(code));
+  const bool ran = code != TOLVAR_CANNOT_OPEN_JOB && code != TOLVAR_CANNOT_WRITE_REPORT;
+  if (ran && !run.tptp.picture.empty() &&
+      tolvar::cli::draw_proof_picture(graphs, run.tptp.picture) != 0)
+    return tolvar::cli::kPictureExit;
   return exit_status(code);
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "proof_picture.h"
 #include "tolvar/tolvar.h"
 #include "tptp/tptp.h"
 
@@ -120,7 +121,8 @@ const char* szs_exit_table() {
          "  7  User (stopped by a signal)\n"
          "  8  InputError, SyntaxError\n"
          "  9  Inappropriate\n"
-         " 10  Error\n";
+         " 10  Error\n"
+         " 12  --proof-picture: no proof, or Graphviz's dot missing or failing (job files too)\n";
 }
 
 int run_tptp(const TptpRun& run, volatile sig_atomic_t* stop) {
@@ -156,6 +158,8 @@ int run_tptp(const TptpRun& run, volatile sig_atomic_t* stop) {
   o.host_cpu_seconds = run.cpu_limit;
   o.host_wall_seconds = run.time_limit;
   o.host_memory_mb = run.memory_mb;
+  ProofGraphs graphs;
+  if (run.proof == "dot" || !run.picture.empty()) graphs.attach(&o);
   TolvarResult result = {};
   result.size = sizeof result;
   const int code = TolvarRunEx(&o, &result);
@@ -182,13 +186,16 @@ int run_tptp(const TptpRun& run, volatile sig_atomic_t* stop) {
   }
   const std::string status = szs_status(code, result.proofs, conjecture);
   const int exit = say(status);
-  if (result.proofs > 0 && run.proof != "none") {
+  if (result.proofs > 0 && run.proof == "dot") {
+    if (!graphs.graphs.empty()) std::fputs(graphs.graphs.front().c_str(), stdout);
+  } else if (result.proofs > 0 && run.proof != "none") {
     std::string proof = run.proof == "native"
         ? section(report.text, "---------------- PROOF", "------------ end of proof")
         : section(report.text, "% SZS output start", "% SZS output end");
     std::fputs(proof.c_str(), stdout);
   }
   if (!run.quiet) std::fprintf(stderr, "tolvar: exit code %d: %s\n", code, TolvarCodeMeaning(code));
+  if (!run.picture.empty() && draw_proof_picture(graphs, run.picture) != 0) return kPictureExit;
   return exit;
 }
 

@@ -26,7 +26,8 @@ struct TptpRun {
   std::string report;       // the native report's file, empty: none
   std::string options;      // a job file of options, empty: none
   std::string strategy = "auto";
-  std::string proof = "tstp";  // tstp, native or none
+  std::string proof = "tstp";  // tstp, native, dot or none
+  std::string picture;         // the proof picture's file (.svg, .png), empty: none
   double cpu_limit = 0;
   double time_limit = 0;
   long memory_mb = 0;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "runner/args.h"
+#include "runner/cactus.h"
 #include "runner/portfolio.h"
 #include "runner/process_set.h"
 #include "runner/szs.h"
@@ -316,12 +317,14 @@ void batch_usage(std::FILE* fp) {
                "                    [--memory-limit=MB] [--tolvar=PROGRAM] [-- WORKER ARGS...]\n"
                "Runs every problem of LIST (one path a line) or DIR (its .p files), N at a time,\n"
                "and appends one row per problem to DIR/results.csv and DIR/results.jsonl;\n"
-               "run again with the same --out, it skips the problems already there.\n");
+               "run again with the same --out, it skips the problems already there.\n"
+               "tolvar batch plot RESULTS.csv... draws their cactus plot (plot --help).\n");
 }
 
 }  // namespace
 
 int batch_main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "plot") return cactus_main(argc - 1, argv + 1);
   BatchConfig config;
   std::string source, tolvar;
   long long cores = 0, memory = 0;

@@ -63,6 +63,7 @@ bool parse_results_csv(const std::string& text, std::vector<BatchRow>* rows);
 // [--memory-limit=MB] [--tolvar=PROGRAM] [-- WORKER ARGS...]`.  Without a
 // worker after "--", each problem runs as `tolvar --time-limit=S
 // --cores=C [--memory-limit=MB/N] PROBLEM`, with C = cores / N by default.
+// `tolvar batch plot ...` draws a cactus plot instead (runner/cactus.h).
 // Returns 0 when the batch ran to its end, 1 on errors, 2 for a bad
 // command line; ends with the signal after SIGINT, SIGTERM or SIGHUP.
 int batch_main(int argc, char** argv);

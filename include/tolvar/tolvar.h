@@ -182,6 +182,13 @@ typedef struct TolvarRunOptions {
    * unknown name makes the request TOLVAR_BAD_REQUEST.  Its commands come
    * before those of job_path. */
   const char* strategy;
+
+  /* After each proof, the proof as a Graphviz DOT graph, whole in one call,
+   * on the job's thread: a node per line of the proof block (input clauses
+   * and the empty clause drawn apart), an edge per parent reference.  The
+   * report is the same with or without it. */
+  TolvarWriteFn proof_dot;
+  void* proof_dot_user;
 } TolvarRunOptions;
 
 /* What a job did. */

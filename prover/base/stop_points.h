@@ -38,6 +38,8 @@ struct HostControls {
   double cpu_seconds = 0;   // 0: no limit
   double wall_seconds = 0;  // 0: no limit
   long memory_mb = 0;       // 0: no limit
+  TolvarWriteFn proof_dot = nullptr;  // each proof as a DOT graph
+  void* proof_dot_user = nullptr;
 
   long long cpu_start_ns = 0;      // the job thread's CPU time at the start
   long long next_progress_ms = 0;  // monotonic time of the next progress call

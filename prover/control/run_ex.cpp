@@ -208,6 +208,8 @@ int run_ex(const TolvarRunOptions* options, TolvarResult* result) {
   host.cpu_seconds = o.host_cpu_seconds;
   host.wall_seconds = o.host_wall_seconds;
   host.memory_mb = o.host_memory_mb;
+  host.proof_dot = o.proof_dot;
+  host.proof_dot_user = o.proof_dot_user;
   host.cpu_start_ns = thread_cpu_ns();
 
   const char* shown = o.report_path ? o.report_path : "";

@@ -15,6 +15,7 @@
 #include "terms/writer.h"
 #include "base/option_index.h"
 #include "simplify/subsume.h"
+#include "proofs/proof_dot.h"
 #include "proofs/proof_object.h"
 #include "base/exit.h"
 #include "base/frame.h"
@@ -35,6 +36,12 @@ void write_announcement(const char* text, clause* e) {
 void report_proof(clause* e) {
   StopPointsHeld whole_proof;
   if (flag(PRINT_PROOFS)) write_proof(out(), e);
+  const HostControls* host = run_state().host;
+  if (host && host->proof_dot) {
+    const std::string dot = proof_dot(e);
+    host->proof_dot(dot.data(), dot.size(), host->proof_dot_user);
+  }
+  // Last: building the proof object may end the job.
   if (flag(BUILD_PROOF_OBJECT)) build_proof_object(e);
 }
 

@@ -254,8 +254,8 @@ long long weigh(clause* cl) {
 
 }  // namespace
 
-int collect_proof_clauses(clause* cl, clause_ptr** clauses, int_ptr** levels) {
-  return collect(cl, clauses, levels, true);
+int collect_proof_clauses(clause* cl, clause_ptr** clauses, int_ptr** levels, bool warn) {
+  return collect(cl, clauses, levels, warn);
 }
 
 void free_proof_lists(clause_ptr* clauses, int_ptr* levels) {

@@ -116,9 +116,9 @@ bool is_demod_copy(const clause* cl);
 
 // Adds cl and all its ancestors to the two parallel lists (ascending clause
 // number; the level list holds each clause's level) and returns cl's level.
-// A parent that no longer exists is reported with a warning on the report
-// stream and left out.
-int collect_proof_clauses(clause* cl, clause_ptr** clauses, int_ptr** levels);
+// A parent that no longer exists is left out, with a warning on the report
+// stream unless `warn` is false (a second walk of a proof already reported).
+int collect_proof_clauses(clause* cl, clause_ptr** clauses, int_ptr** levels, bool warn = true);
 
 // Releases the cells of two lists built by collect_proof_clauses.
 void free_proof_lists(clause_ptr* clauses, int_ptr* levels);

@@ -1093,6 +1093,12 @@ void print_clause(std::FILE* fp, const clause* cl) {
   put(fp, s);
 }
 
+std::string clause_string(const clause* cl) {
+  std::string s;
+  append_clause(s, cl);
+  return s;
+}
+
 void print_clause_list(std::FILE* fp, const list* l) {
   if (!l) {
     std::fputs("(list nil)\n", fp);

@@ -27,6 +27,8 @@ void print_variable(std::FILE* fp, const term* t);
 void pretty_print_term(std::FILE* fp, const term* t, int level);
 term* output_fixup(term* t);
 void print_clause(std::FILE* fp, const clause* cl);
+// What print_clause writes, as a string (its newline included).
+std::string clause_string(const clause* cl);
 void print_clause_list(std::FILE* fp, const list* l);
 void print_sequent(std::FILE* fp, const clause* cl);
 void print_term_list(std::FILE* fp, const term_ptr* tl);
