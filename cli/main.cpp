@@ -93,6 +93,7 @@ struct RunSettings {
   std::string format;  // tptp, job; empty: by the file's content
   tolvar::cli::TptpRun tptp;
   int cores = 1;
+  std::string schedule;  // the portfolio's schedule, empty: the installed one
 };
 
 void add_run_options(CLI::App& app, RunSettings& run) {
@@ -127,6 +128,9 @@ void add_run_options(CLI::App& app, RunSettings& run) {
                  "TPTP: worker processes; above 1 the strategy portfolio of strategies/schedule.txt "
                  "runs (default 1)")
       ->check(CLI::PositiveNumber);
+  app.add_option("--schedule", run.schedule,
+                 "TPTP, with --cores above 1: the portfolio's schedule file (default "
+                 "strategies/schedule.txt)");
 }
 
 // This program's own path, for the portfolio's worker processes.
@@ -151,6 +155,7 @@ int run_portfolio(const RunSettings& s, const char* argv0) {
   if (s.tptp.cpu_limit > 0) args.push_back("--cpu-limit=" + number(s.tptp.cpu_limit));
   if (s.tptp.memory_mb > 0) args.push_back("--memory-limit=" + number(s.tptp.memory_mb));
   if (!s.tptp.proof.empty()) args.push_back("--proof=" + s.tptp.proof);
+  if (!s.schedule.empty()) args.push_back("--schedule=" + s.schedule);
   args.push_back(s.job);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
