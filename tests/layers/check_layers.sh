@@ -17,9 +17,9 @@ if [[ $mode == link ]]; then
   tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' EXIT
   rank=0
-  for spec in "$@"; do
-    layer=${spec%%:*}
-    archive=${spec#*:}
+  for entry in "$@"; do
+    layer=${entry%%:*}
+    archive=${entry#*:}
     if [[ ! -f $archive ]]; then
       echo "missing layer archive $archive" >&2
       exit 2
