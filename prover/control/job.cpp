@@ -48,7 +48,7 @@ JobBinding::~JobBinding() {
 }
 
 JobScope::JobScope() : job_(new Job()) {
-  assert(running_job == nullptr && "RunTOLVAR is not re-entrant");
+  assert(running_job == nullptr && "one job at a time on a thread");
   binding_ = new JobBinding(*job_);
   install_end_reports(EndReports{print_report, end_of_search});
   install_new_clause_sink(process_new_clause);
