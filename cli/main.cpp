@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "option_list.h"
 #include "proof_picture.h"
 #include "runner/batch.h"
 #include "runner/portfolio.h"
@@ -280,6 +281,9 @@ int main(int argc, char** argv) {
 
   RunSettings settings;
   add_run_options(app, settings);
+  bool list_options = false;
+  app.add_flag("--list-options", list_options,
+               "list every flag and parameter with its default, range and meaning");
   // Further commands go here as CLI11 subcommands with their own settings
   // and are dispatched after the parse below by checking which was given.
 
@@ -296,6 +300,10 @@ int main(int argc, char** argv) {
     return usage_error(e.what());
   }
   if (!app.remaining().empty()) return usage_error(unexpected_arguments(app.remaining()));
+  if (list_options) {
+    std::fputs(tolvar::cli::option_list().c_str(), stdout);
+    return 0;
+  }
   if (settings.job.empty()) return usage_error("no job file given");
   const bool tptp = settings.format == "tptp" ||
                     (settings.format.empty() && tolvar::cli::looks_like_tptp(settings.job));

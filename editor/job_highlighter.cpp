@@ -25,8 +25,8 @@ bool is_digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); 
 const QSet<QString>& option_names() {
   static const QSet<QString> names = [] {
     QSet<QString> set;
-    for (int i = 0; i < FLAG_NAME_COUNT; ++i) set.insert(QString::fromLatin1(FLAG_NAMES[i]));
-    for (int i = 0; i < PARAMETER_NAME_COUNT; ++i) set.insert(QString::fromLatin1(PARAMETER_NAMES[i]));
+    for (const QString& name : flag_names()) set.insert(name);
+    for (const QString& name : parameter_names()) set.insert(name);
     return set;
   }();
   return names;

@@ -1,11 +1,13 @@
 // Names of the prover's flags and parameters, for the job highlighter.
 #pragma once
 
+#include <QStringList>
+
 namespace tolvar::editor {
 
-extern const char* const FLAG_NAMES[];
-extern const int FLAG_NAME_COUNT;
-extern const char* const PARAMETER_NAMES[];
-extern const int PARAMETER_NAME_COUNT;
+// The names as the library's option table lists them (TolvarOptionInfo),
+// in its order: flags in flag_names, parameters in parameter_names.
+QStringList flag_names();
+QStringList parameter_names();
 
 }  // namespace tolvar::editor

@@ -207,6 +207,33 @@ typedef struct TolvarResult {
  * is the same as a request with only job_path and report_path. */
 TOLVAR_API int TolvarRunEx(const TolvarRunOptions* options, TolvarResult* result);
 
+/* ---- the option table ------------------------------------------------ */
+
+/* The kind of an option: a flag (set/clear) or a parameter (assign). */
+enum TolvarOptionKind { TOLVAR_OPTION_FLAG = 0, TOLVAR_OPTION_PARAMETER = 1 };
+
+/* One flag or parameter of the job language with its default.  A flag's
+ * values are 0 (clear) and 1 (set).  Set `size` to sizeof(TolvarOption)
+ * before the call; later versions only append fields. */
+typedef struct TolvarOption {
+  size_t size;
+  int kind;               /* enum TolvarOptionKind */
+  const char* name;       /* as written in set(...) or assign(...) */
+  int default_value;
+  int minimum;
+  int maximum;
+  const char* meaning;    /* one short English line */
+} TolvarOption;
+
+/* The number of flags and parameters: the flags come first, then the
+ * parameters, each in the order of the report's options block. */
+TOLVAR_API int TolvarOptionCount(void);
+
+/* Fills `out` with option `i` (0 <= i < TolvarOptionCount()) and returns
+ * 0; returns -1 and leaves `out` alone when `i` is out of range, `out` is
+ * NULL or out->size is too small.  The strings are static. */
+TOLVAR_API int TolvarOptionInfo(int i, TolvarOption* out);
+
 /* ---- the version box -------------------------------------------------- */
 
 /* Shows the version box; returns 300 once it is closed. */

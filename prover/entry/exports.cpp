@@ -4,6 +4,7 @@
 #include "base/message_box.h"
 #include "control/run_job.h"
 #include "control/run_ex.h"
+#include "options/option_table.h"
 #include "tolvar/tolvar.h"
 
 extern "C" {
@@ -17,6 +18,36 @@ TOLVAR_API int TolvarRunEx(const TolvarRunOptions* options, TolvarResult* result
 }
 
 TOLVAR_API const char* TolvarCodeMeaning(int code) { return tolvar::code_meaning(code); }
+
+TOLVAR_API int TolvarOptionCount(void) {
+  return tolvar::kFlagDefaultCount + tolvar::kParmDefaultCount;
+}
+
+TOLVAR_API int TolvarOptionInfo(int i, TolvarOption* out) {
+  if (out == nullptr || out->size < sizeof(TolvarOption)) return -1;
+  if (i < 0 || i >= TolvarOptionCount()) return -1;
+  TolvarOption o{};
+  o.size = sizeof(TolvarOption);
+  if (i < tolvar::kFlagDefaultCount) {
+    const tolvar::FlagDefault& f = tolvar::kFlagDefaults[i];
+    o.kind = TOLVAR_OPTION_FLAG;
+    o.name = f.name;
+    o.default_value = f.value;
+    o.minimum = 0;
+    o.maximum = 1;
+    o.meaning = f.meaning;
+  } else {
+    const tolvar::ParmDefault& p = tolvar::kParmDefaults[i - tolvar::kFlagDefaultCount];
+    o.kind = TOLVAR_OPTION_PARAMETER;
+    o.name = p.name;
+    o.default_value = p.value;
+    o.minimum = p.min;
+    o.maximum = p.max;
+    o.meaning = p.meaning;
+  }
+  *out = o;
+  return 0;
+}
 
 TOLVAR_API int TOLVARver(void) {
   tolvar::show_version_box();

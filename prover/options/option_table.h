@@ -9,6 +9,7 @@ struct FlagDefault {
   int index;
   const char* name;
   int value;
+  const char* meaning;  // one line, for --list-options
 };
 
 struct ParmDefault {
@@ -17,6 +18,7 @@ struct ParmDefault {
   int value;
   int min;
   int max;
+  const char* meaning;  // one line, for --list-options
 };
 
 extern const FlagDefault kFlagDefaults[];

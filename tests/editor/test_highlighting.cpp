@@ -235,7 +235,8 @@ void HighlightingTest::prolog_style_follows_the_text() {
   QTRY_COMPARE(editor.vstup()->highlighter->prolog_style_variables(), on);
 }
 
-// The editor's table of option names is the prover's: the options block
+// The editor's option names, read through TolvarOptionInfo, are the
+// prover's: the options block
 // of a report with stats_level 4 lists every flag and parameter.
 void HighlightingTest::option_names_are_the_provers() {
   QTemporaryDir dir;
@@ -259,9 +260,8 @@ void HighlightingTest::option_names_are_the_provers() {
   static const QRegularExpression parameter(QStringLiteral("assign\\(([a-z_]+), -?\\d+\\)\\."));
   for (auto it = flag.globalMatch(block); it.hasNext();) flags << it.next().captured(1);
   for (auto it = parameter.globalMatch(block); it.hasNext();) parameters << it.next().captured(1);
-  QStringList table_flags, table_parameters;
-  for (int i = 0; i < FLAG_NAME_COUNT; ++i) table_flags << QString::fromLatin1(FLAG_NAMES[i]);
-  for (int i = 0; i < PARAMETER_NAME_COUNT; ++i) table_parameters << QString::fromLatin1(PARAMETER_NAMES[i]);
+  const QStringList table_flags = flag_names();
+  const QStringList table_parameters = parameter_names();
   QVERIFY(flags.size() > 50);
   QVERIFY(parameters.size() > 20);
   QCOMPARE(table_flags, flags);
