@@ -322,10 +322,15 @@ TEST(TptpJob, ProofFormsReportAndFormat) {
   CliResult help = run_cli(f, "--help");
   EXPECT_NE(help.out.find("5  Timeout"), std::string::npos);
   EXPECT_NE(help.out.find("--strategy"), std::string::npos);
-  // Above one core the portfolio runs its own strategies.
+  // Above one core the portfolio runs its own strategies.  Its workers run
+  // under an address-space limit, which an AddressSanitizer build cannot
+  // start in (the sanitizer reserves terabytes of shadow memory), so the
+  // run is checked in the other builds only.
+#if !defined(__SANITIZE_ADDRESS__)
   CliResult portfolio = run_cli(f, "--cores=2 p.p");
   EXPECT_EQ(portfolio.status, 0);
   EXPECT_NE(portfolio.out.find("% Portfolio: strategy "), std::string::npos) << portfolio.out;
+#endif
   EXPECT_EQ(run_cli(f, "--cores=2 --strategy hyper p.p").status, 2);
   CliResult bad = run_cli(f, "--strategy nosuch p.p");
   EXPECT_EQ(bad.out, "% SZS status InputError for p\n");
