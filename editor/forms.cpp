@@ -238,6 +238,7 @@ Tvstup::Tvstup(Editor& editor) : editor_(editor) {
   Zobraz1 = bar->addMenu(QStringLiteral("&Zobrazit"));
   Zobraz1->setObjectName(QStringLiteral("Zobraz1"));
   V1 = add_item(Zobraz1, "&Výsledky", "V1", QKeySequence(Qt::CTRL | Qt::Key_P));
+  Dukaz1 = add_item(Zobraz1, "&Důkaz", "Dukaz1", QKeySequence(Qt::CTRL | Qt::Key_D));
   Zobraz1->addSeparator()->setObjectName(QStringLiteral("N3"));
   N4 = add_item(Zobraz1, "&Info o programu TOLVAR", "N4");
   Infooeditoru1 = add_item(Zobraz1, "Info o editoru", "Infooeditoru1");
@@ -258,6 +259,7 @@ Tvstup::Tvstup(Editor& editor) : editor_(editor) {
   connect(TOLVAR1, &QAction::triggered, this, [this] { pust_tolvar(); });
   connect(Zastavit1, &QAction::triggered, this, [this] { Zastavit1Click(); });
   connect(V1, &QAction::triggered, this, [this] { V1Click(); });
+  connect(Dukaz1, &QAction::triggered, this, [this] { Dukaz1Click(); });
   connect(N4, &QAction::triggered, this, [this] { N4Click(); });
   connect(Infooeditoru1, &QAction::triggered, this, [this] { Infooeditoru1Click(); });
   connect(N6, &QAction::triggered, this, [this] { N6Click(); });
@@ -363,6 +365,10 @@ void Tvstup::pust_tolvar() {
   job_ = std::make_unique<JobRun>(editor_.prover, job_bytes, report_bytes);
   job_->on_progress = [this](const JobProgress& progress) { job_progress->setText(progress_text(progress)); };
   job_->on_finished = [this](int code) { job_ended(code, false); };
+  proof_dot_.clear();
+  job_->on_proof_dot = [this](const QByteArray& dot) {
+    if (proof_dot_.isEmpty()) proof_dot_ = dot;
+  };
   set_running(true);
   statusBar()->clearMessage();  // the last run's result would hide the counters
   job_->start();
@@ -496,6 +502,49 @@ void Tvstup::closeEvent(QCloseEvent* event) {
     event->accept();
   else
     event->ignore();
+}
+
+void Tvstup::Dukaz1Click() {
+  if (proof_dot_.isEmpty()) {
+    editor_.dialogs.message(this, result_caption(), no_proof_message());
+    return;
+  }
+  const QString program = QStringLiteral("dot");
+  const DotRendering drawn = render_dot(proof_dot_, program);
+  if (drawn.status != DotRendering::Ok) {
+    editor_.dialogs.message(this, result_caption(),
+                            drawn.status == DotRendering::Missing ? dot_missing_message(program)
+                                                                  : dot_failed_message(drawn.error));
+    return;
+  }
+  if (!proof_view_) {
+    proof_view_ = std::make_unique<ProofView>();
+    proof_view_->setFont(form_font());
+    proof_view_->on_clause = [this](int clause) { show_proof_clause(clause); };
+  }
+  if (!proof_view_->show_svg(drawn.svg)) {
+    editor_.dialogs.message(this, result_caption(), dot_failed_message(QStringLiteral("SVG")));
+    return;
+  }
+  proof_view_->show();
+  proof_view_->raise();
+}
+
+void Tvstup::show_proof_clause(int clause) {
+  if (!proof_view_) return;
+  // The report as the viewer shows it, loaded first if it is not there.
+  Tvystup* viewer = editor_.vystup();
+  if (viewer->vystup_soubor->document()->isEmpty() && editor_.state.use_internal_viewer) V1Click();
+  const QString report = viewer->vystup_soubor->toPlainText();
+  const int line = proof_line_of(report, clause);
+  const QTextBlock block = line >= 0 ? viewer->vystup_soubor->document()->findBlockByNumber(line) : QTextBlock();
+  proof_view_->show_status(clause_status_text(clause, block.isValid() ? line : -1, block.text()));
+  if (!block.isValid()) return;
+  QTextCursor cursor(block);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  viewer->vystup_soubor->setTextCursor(cursor);
+  viewer->vystup_soubor->centerCursor();
+  if (editor_.state.use_internal_viewer) viewer->show();
 }
 
 void Tvstup::V1Click() {

@@ -11,6 +11,7 @@
 #include "dialogs.h"
 #include "job_run.h"
 #include "model.h"
+#include "proof_view.h"
 #include "recent_files.h"
 #include "report_view.h"
 #include "temp_files.h"
@@ -54,6 +55,7 @@ class Tvstup : public QMainWindow {
   void Uloitjako1Click();      // Save As
   void Konec1Click();          // close the main window
   void V1Click();              // show the report
+  void Dukaz1Click();          // show the last run's proof as a graph
   void N4Click();              // the prover's version box
   void Infooeditoru1Click();   // about the editor
   void N6Click();              // help window
@@ -74,6 +76,11 @@ class Tvstup : public QMainWindow {
   void update_variable_style();
   // Whether a job started by pust_tolvar is still running.
   bool job_running() const { return job_ != nullptr; }
+  // The proof view, once Dukaz1Click has made it.
+  ProofView* proof_view() const { return proof_view_.get(); }
+  // Selects the line of `clause` in the report viewer and names it in the
+  // proof view's status line.
+  void show_proof_clause(int clause);
   // Shows `diagnostics` in the error panel (hidden when there are none).
   void show_diagnostics(const std::vector<JobDiagnostic>& diagnostics);
 
@@ -99,6 +106,7 @@ class Tvstup : public QMainWindow {
   QAction* Zastavit1;
   QMenu* Zobraz1;
   QAction* V1;
+  QAction* Dukaz1;
   QAction* N4;
   QAction* Infooeditoru1;
   QAction* N6;
@@ -127,6 +135,9 @@ class Tvstup : public QMainWindow {
   std::unique_ptr<JobRun> job_;
   std::unique_ptr<ReportFileGuard> job_report_;
   QString job_report_path_;
+  // The last run's first proof as DOT text (empty: no proof).
+  QByteArray proof_dot_;
+  std::unique_ptr<ProofView> proof_view_;
 };
 
 // Read-only report viewer.

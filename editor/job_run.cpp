@@ -60,6 +60,8 @@ void JobRun::work() {
     options.progress_interval_ms = PROGRESS_INTERVAL_MS;
     options.diagnostic = &JobRun::diagnostic_hook;
     options.diagnostic_user = this;
+    options.proof_dot = &JobRun::proof_dot_hook;
+    options.proof_dot_user = this;
     TolvarResult result;
     std::memset(&result, 0, sizeof result);
     result.size = sizeof result;
@@ -85,6 +87,15 @@ void JobRun::progress_hook(const TolvarProgress* progress, void* user) {
   QMetaObject::invokeMethod(
       run, [run, shown] { if (!run->delivered_ && run->on_progress) run->on_progress(shown); },
       Qt::QueuedConnection);
+}
+
+size_t JobRun::proof_dot_hook(const char* data, size_t len, void* user) {
+  auto* run = static_cast<JobRun*>(user);
+  QByteArray dot(data, qsizetype(len));
+  QMetaObject::invokeMethod(
+      run, [run, dot] { if (!run->delivered_ && run->on_proof_dot) run->on_proof_dot(dot); },
+      Qt::QueuedConnection);
+  return len;
 }
 
 void JobRun::diagnostic_hook(const TolvarDiagnostic* diagnostic, void* user) {

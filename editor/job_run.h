@@ -53,6 +53,9 @@ class JobRun : public QObject {
   // and once when it has ended (after its thread has been joined).
   std::function<void(const JobProgress&)> on_progress;
   std::function<void(int code)> on_finished;
+  // Called on the owner's thread once per proof with the proof as DOT
+  // text, before on_finished.
+  std::function<void(const QByteArray& dot)> on_proof_dot;
 
   void start();
   // Asks the job to end its search; it then ends with code 111.
@@ -74,6 +77,7 @@ class JobRun : public QObject {
   void finish();
   static void progress_hook(const TolvarProgress* progress, void* user);
   static void diagnostic_hook(const TolvarDiagnostic* diagnostic, void* user);
+  static size_t proof_dot_hook(const char* data, size_t len, void* user);
 
   Prover::RunFn run_;
   Prover::RunExFn run_ex_;

@@ -2,10 +2,10 @@
 // the current X display and saves a screenshot of each as a PNG file in
 // OUT_DIR (main window with a highlighted job, the find bar, the
 // unsaved-changes question, the save dialog, the result message, the
-// report of a real run at its start and at its proof, a running job with
-// its counters in the status bar, the message of a stopped job, the error
-// panel after a job with two errors, the help window and both settings
-// forms).  The temporary files of
+// report of a real run at its start and at its proof, that proof as a
+// graph, a running job with its counters in the status bar, the message
+// of a stopped job, the error panel after a job with two errors, the help
+// window and both settings forms).  The temporary files of
 // the run go to OUT_DIR as well.  Run it under Xvfb through
 // scripts/editor_screenshots.sh.
 #include <QApplication>
@@ -180,6 +180,18 @@ int main(int argc, char** argv) {
     report->go_to(proof.blockNumber() + 1, 1);
     report->verticalScrollBar()->setValue(std::max(0, proof.blockNumber() - 3));
     ok &= shoot(editor.vystup(), file("editor_report_proof.png"));
+  }
+  // The same proof as a graph, a derived step clicked (needs Graphviz).
+  main_window->Dukaz1Click();
+  if (ProofView* view = main_window->proof_view()) {
+    const auto& nodes = view->nodes();
+    if (nodes.size() >= 2) view->click_at(nodes[nodes.size() - 2].bounds.center());
+    editor.vystup()->hide();
+    view->resize(900, 700);
+    ok &= shoot(view, file("editor_proof_view.png"));
+  } else {
+    std::printf("FAILED proof view: %s\n", qPrintable(dialogs.last_text));
+    ok = false;
   }
   ok &= shoot(editor.napoveda(), file("editor_help.png"));
 

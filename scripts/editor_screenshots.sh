@@ -5,7 +5,7 @@
 # buttons in Czech), the result message and the report of a real run (at
 # its start and at its highlighted proof), a running job with its
 # counters in the status bar, the message of a stopped job, the error
-# panel after a job with two errors, the help window and both settings
+# panel after a job with two errors, the proof view, the help window and both settings
 # forms.
 #
 #   scripts/editor_screenshots.sh [BUILD_DIR]

@@ -13,7 +13,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-translations-l10n xvfb xauth fonts-dejavu-core
           locales parallel libcli11-dev pkg-config strace groff-base
-          graphviz librsvg2-bin)
+          graphviz librsvg2-bin qt6-svg-dev)
 for arg in "$@"; do
   case "$arg" in
     --slurm) packages+=(slurm-wlm munge) ;;

@@ -199,7 +199,8 @@ void FlowTest::main_menu_data() {
   QTest::newRow("TOLVAR") << QStringLiteral("&TOLVAR !") << QStringList{};
   QTest::newRow("Zastavit") << QStringLiteral("Za&stavit") << QStringList{};
   QTest::newRow("Zobrazit") << QStringLiteral("&Zobrazit")
-                            << QStringList{QString::fromUtf8("&Výsledky|Ctrl+P"), QStringLiteral("-"),
+                            << QStringList{QString::fromUtf8("&Výsledky|Ctrl+P"),
+                                           QString::fromUtf8("&Důkaz|Ctrl+D"), QStringLiteral("-"),
                                            QStringLiteral("&Info o programu TOLVAR|"),
                                            QStringLiteral("Info o editoru|"), QStringLiteral("-"),
                                            QString::fromUtf8("&Nápovědu k TOLVARu|Ctrl+H")};
