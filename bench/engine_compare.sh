@@ -9,7 +9,7 @@
 # OLD_COMMIT (default: main) is built in a git worktree at $OLD_TREE
 # (default /tmp/tolvar-old, Release); the current tree is built in build/.
 # The jobs: examples/*.in and the development problems listed in
-# bench/engine/problems.txt, turned into jobs by bench/engine/tptp2job.py
+# bench/engine/problems.txt, turned into jobs by bench/super/tptp2job.py
 # with the automatic mode and max_seconds SECONDS (default 4).
 # PROBLEMS names the problem folder (default ../shared/problems beside the
 # checkout), JOBS how many jobs run at once (default 4; each job runs its
@@ -48,7 +48,7 @@ mkdir -p "$out/jobs"
 for f in "$root"/examples/*.in; do cp "$f" "$out/jobs/example_$(basename "$f")"; done
 grep -v '^#' "$root/bench/engine/problems.txt" | while read -r rel; do
   [[ -z $rel ]] && continue
-  python3 "$root/bench/engine/tptp2job.py" "$problems/$rel" "$problems/tptp" 'set(auto).' \
+  python3 "$root/bench/super/tptp2job.py" "$problems/$rel" "$problems/tptp" 'set(auto).' \
     "assign(max_seconds, $limit)." 'clear(print_kept).' 'clear(print_given).' \
     'clear(print_back_sub).' >"$out/jobs/${rel//\//_}.in" 2>/dev/null ||
     { echo "cannot convert $rel" >&2; rm -f "$out/jobs/${rel//\//_}.in"; }
