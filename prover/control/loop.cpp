@@ -68,12 +68,6 @@ constexpr RuleEntry kRules[RULE_COUNT] = {
 
 list* sos_list() { return terms_state().sos; }
 
-list* usable_list() {
-  TermsState& ts = terms_state();
-  if (!ts.usable) ts.usable = get_list();
-  return ts.usable;
-}
-
 bool derived_by_gl_rule(const clause* c) {
   return history_has_rule(c->parents, Rule::Gl) || history_has_rule(c->parents, Rule::GlId);
 }

@@ -569,7 +569,7 @@ void dp_transform() {
   std::FILE* fp = out();
   parm(STATS_LEVEL) = 0;
 
-  if (!ts.usable) ts.usable = get_list();
+  usable_list();
   // The lists are joined; fresh empty lists take the place of the joined
   // ones so that later steps still find every list.
   if (ts.sos) {

@@ -45,11 +45,7 @@ bool answer_lit(const literal* l) { return is_answer_literal(l) != 0; }
 
 list* sos() { return terms_state().sos; }
 
-list* usable() {
-  TermsState& ts = terms_state();
-  if (!ts.usable) ts.usable = get_list();
-  return ts.usable;
-}
+list* usable() { return usable_list(); }
 
 bool is_kept(const clause* c) {
   return c && c->container && (c->container == sos() || c->container == terms_state().usable);

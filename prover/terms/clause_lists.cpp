@@ -252,4 +252,10 @@ void remove_duplicate_literals(clause* cl) {
   }
 }
 
+list* usable_list() {
+  TermsState& ts = terms_state();
+  if (!ts.usable) ts.usable = get_list();
+  return ts.usable;
+}
+
 }  // namespace tolvar

@@ -10,6 +10,9 @@ void free_literal(literal* l);
 clause* get_clause();
 void free_clause(clause* c);
 list* get_list();
+// The job's usable list, made empty on first use (a job without
+// list(usable) has none until a clause is given).
+list* usable_list();
 void free_list(list* l);
 clause_ptr* get_clause_ptr();
 void free_clause_ptr(clause_ptr* p);
