@@ -72,10 +72,17 @@ bool super_option_command(const term* cmd, std::FILE* echo_fp) {
   if (std::strcmp(name, "selection") == 0) {
     int v = 0;
     if (!parse_small_int(value, &v) || v > SELECT_MAX) {
-      error(cmd, " integer must be in range [0,3].\n");
+      error(cmd, " integer must be in range [0,5].\n");
       return true;
     }
     g_options.selection = v;
+  } else if (std::strcmp(name, "goal_ratio") == 0) {
+    int v = 0;
+    if (!parse_small_int(value, &v) || v > 100) {
+      error(cmd, " integer must be in range [0,100].\n");
+      return true;
+    }
+    g_options.goal_ratio = v;
   } else if (std::strcmp(name, "ordering") == 0) {
     if (std::strcmp(value, "kbo") == 0) {
       g_options.ordering = ORDERING_KBO;
@@ -98,6 +105,7 @@ void print_super_options(std::FILE* fp) {
   std::fprintf(fp, "\n%s(superposition). %s(kbo_zero_unary). assign(selection, %d). assign(ordering, %s).\n",
                g_options.superposition ? "set" : "clear", g_options.kbo_zero_unary ? "set" : "clear",
                g_options.selection, g_options.ordering == ORDERING_KBO ? "kbo" : "lrpo");
+  if (g_options.goal_ratio != 0) std::fprintf(fp, "assign(goal_ratio, %d).\n", g_options.goal_ratio);
 }
 
 const std::vector<SuperStrategy>& super_strategies() {

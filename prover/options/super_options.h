@@ -7,6 +7,9 @@
 //   set(kbo_zero_unary).      KBO: the most frequent unary function weighs 0
 //   assign(selection, N).     literal selection, 0..3 (super_rules.h)
 //   assign(ordering, kbo).    the term ordering: kbo (default) or lrpo
+//   assign(goal_ratio, N).    of every N + 1 picks by weight, N take the
+//                             passive clause of least goal weight (see
+//                             super_loop.h); 0 (default) never
 #pragma once
 
 #include <cstdio>
@@ -29,13 +32,23 @@ inline constexpr int SELECT_ALL_NEGATIVE_NON_HORN = 2;
 // One negative literal: the one with fewest distinct variables (ties: the
 // heaviest), in every clause that has a negative literal.
 inline constexpr int SELECT_FEWEST_VARS_NEGATIVE = 3;
-inline constexpr int SELECT_MAX = 3;
+// One negative literal in every clause that has one: a ground one first,
+// then the one whose sides differ most in weight (an equation s != t:
+// |w(s) - w(t)|; another atom: its weight), then the heaviest (ties: the
+// first).
+inline constexpr int SELECT_GROUND_MAX_DIFF = 4;
+// As SELECT_GROUND_MAX_DIFF, except in a Horn clause whose positive
+// literal is greater than every other literal: it selects nothing there,
+// so that such a clause works forward from its positive literal.
+inline constexpr int SELECT_EXCEPT_UNIQUE_MAX_HORN = 5;
+inline constexpr int SELECT_MAX = 5;
 
 struct SuperOptions {
   bool superposition = false;
   bool kbo_zero_unary = false;
   int selection = SELECT_HEAVIEST_NEGATIVE;
   int ordering = ORDERING_KBO;
+  int goal_ratio = 0;
   bool any_set = false;  // a job command named one of these options
 };
 
@@ -59,7 +72,8 @@ struct SuperStrategy {
   const char* name;
   std::vector<std::string> commands;
 };
-// Two superposition strategies with different orderings and selection.
+// Named superposition strategies with different orderings, selection
+// functions and clause selection.
 const std::vector<SuperStrategy>& super_strategies();
 
 }  // namespace tolvar

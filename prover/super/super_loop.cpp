@@ -9,6 +9,7 @@
 #include "index/fpa.h"
 #include "terms/writer.h"
 #include "options/options.h"
+#include "options/super_options.h"
 #include "process/pre_process.h"
 #include "simplify/subsume.h"
 #include "orderings/weight.h"
@@ -66,6 +67,26 @@ bool has_answer(const clause* c) {
   for (const literal* l = c->first_lit; l; l = l->next_lit)
     if (answer_lit(l)) return true;
   return false;
+}
+
+// ---- the passive queues ---------------------------------------------------
+
+// A clause that does not descend from a goal weighs this many times its
+// pick weight in the goal queue.
+constexpr long kNonGoalFactor = 2;
+
+long goal_weight(const clause* c) {
+  return g_state->is_goal(c) ? c->pick_weight : kNonGoalFactor * c->pick_weight;
+}
+
+void enqueue(clause* c) {
+  g_state->queue.insert({c->pick_weight, c->id});
+  if (super_options().goal_ratio > 0) g_state->goal_queue.insert({goal_weight(c), c->id});
+}
+
+void dequeue(clause* c) {
+  g_state->queue.erase({c->pick_weight, c->id});
+  g_state->goal_queue.erase({goal_weight(c), c->id});
 }
 
 // ---- the index of all kept subterms (backward rewriting) ------------------
@@ -227,6 +248,71 @@ bool rewrite_clause(clause* c) {
   return true;
 }
 
+// ---- forward subsumption --------------------------------------------------
+
+// The literal filed for forward subsumption: the heaviest non-answer one
+// (most symbols, the first of equal ones), which is the one the fewest
+// literals of new clauses are instances of.
+literal* subsumption_key(clause* c) {
+  literal* best = nullptr;
+  long best_weight = -1;
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    if (answer_lit(l)) continue;
+    const long w = super_kbo().term_weight(l->atom);
+    if (w > best_weight) {
+      best = l;
+      best_weight = w;
+    }
+  }
+  return best;
+}
+
+void file_for_subsumption(clause* c, bool insert) {
+  SuperState* st = g_state;
+  if (insert) {
+    literal* l = subsumption_key(c);
+    if (!l) return;
+    is_insert(l->atom, l->sign ? st->sub_pos : st->sub_neg);
+    st->sub_key[c->id] = l->atom;
+    return;
+  }
+  auto it = st->sub_key.find(c->id);
+  if (it == st->sub_key.end()) return;
+  is_delete(it->second, atom_literal(it->second)->sign ? st->sub_pos : st->sub_neg);
+  st->sub_key.erase(it);
+}
+
+// A kept clause with no more literals than t that subsumes t, or null.
+// Every literal of the subsumer maps onto some literal of t, its filed one
+// too, so asking the tree for the filed literals that match onto each
+// literal of t finds every such clause.
+clause* subsumer_of(clause* t) {
+  SuperState* st = g_state;
+  const int t_count = literal_count(t);
+  context* ctx = alloc_context();
+  clause* found = nullptr;
+  for (literal* l = t->first_lit; l && !found; l = l->next_lit) {
+    if (answer_lit(l)) continue;
+    is_tree* root = l->sign ? st->sub_pos : st->sub_neg;
+    fsub_pos* pos = nullptr;
+    for (term* a = fsub_retrieve(l->atom, ctx, root, &pos); a; a = fsub_retrieve(nullptr, ctx, root, &pos)) {
+      literal* cand = atom_literal(a);
+      clause* d = cand->cont_cl;
+      if (literal_count(d) > t_count) continue;
+      trail* tr = nullptr;
+      const bool ok = map_remaining_literals(d->first_lit, cand, t, ctx, &tr);
+      undo_trail(tr);
+      if (ok) {
+        cancel_fsub_pos(pos, ctx);
+        found = d;
+        break;
+      }
+    }
+  }
+  release_context(ctx);
+  return found;
+}
+
 // ---- deletion of kept clauses ---------------------------------------------
 
 void file_unit(clause* c, bool insert);
@@ -238,10 +324,12 @@ void remove_kept(clause* d) {
     unindex_usable_clause(d);
     deactivate_clause(d);
   } else {
-    st->queue.erase({d->pick_weight, d->id});
+    dequeue(d);
   }
+  st->goal_ids.erase(d->id);
   remove_rewrite_rules(d);
   file_unit(d, false);
+  file_for_subsumption(d, false);
   count_clause_terms(d, -1);
   remove_from_list(d);
   mark_for_deletion(d);
@@ -254,7 +342,7 @@ bool shrinks(const clause* d, const clause* t) { return literal_count(d) <= lite
 
 void back_subsumption(clause* c) {
   if (!flag(BACK_SUB)) return;
-  clause_ptr* subsumed = back_subsume(c);
+  clause_ptr* subsumed = back_subsume(c, true);
   while (subsumed) {
     clause_ptr* cell = subsumed;
     subsumed = cell->next;
@@ -311,10 +399,12 @@ void back_rewrite(clause* c) {
   for (clause* d : found) {
     if (d == c || !is_kept(d) || !done.insert(d->id).second) continue;
     clause* copy = copy_clause(d);
+    if (st->is_goal(d)) st->goal_fresh.insert(copy);
     append_rule(copy, Rule::Rw);
     append_history(copy, d->id);
     if (!rewrite_clause(copy)) {
       // The restrictions on positive equalities left it as it was.
+      st->goal_fresh.erase(copy);
       cl_del_unshared(copy);
       continue;
     }
@@ -429,10 +519,11 @@ bool over_limit(clause* c) {
   return false;
 }
 
-void keep(clause* c) {
+void keep(clause* c, bool goal) {
   SuperState* st = g_state;
   cl_integrate(c);
   if (job_over()) return;
+  if (goal) st->goal_ids.insert(c->id);
   index_kept_clause(c);
   append_clause(sos(), c);
   c->pick_weight = clause_weight(c, pick_index());
@@ -455,8 +546,9 @@ void keep(clause* c) {
     count_clause_terms(c, -1);
     return;
   }
-  st->queue.insert({c->pick_weight, c->id});
+  enqueue(c);
   file_unit(c, true);
+  file_for_subsumption(c, true);
   add_rewrite_rules(c);
   back_rewrite(c);
   back_subsumption(c);
@@ -464,6 +556,7 @@ void keep(clause* c) {
 
 void process_new(clause* c) {
   SuperState* st = g_state;
+  const bool goal = st->goal_fresh.erase(c) > 0;
   if (!renumber_clause_vars(c)) {
     stat(CLAUSES_VAR_DELETED)++;
     st->deleted_by_limit = true;
@@ -486,19 +579,15 @@ void process_new(clause* c) {
   }
   unit_simplify(c);
   if (flag(FOR_SUB)) {
-    clause* d = forward_subsume(c);
-    if (job_over()) {
-      cl_del_unshared(c);
-      return;
-    }
-    if (d && shrinks(d, c)) {
+    clause* d = subsumer_of(c);
+    if (d) {
       stat(CLAUSES_FORWARD_SUBSUMED)++;
       if (d->container == sos()) stat(SUBSUMED_BY_SOS)++;
       cl_del_unshared(c);
       return;
     }
   }
-  keep(c);
+  keep(c, goal);
 }
 
 bool out_of_time() {
@@ -513,6 +602,7 @@ void process_fresh() {
     batch.swap(st->fresh);
     for (clause* c : batch) {
       if (job_over() || (++n % 256 == 0 && out_of_time())) {
+        st->goal_fresh.erase(c);
         cl_del_unshared(c);
         continue;
       }
@@ -528,13 +618,16 @@ clause* take_given() {
   const long g = stat(CLAUSES_GIVEN);
   const int r = parm(PICK_GIVEN_RATIO);
   clause* c = nullptr;
+  const long goal_ratio = super_options().goal_ratio;
   if (r != -1 && g % (static_cast<long>(r) + 1) == 0) {
     c = s->first_cl;
+  } else if (goal_ratio > 0 && st->weight_picks++ % (goal_ratio + 1) != 0) {
+    c = clause_by_id(st->goal_queue.begin()->second);
   } else {
     c = clause_by_id(st->queue.begin()->second);
   }
   if (!c) return nullptr;
-  st->queue.erase({c->pick_weight, c->id});
+  dequeue(c);
   remove_from_list(c);
   return c;
 }
@@ -551,16 +644,21 @@ void take_input() {
     c->pick_weight = clause_weight(c, pick_index());
     order.push_back(c);
   }
+  // With a conjecture the axioms are in usable and the negated goal in
+  // sos: the clauses of sos are the goals.
+  const bool goals = !order.empty();
   list* s = sos();
   while (clause* c = s->first_cl) {
     remove_from_list(c);
     order.push_back(c);
+    if (goals) st->goal_ids.insert(c->id);
   }
   for (clause* c : order) {
     append_clause(s, c);
-    st->queue.insert({c->pick_weight, c->id});
+    enqueue(c);
     count_clause_terms(c, 1);
     file_unit(c, true);
+    file_for_subsumption(c, true);
     add_rewrite_rules(c);
   }
   // The input unit equations rewrite the other input clauses.
@@ -612,6 +710,8 @@ SuperSession::SuperSession() {
   state_.all_terms = alloc_fpa_index();
   state_.pos_units = alloc_fpa_index();
   state_.neg_units = alloc_fpa_index();
+  state_.sub_pos = get_is_tree();
+  state_.sub_neg = get_is_tree();
 }
 
 SuperSession::~SuperSession() { g_state = nullptr; }
@@ -619,9 +719,17 @@ SuperSession::~SuperSession() { g_state = nullptr; }
 void SuperSession::release() {
   for (clause* c : state_.fresh) cl_del_unshared(c);
   state_.fresh.clear();
+  state_.goal_fresh.clear();
   for (fpa_index* idx : {state_.into.fpa, state_.from.fpa, state_.pos_atoms.fpa, state_.neg_atoms.fpa,
                          state_.rewrite_fpa, state_.all_terms, state_.pos_units, state_.neg_units})
     clear_fpa_index(idx);
+  for (is_tree** root : {&state_.sub_pos, &state_.sub_neg}) {
+    if (!*root) continue;
+    zap_is_tree(*root);
+    free_is_tree(*root);
+    *root = nullptr;
+  }
+  state_.sub_key.clear();
 }
 
 int super_search() {

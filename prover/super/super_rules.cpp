@@ -107,9 +107,11 @@ clause* make_clause(Lits& lits) {
   return c;
 }
 
-void emit(clause* c) {
+// `goal`: a parent descends from a goal.
+void emit(clause* c, bool goal) {
   stat(CLAUSES_GENERATED)++;
   super_state()->fresh.push_back(c);
+  if (goal) super_state()->goal_fresh.insert(c);
 }
 
 void history_positions(clause* c, std::initializer_list<int> positions) {
@@ -213,7 +215,7 @@ void try_superposition(const FromPlace& f, context* fc, const IntoPlace& p, bool
   append_history(c, -(1000 + 1 + static_cast<int>(p.path.size())));
   append_history(c, p.lit);
   for (int x : p.path) append_history(c, x);
-  emit(c);
+  emit(c, super_state()->is_goal(f.cl) || super_state()->is_goal(p.cl));
 }
 
 // The into-places of one eligible literal of c (non-variable subterms of
@@ -336,7 +338,7 @@ void equality_resolution(clause* g, const Eligible& ge) {
     append_rule(r, Rule::Er);
     append_history(r, g->id);
     history_positions(r, {n});
-    emit(r);
+    emit(r, super_state()->is_goal(g));
   }
   release_context(c);
 }
@@ -377,7 +379,7 @@ void equality_factoring(clause* g, const Eligible& ge) {
           append_rule(r, Rule::Ef);
           append_history(r, g->id);
           history_positions(r, {n, a, m, b});
-          emit(r);
+          emit(r, super_state()->is_goal(g));
         }
       }
     }
@@ -429,7 +431,7 @@ void ordered_resolution(clause* g, const Eligible& ge) {
         history_positions(r, {l->sign ? n : p.lit});
         append_history(r, l->sign ? p.cl->id : g->id);
         history_positions(r, {l->sign ? p.lit : n});
-        emit(r);
+        emit(r, st->is_goal(g) || st->is_goal(p.cl));
       }
     }
   }
@@ -462,7 +464,7 @@ void ordered_factoring(clause* g, const Eligible& ge) {
       append_rule(r, Rule::Ofactor);
       append_history(r, g->id);
       history_positions(r, {n, m});
-      emit(r);
+      emit(r, super_state()->is_goal(g));
     }
   }
   release_context(c);
@@ -519,9 +521,81 @@ bool literal_maximal(const std::vector<ILit>& lits, int k, bool strict) {
   return true;
 }
 
+namespace {
+
+bool ground_term(const term* t) {
+  if (t->type == VARIABLE) return false;
+  for (const rel* r = t->first_arg; r; r = r->next_arg)
+    if (!ground_term(r->arg)) return false;
+  return true;
+}
+
+// The preference of SELECT_GROUND_MAX_DIFF for a negative literal: greater
+// is better, compared in order.
+struct SelectionKey {
+  int ground = 0;
+  long difference = 0;
+  long weight = 0;
+  bool operator>(const SelectionKey& o) const {
+    if (ground != o.ground) return ground > o.ground;
+    if (difference != o.difference) return difference > o.difference;
+    return weight > o.weight;
+  }
+};
+
+// A Horn clause whose one positive literal is greater than each of its
+// other (non-answer) literals.
+bool unique_max_horn(clause* c) {
+  literal* pos = nullptr;
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    if (!l->sign || answer_lit(l)) continue;
+    if (pos) return false;
+    pos = l;
+  }
+  if (!pos) return false;
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    if (l == pos || answer_lit(l)) continue;
+    if (compare_literals_super(true, pos->atom, l->sign != 0, l->atom) != GREATER_THAN) return false;
+  }
+  return true;
+}
+
+std::vector<int> select_by_key(clause* c) {
+  int n = 0;
+  int best = 0;
+  SelectionKey best_key;
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    n++;
+    if (l->sign || answer_lit(l)) continue;
+    SelectionKey k;
+    Kbo& kbo = super_kbo();
+    k.weight = kbo.term_weight(l->atom);
+    if (is_eq_atom(l->atom)) {
+      const long d = kbo.term_weight(side_of(l->atom, 1)) - kbo.term_weight(side_of(l->atom, 2));
+      k.difference = d < 0 ? -d : d;
+    } else {
+      k.difference = k.weight;
+    }
+    k.ground = ground_term(l->atom) ? 1 : 0;
+    if (best == 0 || k > best_key) {
+      best = n;
+      best_key = k;
+    }
+  }
+  if (best == 0) return {};
+  return {best};
+}
+
+}  // namespace
+
 std::vector<int> select_literals(clause* c) {
-  std::vector<int> out;
   const int mode = super_options().selection;
+  if (mode == SELECT_GROUND_MAX_DIFF) return select_by_key(c);
+  if (mode == SELECT_EXCEPT_UNIQUE_MAX_HORN) {
+    if (unique_max_horn(c)) return {};
+    return select_by_key(c);
+  }
+  std::vector<int> out;
   if (mode == SELECT_NONE) return out;
   int positives = 0;
   int n = 0;

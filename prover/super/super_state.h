@@ -4,10 +4,12 @@
 
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "index/fpa.h"
+#include "index/fsub_tree.h"
 #include "super/rewrite_index.h"
 #include "terms/types.h"
 
@@ -88,8 +90,23 @@ struct SuperState {
   fpa_index* pos_units = nullptr;
   fpa_index* neg_units = nullptr;
 
+  // Forward subsumption: one literal of every kept clause (its heaviest),
+  // in a discrimination tree per sign, and the atom filed by clause number.
+  is_tree* sub_pos = nullptr;
+  is_tree* sub_neg = nullptr;
+  std::unordered_map<int, term*> sub_key;
+
   // Passive clauses by (pick weight, number); sos holds them by age.
   std::set<std::pair<int, int>> queue;
+  // Passive clauses by (goal weight, number) when goal_ratio is not 0.
+  std::set<std::pair<long, int>> goal_queue;
+  long weight_picks = 0;
+
+  // The clauses that descend from a goal (an input clause of sos when
+  // usable held the others): kept ones by number, new ones by address.
+  std::unordered_set<int> goal_ids;
+  std::unordered_set<const clause*> goal_fresh;
+  bool is_goal(const clause* c) const { return c->id ? goal_ids.count(c->id) > 0 : goal_fresh.count(c) > 0; }
 
   // New clauses waiting for forward simplification.
   std::vector<clause*> fresh;

@@ -90,6 +90,14 @@ TEST(SuperReport, OptionsAreEchoedAndWrittenOnlyWhenSet) {
                             "assign(ordering, lrpo).\n"),
             std::string::npos);
 
+  // The goal ratio has a line of its own, written only when it is not 0.
+  EXPECT_EQ(set.report.find("goal_ratio"), std::string::npos);
+  FixedRun goal = run_fixed_job(
+      "set(superposition).\nassign(goal_ratio, 3).\nassign(stats_level, 4).\nassign(max_given, 0).\n");
+  EXPECT_NE(goal.report.find("\nassign(goal_ratio,3).\n"), std::string::npos) << goal.report;
+  EXPECT_NE(goal.report.find("assign(ordering, kbo).\nassign(goal_ratio, 3).\n"), std::string::npos)
+      << goal.report;
+
   FixedRun plain = run_fixed_job("assign(stats_level, 4).\nassign(max_given, 0).\n");
   EXPECT_EQ(plain.report.find("superposition"), std::string::npos);
   EXPECT_EQ(plain.report.find("assign(ordering"), std::string::npos);
@@ -101,8 +109,9 @@ TEST(SuperReport, BadOptionValuesAreReported) {
     const char* error;
   };
   const Case cases[] = {
-      {"assign(selection, 4).", "ERROR: assign(selection,4) integer must be in range [0,3].\n"},
-      {"assign(selection, x).", "ERROR: assign(selection,x) integer must be in range [0,3].\n"},
+      {"assign(selection, 6).", "ERROR: assign(selection,6) integer must be in range [0,5].\n"},
+      {"assign(selection, x).", "ERROR: assign(selection,x) integer must be in range [0,5].\n"},
+      {"assign(goal_ratio, 101).", "ERROR: assign(goal_ratio,101) integer must be in range [0,100].\n"},
       {"assign(ordering, rpo).", "ERROR: assign(ordering,rpo) second argument must be kbo or lrpo.\n"},
   };
   for (const Case& c : cases) {
