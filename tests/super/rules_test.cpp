@@ -87,6 +87,32 @@ const Case kCases[] = {
     {"AllNegativeNonHorn", SELECT_ALL_NEGATIVE_NON_HORN, {"p(a)."}, "-p(x) | q(x) | r(x).",
      {"0 [ores,1.1,2.1] q(a)|r(a)."}},
     {"AllNegativeHornUnselected", SELECT_ALL_NEGATIVE_NON_HORN, {"p(a)."}, "-p(x) | q(x).", {}},
+    // Ground-first selection takes -q(a) over the heavier -p(f(x)); the
+    // heaviest-negative selection takes -p(f(x)).
+    {"GroundNegativeFirst", SELECT_GROUND_MAX_DIFF, {"p(f(b)).", "q(a)."}, "-p(f(x)) | -q(a) | r(x).",
+     {"0 [ores,2.1,3.2] -p(f(x))|r(x)."}},
+    {"HeaviestNegativeIgnoresGround", SELECT_HEAVIEST_NEGATIVE, {"p(f(b)).", "q(a)."}, "-p(f(x)) | -q(a) | r(x).",
+     {"0 [ores,1.1,3.1] -q(a)|r(b)."}},
+    // Without a ground one the greatest weight difference wins:
+    // g(x,x) != a (3 against 1) over the heavier f(f(f(x))) != f(f(f(b)))
+    // (4 against 4), so only g(b,b)=a superposes into it ...
+    {"MaxWeightDifference", SELECT_GROUND_MAX_DIFF, {"g(b,b)=a."}, "g(x,x)!=a | f(f(f(x)))!=f(f(f(b))) | r(x).",
+     {"0 [sup,1.1.1,2.1.1] a!=a|f(f(f(b)))!=f(f(f(b)))|r(b)."}},
+    // ... where the heaviest-negative selection resolves the f literal.
+    {"HeaviestNegativeNotDifference", SELECT_HEAVIEST_NEGATIVE, {"g(b,b)=a."},
+     "g(x,x)!=a | f(f(f(x)))!=f(f(f(b))) | r(x).", {"0 [er,2.2] g(b,b)!=a|r(b)."}},
+    // A Horn clause whose positive literal is above the others selects
+    // nothing: p(x,x) resolves with -p(a,a), -d(x) is not used ...
+    {"UniqueMaxHornUnselected", SELECT_EXCEPT_UNIQUE_MAX_HORN, {"-p(a,a).", "d(b)."}, "-d(x) | p(x,x).",
+     {"0 [ores,3.2,1.1] -d(a)."}},
+    {"GroundMaxDiffSelectsInHorn", SELECT_GROUND_MAX_DIFF, {"-p(a,a).", "d(b)."}, "-d(x) | p(x,x).",
+     {"0 [ores,2.1,3.1] p(b,b)."}},
+    // ... but when it is not above them, the negative literal is selected.
+    {"NonMaximalHornSelected", SELECT_EXCEPT_UNIQUE_MAX_HORN, {"-p(a).", "d(b,c)."}, "-d(x,y) | p(x).",
+     {"0 [ores,2.1,3.1] p(b)."}},
+    // A non-Horn clause: -d(x) is selected.
+    {"NonHornSelected", SELECT_EXCEPT_UNIQUE_MAX_HORN, {"-p(a,a).", "d(b)."}, "-d(x) | p(x,x) | q(x).",
+     {"0 [ores,2.1,3.1] p(b,b)|q(b)."}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RulesTest, ::testing::ValuesIn(kCases),

@@ -186,7 +186,20 @@ bool has_line(const std::string& report, const std::string& line) {
   return report.find("\n" + line + "\n") != std::string::npos;
 }
 
-const char* const kSelections[] = {"0", "1", "2", "3"};
+// The job for one round of a random test: the selection functions 0..5 in
+// turn, goal_ratio 0, 1 and 3 in turn, and in every other pair of rounds
+// the last clause alone in sos as the goal and the others in usable (as a
+// problem with a conjecture comes in), otherwise all of them in sos.
+std::string search_job(int round, const std::string& limits, const std::string& clauses) {
+  static const char* const goal_ratios[] = {"0", "1", "3"};
+  std::string job = "set(superposition).\nassign(selection, " + std::to_string(round % 6) +
+                    ").\nassign(goal_ratio, " + goal_ratios[(round / 6) % 3] + ").\n" + limits;
+  const size_t last = clauses.rfind('\n', clauses.size() >= 2 ? clauses.size() - 2 : 0);
+  if ((round / 2) % 2 == 1 && last != std::string::npos)
+    return job + "list(usable).\n" + clauses.substr(0, last + 1) + "end_of_list.\nlist(sos).\n" +
+           clauses.substr(last + 1) + "end_of_list.\n";
+  return job + "list(sos).\n" + clauses + "end_of_list.\n";
+}
 
 // ---- soundness ----------------------------------------------------------------
 
@@ -230,9 +243,7 @@ TEST(SuperSearch, EveryKeptClauseHoldsInAModelOfTheInput) {
       clauses += text + ".\n";
       count++;
     }
-    const std::string job = std::string("set(superposition).\nassign(selection, ") + kSelections[round % 4] +
-                            ").\nassign(max_given, 40).\nassign(max_seconds, 5).\nlist(sos).\n" + clauses +
-                            "end_of_list.\n";
+    const std::string job = search_job(round, "assign(max_given, 40).\nassign(max_seconds, 5).\n", clauses);
     SCOPED_TRACE(job);
     JobRun r = run_job_text(job);
     EXPECT_NE(r.code, 103) << "a proof from a satisfiable input";
@@ -321,8 +332,7 @@ TEST(SuperSearch, GroundEquationsAreRefutedOrSaturated) {
     if (s == t) continue;
     clauses += s + " != " + t + ".\n";
     const bool unsat = congruent(eqs, s, t);
-    const std::string job = std::string("set(superposition).\nassign(selection, ") + kSelections[round % 4] +
-                            ").\nassign(max_seconds, 20).\nlist(sos).\n" + clauses + "end_of_list.\n";
+    const std::string job = search_job(round, "assign(max_seconds, 20).\n", clauses);
     SCOPED_TRACE(job);
     JobRun r = run_job_text(job);
     if (unsat) {
@@ -396,8 +406,7 @@ TEST(SuperSearch, ClausesWithVariablesAreRefutedOrSaturated) {
       clauses += text + ".\n";
     }
     const bool sat = satisfiable(cs);
-    const std::string job = std::string("set(superposition).\nassign(selection, ") + kSelections[round % 4] +
-                            ").\nassign(max_seconds, 20).\nlist(sos).\n" + clauses + "end_of_list.\n";
+    const std::string job = search_job(round, "assign(max_seconds, 20).\n", clauses);
     SCOPED_TRACE(job);
     JobRun r = run_job_text(job);
     if (sat) {
@@ -411,6 +420,35 @@ TEST(SuperSearch, ClausesWithVariablesAreRefutedOrSaturated) {
   }
   EXPECT_GT(refuted, 10);
   EXPECT_GT(saturated, 10);
+}
+
+// ---- subsumption ----------------------------------------------------------------
+
+// A clause subsumes only clauses with at least as many literals: p(x)|p(y)
+// subsumes its factor p(x), which the refutation needs, with every
+// selection function and goal ratio.
+TEST(SuperSearch, FactorsSurviveTheirLongerParents) {
+  const std::string clauses = "p(x) | p(y).\n-p(x) | -p(y).\n";
+  for (int round = 0; round < 18; round++) {
+    const std::string job = search_job(round, "assign(max_seconds, 20).\n", clauses);
+    SCOPED_TRACE(job);
+    EXPECT_EQ(run_job_text(job).code, 103);
+  }
+}
+
+// The kept p(x)|q(f(f(x))) subsumes the resolvent q(f(f(a)))|p(a)|s of
+// -r(y)|q(f(f(y)))|p(y)|s and r(a), although the literal it is found by
+// (its heaviest) is not its first and matches the resolvent's first.
+TEST(SuperSearch, ConclusionsSubsumedByKeptClausesAreDeleted) {
+  const std::string job =
+      "set(superposition).\nassign(selection, 1).\nassign(max_seconds, 20).\nlist(sos).\n"
+      "p(x) | q(f(f(x))).\n-r(y) | q(f(f(y))) | p(y) | s.\nr(a).\nend_of_list.\n";
+  JobRun r = run_job_text(job);
+  EXPECT_EQ(r.code, 104) << r.report;
+  EXPECT_TRUE(has_line(r.report, SATURATED_SATISFIABLE_LINE)) << r.report;
+  for (const std::string& k : kept_clauses(r.report))
+    EXPECT_EQ(k.find("q(f(f(a)))"), std::string::npos) << "subsumed clause kept: " << k;
+  EXPECT_NE(r.report.find("clauses forward subsumed       1\n"), std::string::npos) << r.report;
 }
 
 }  // namespace
