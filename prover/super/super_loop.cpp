@@ -2,6 +2,7 @@
 // super_loop.h for the loop and the completeness statement).
 #include "super/super_loop.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <unordered_set>
@@ -248,7 +249,36 @@ bool rewrite_clause(clause* c) {
   return true;
 }
 
-// ---- forward subsumption --------------------------------------------------
+// ---- forward and backward subsumption -------------------------------------
+
+// The number of literals of a clause; remembered for kept clauses, as the
+// subsumption searches ask it of every candidate.
+int count_of(const clause* c) {
+  std::vector<std::uint16_t>& counts = g_state->lit_count;
+  if (c->id > 0 && static_cast<size_t>(c->id) < counts.size() && counts[c->id] != 0) return counts[c->id];
+  const int n = literal_count(c);
+  if (c->id > 0 && n < 65536) {
+    if (static_cast<size_t>(c->id) >= counts.size()) counts.resize(static_cast<size_t>(c->id) * 2 + 64, 0);
+    counts[c->id] = static_cast<std::uint16_t>(n);
+  }
+  return n;
+}
+
+// Extends the match in ctx so that every non-answer literal of d from
+// `from` on, except `skip`, is an instance-image of some literal of t.
+bool map_literals(const literal* from, const literal* skip, const clause* t, context* ctx, trail** tr) {
+  const literal* dl = from;
+  while (dl && (dl == skip || answer_lit(dl))) dl = dl->next_lit;
+  if (!dl) return true;
+  for (const literal* tl = t->first_lit; tl; tl = tl->next_lit) {
+    if (tl->sign != dl->sign || tl->atom->sym_num != dl->atom->sym_num) continue;
+    trail* pos = *tr;
+    if (!match(dl->atom, ctx, tl->atom, tr)) continue;
+    if (map_literals(dl->next_lit, skip, t, ctx, tr)) return true;
+    *tr = undo_trail_to(*tr, pos);
+  }
+  return false;
+}
 
 // The literal filed for forward subsumption: the heaviest non-answer one
 // (most symbols, the first of equal ones), which is the one the fewest
@@ -282,13 +312,17 @@ void file_for_subsumption(clause* c, bool insert) {
   st->sub_key.erase(it);
 }
 
+// Subsumption by d deletes t only when d has no more literals than t: a
+// longer clause subsumes its own factors, and deleting them would lose the
+// refutational completeness.
+
 // A kept clause with no more literals than t that subsumes t, or null.
 // Every literal of the subsumer maps onto some literal of t, its filed one
 // too, so asking the tree for the filed literals that match onto each
 // literal of t finds every such clause.
 clause* subsumer_of(clause* t) {
   SuperState* st = g_state;
-  const int t_count = literal_count(t);
+  const int t_count = count_of(t);
   context* ctx = alloc_context();
   clause* found = nullptr;
   for (literal* l = t->first_lit; l && !found; l = l->next_lit) {
@@ -298,9 +332,9 @@ clause* subsumer_of(clause* t) {
     for (term* a = fsub_retrieve(l->atom, ctx, root, &pos); a; a = fsub_retrieve(nullptr, ctx, root, &pos)) {
       literal* cand = atom_literal(a);
       clause* d = cand->cont_cl;
-      if (literal_count(d) > t_count) continue;
+      if (count_of(d) > t_count) continue;
       trail* tr = nullptr;
-      const bool ok = map_remaining_literals(d->first_lit, cand, t, ctx, &tr);
+      const bool ok = map_literals(d->first_lit, cand, t, ctx, &tr);
       undo_trail(tr);
       if (ok) {
         cancel_fsub_pos(pos, ctx);
@@ -335,20 +369,41 @@ void remove_kept(clause* d) {
   mark_for_deletion(d);
 }
 
-// Subsumption by d deletes t only when d has no more literals than t: a
-// longer clause subsumes its own factors, and deleting them would lose the
-// refutational completeness.
-bool shrinks(const clause* d, const clause* t) { return literal_count(d) <= literal_count(t); }
+// The kept clauses other than t, with at least as many literals, that t
+// subsumes, in descending clause number.  They are found as the clauses
+// with an instance of t's heaviest literal (the one with the fewest
+// instances).
+std::vector<clause*> subsumed_by(clause* t) {
+  std::vector<clause*> out;
+  literal* key = subsumption_key(t);
+  if (!key) return out;
+  const int t_count = count_of(t);
+  fpa_index* idx = fpa_idx(key->sign ? FPA_KEPT_POS_LITS : FPA_KEPT_NEG_LITS);
+  FpaCursor tree(build_tree(key->atom, INSTANCE, parm(FPA_LITERALS), idx));
+  if (!tree) return out;
+  context* ctx = alloc_context();
+  std::unordered_set<int> seen;
+  for (term* a = tree.next(); a; a = tree.next()) {
+    literal* al = atom_literal(a);
+    clause* d = al ? al->cont_cl : nullptr;
+    if (!d || d == t || !is_kept(d) || count_of(d) < t_count || seen.count(d->id)) continue;
+    trail* tr = nullptr;
+    bool ok = match(key->atom, ctx, a, &tr) && map_literals(t->first_lit, key, d, ctx, &tr);
+    undo_trail(tr);
+    if (ok && flag(ANCESTOR_SUBSUME)) ok = ancestor_subsume_allows(t, d);
+    if (!ok) continue;
+    seen.insert(d->id);
+    out.push_back(d);
+  }
+  release_context(ctx);
+  std::sort(out.begin(), out.end(), [](const clause* x, const clause* y) { return x->id > y->id; });
+  return out;
+}
 
 void back_subsumption(clause* c) {
   if (!flag(BACK_SUB)) return;
-  clause_ptr* subsumed = back_subsume(c, true);
-  while (subsumed) {
-    clause_ptr* cell = subsumed;
-    subsumed = cell->next;
-    clause* d = cell->cl;
-    free_clause_ptr(cell);
-    if (job_over() || !is_kept(d) || !shrinks(c, d)) continue;
+  for (clause* d : subsumed_by(c)) {
+    if (job_over() || !is_kept(d)) continue;
     stat(CLAUSES_BACK_SUBSUMED)++;
     if (flag(PRINT_BACK_SUB)) std::fprintf(out(), "%d back subsumes %d.\n", c->id, d->id);
     remove_kept(d);

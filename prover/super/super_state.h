@@ -2,6 +2,7 @@
 // rules and its simplification.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -95,6 +96,8 @@ struct SuperState {
   is_tree* sub_pos = nullptr;
   is_tree* sub_neg = nullptr;
   std::unordered_map<int, term*> sub_key;
+  // Literal counts of kept clauses by number (0: not known).
+  std::vector<std::uint16_t> lit_count;
 
   // Passive clauses by (pick weight, number); sos holds them by age.
   std::set<std::pair<int, int>> queue;
