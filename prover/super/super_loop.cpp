@@ -72,12 +72,34 @@ bool has_answer(const clause* c) {
 
 // ---- the passive queues ---------------------------------------------------
 
-// A clause that does not descend from a goal weighs this many times its
-// pick weight in the goal queue.
-constexpr long kNonGoalFactor = 2;
+// The goal weight of a term: a variable weighs 1, a symbol of a goal 1,
+// any other symbol 2.
+long goal_term_weight(const term* t) {
+  if (t->type == VARIABLE) return 1;
+  const std::vector<char>& gs = g_state->goal_symbol;
+  long w = static_cast<size_t>(t->sym_num) < gs.size() && gs[t->sym_num] ? 1 : 2;
+  if (t->type == COMPLEX)
+    for (const rel* r = t->first_arg; r; r = r->next_arg) w += goal_term_weight(r->arg);
+  return w;
+}
 
+// The goal weight of a clause: the goal weights of its atoms.  It is
+// computed again when the clause leaves the queue (its terms stay as they
+// are while it is kept).
 long goal_weight(const clause* c) {
-  return g_state->is_goal(c) ? c->pick_weight : kNonGoalFactor * c->pick_weight;
+  long w = 0;
+  for (const literal* l = c->first_lit; l; l = l->next_lit)
+    if (!answer_lit(l)) w += goal_term_weight(l->atom);
+  return w;
+}
+
+void note_goal_symbols(const term* t) {
+  if (t->type == VARIABLE) return;
+  std::vector<char>& gs = g_state->goal_symbol;
+  if (static_cast<size_t>(t->sym_num) >= gs.size()) gs.resize(t->sym_num + 1, 0);
+  gs[t->sym_num] = 1;
+  if (t->type == COMPLEX)
+    for (const rel* r = t->first_arg; r; r = r->next_arg) note_goal_symbols(r->arg);
 }
 
 void enqueue(clause* c) {
@@ -352,7 +374,6 @@ clause* subsumer_of(clause* t) {
 void file_unit(clause* c, bool insert);
 
 void remove_kept(clause* d) {
-  SuperState* st = g_state;
   unindex_kept_clause(d);
   if (d->container == terms_state().usable) {
     unindex_usable_clause(d);
@@ -360,7 +381,6 @@ void remove_kept(clause* d) {
   } else {
     dequeue(d);
   }
-  st->goal_ids.erase(d->id);
   remove_rewrite_rules(d);
   file_unit(d, false);
   file_for_subsumption(d, false);
@@ -454,12 +474,10 @@ void back_rewrite(clause* c) {
   for (clause* d : found) {
     if (d == c || !is_kept(d) || !done.insert(d->id).second) continue;
     clause* copy = copy_clause(d);
-    if (st->is_goal(d)) st->goal_fresh.insert(copy);
     append_rule(copy, Rule::Rw);
     append_history(copy, d->id);
     if (!rewrite_clause(copy)) {
       // The restrictions on positive equalities left it as it was.
-      st->goal_fresh.erase(copy);
       cl_del_unshared(copy);
       continue;
     }
@@ -574,11 +592,9 @@ bool over_limit(clause* c) {
   return false;
 }
 
-void keep(clause* c, bool goal) {
-  SuperState* st = g_state;
+void keep(clause* c) {
   cl_integrate(c);
   if (job_over()) return;
-  if (goal) st->goal_ids.insert(c->id);
   index_kept_clause(c);
   append_clause(sos(), c);
   c->pick_weight = clause_weight(c, pick_index());
@@ -611,7 +627,6 @@ void keep(clause* c, bool goal) {
 
 void process_new(clause* c) {
   SuperState* st = g_state;
-  const bool goal = st->goal_fresh.erase(c) > 0;
   if (!renumber_clause_vars(c)) {
     stat(CLAUSES_VAR_DELETED)++;
     st->deleted_by_limit = true;
@@ -642,7 +657,7 @@ void process_new(clause* c) {
       return;
     }
   }
-  keep(c, goal);
+  keep(c);
 }
 
 bool out_of_time() {
@@ -657,7 +672,6 @@ void process_fresh() {
     batch.swap(st->fresh);
     for (clause* c : batch) {
       if (job_over() || (++n % 256 == 0 && out_of_time())) {
-        st->goal_fresh.erase(c);
         cl_del_unshared(c);
         continue;
       }
@@ -689,7 +703,6 @@ clause* take_given() {
 
 // The input clauses, usable first, become the passive clauses.
 void take_input() {
-  SuperState* st = g_state;
   std::vector<clause*> order;
   list* u = usable();
   while (clause* c = u->first_cl) {
@@ -700,13 +713,17 @@ void take_input() {
     order.push_back(c);
   }
   // With a conjecture the axioms are in usable and the negated goal in
-  // sos: the clauses of sos are the goals.
+  // sos: the clauses of sos are the goals, whose symbols weigh less in the
+  // goal queue.
   const bool goals = !order.empty();
   list* s = sos();
   while (clause* c = s->first_cl) {
     remove_from_list(c);
     order.push_back(c);
-    if (goals) st->goal_ids.insert(c->id);
+    if (goals) {
+      for (const literal* l = c->first_lit; l; l = l->next_lit)
+        if (!answer_lit(l)) note_goal_symbols(l->atom);
+    }
   }
   for (clause* c : order) {
     append_clause(s, c);
@@ -774,7 +791,6 @@ SuperSession::~SuperSession() { g_state = nullptr; }
 void SuperSession::release() {
   for (clause* c : state_.fresh) cl_del_unshared(c);
   state_.fresh.clear();
-  state_.goal_fresh.clear();
   for (fpa_index* idx : {state_.into.fpa, state_.from.fpa, state_.pos_atoms.fpa, state_.neg_atoms.fpa,
                          state_.rewrite_fpa, state_.all_terms, state_.pos_units, state_.neg_units})
     clear_fpa_index(idx);

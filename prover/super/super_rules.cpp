@@ -107,11 +107,9 @@ clause* make_clause(Lits& lits) {
   return c;
 }
 
-// `goal`: a parent descends from a goal.
-void emit(clause* c, bool goal) {
+void emit(clause* c) {
   stat(CLAUSES_GENERATED)++;
   super_state()->fresh.push_back(c);
-  if (goal) super_state()->goal_fresh.insert(c);
 }
 
 void history_positions(clause* c, std::initializer_list<int> positions) {
@@ -215,7 +213,7 @@ void try_superposition(const FromPlace& f, context* fc, const IntoPlace& p, bool
   append_history(c, -(1000 + 1 + static_cast<int>(p.path.size())));
   append_history(c, p.lit);
   for (int x : p.path) append_history(c, x);
-  emit(c, super_state()->is_goal(f.cl) || super_state()->is_goal(p.cl));
+  emit(c);
 }
 
 // The into-places of one eligible literal of c (non-variable subterms of
@@ -338,7 +336,7 @@ void equality_resolution(clause* g, const Eligible& ge) {
     append_rule(r, Rule::Er);
     append_history(r, g->id);
     history_positions(r, {n});
-    emit(r, super_state()->is_goal(g));
+    emit(r);
   }
   release_context(c);
 }
@@ -379,7 +377,7 @@ void equality_factoring(clause* g, const Eligible& ge) {
           append_rule(r, Rule::Ef);
           append_history(r, g->id);
           history_positions(r, {n, a, m, b});
-          emit(r, super_state()->is_goal(g));
+          emit(r);
         }
       }
     }
@@ -431,7 +429,7 @@ void ordered_resolution(clause* g, const Eligible& ge) {
         history_positions(r, {l->sign ? n : p.lit});
         append_history(r, l->sign ? p.cl->id : g->id);
         history_positions(r, {l->sign ? p.lit : n});
-        emit(r, st->is_goal(g) || st->is_goal(p.cl));
+        emit(r);
       }
     }
   }
@@ -464,7 +462,7 @@ void ordered_factoring(clause* g, const Eligible& ge) {
       append_rule(r, Rule::Ofactor);
       append_history(r, g->id);
       history_positions(r, {n, m});
-      emit(r, super_state()->is_goal(g));
+      emit(r);
     }
   }
   release_context(c);

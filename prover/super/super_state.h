@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -105,11 +104,9 @@ struct SuperState {
   std::set<std::pair<long, int>> goal_queue;
   long weight_picks = 0;
 
-  // The clauses that descend from a goal (an input clause of sos when
-  // usable held the others): kept ones by number, new ones by address.
-  std::unordered_set<int> goal_ids;
-  std::unordered_set<const clause*> goal_fresh;
-  bool is_goal(const clause* c) const { return c->id ? goal_ids.count(c->id) > 0 : goal_fresh.count(c) > 0; }
+  // The symbols of the goals (the input clauses of sos when usable held
+  // the others), by symbol number.
+  std::vector<char> goal_symbol;
 
   // New clauses waiting for forward simplification.
   std::vector<clause*> fresh;

@@ -56,6 +56,34 @@ TEST(SuperReport, SmallEquationalProofLineByLine) {
   EXPECT_NE(r.report.find("\nSearch stopped by max_proofs option.\n"), std::string::npos);
 }
 
+// The goal queue: r(b,b) and s(c,c) (usable, pick weight 3) against the goal
+// -p(a,a,a) (sos, pick weight 4).  By pick weight alone the goal comes
+// last; with goal_ratio 1 every second pick takes the least goal weight,
+// where a symbol of a goal weighs 1 and any other 2: -p(a,a,a) weighs 4,
+// the others 6.
+TEST(SuperReport, GoalRatioTakesClausesOfGoalSymbolsFirst) {
+  auto given = [](const std::string& goal_ratio) {
+    FixedRun r = run_fixed_job("set(superposition).\nassign(pick_given_ratio, -1).\nassign(goal_ratio, " +
+                               goal_ratio +
+                               ").\nlist(usable).\nr(b,b).\ns(c,c).\nend_of_list.\n"
+                               "list(sos).\n-p(a,a,a).\nend_of_list.\n");
+    EXPECT_EQ(r.code, 104) << r.report;
+    return between(r.report, "given clause #1", "\nSearch stopped");
+  };
+  expect_lines(given("0"),
+               "given clause #1: (wt=3) 1 [] r(b,b).\n"
+               "\n"
+               "given clause #2: (wt=3) 2 [] s(c,c).\n"
+               "\n"
+               "given clause #3: (wt=4) 3 [] -p(a,a,a).\n");
+  expect_lines(given("1"),
+               "given clause #1: (wt=3) 1 [] r(b,b).\n"
+               "\n"
+               "given clause #2: (wt=4) 3 [] -p(a,a,a).\n"
+               "\n"
+               "given clause #3: (wt=3) 2 [] s(c,c).\n");
+}
+
 TEST(SuperReport, SaturationSaysWhetherTheSetIsSatisfiable) {
   struct Case {
     const char* limits;
