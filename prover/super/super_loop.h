@@ -4,19 +4,28 @@
 // simplifies new clauses, and inferences are made between the given clause
 // and the active clauses (those given before, which are in usable).  One
 // iteration takes the passive clause (in sos) of least pick weight, or the
-// oldest one every (pick_given_ratio + 1)-th time, moves it to usable,
+// oldest one every (pick_given_ratio + 1)-th time; with goal_ratio N > 0,
+// N of every N + 1 picks by weight take the clause of least goal weight
+// instead (symbols of the input goals weigh 1, other symbols 2, variables
+// 1).  It moves the clause to usable,
 // files its eligible literals in the inference indexes, makes every
 // inference with itself and the active clauses, and then simplifies each
 // conclusion: forward rewriting with the kept unit equations, deletion of
 // s != s literals and duplicates, tautology deletion (s = s, complementary
 // literals), the limits max_literals, max_distinct_vars and max_weight,
-// unit subsumption resolution (unit_del), forward subsumption.  A kept
+// unit subsumption resolution (unit_del), forward subsumption by a kept
+// clause with no more literals.  A kept
 // conclusion goes to sos, is tested for a proof and, as a unit equation,
-// rewrites the kept clauses backward; it subsumes kept clauses backward.
+// rewrites the kept clauses backward; it subsumes kept clauses backward
+// that have at least as many literals.
 //
 // Completeness: the rules (super_rules.cpp) are those of the superposition
-// calculus with literal selection, and rewriting, subsumption and tautology
-// deletion are simplifications that keep it refutationally complete.  So
+// calculus with literal selection (every selection function selects
+// negative literals only), and rewriting, subsumption by clauses with no
+// more literals and tautology deletion are simplifications that keep it
+// refutationally complete; the order of the given clauses is fair, as
+// each queue holds only finitely many clauses below any weight and the
+// age pick, when on, takes the oldest.  So
 // when the search stops because sos is empty and no clause was deleted by
 // a limit (max_weight, max_literals, max_distinct_vars, more than 64
 // variables), the kept clauses are saturated and the input is satisfiable;
