@@ -31,10 +31,13 @@ out=$build/bench-super
 rm -rf "$out"
 mkdir -p "$out/jobs" "$out/reports"
 
-# The strategies: name and option commands.
+# The strategies: the named superposition strategies of strategies.txt
+# (name=NAME options=COMMANDS) and the automatic mode.
 declare -A strategy
-strategy[sup1]='set(superposition). assign(ordering, kbo). assign(selection, 1). assign(pick_given_ratio, 4).'
-strategy[sup2]='set(superposition). assign(ordering, lrpo). assign(selection, 2). assign(pick_given_ratio, 3).'
+while IFS= read -r line; do
+  [[ $line =~ ^name=([^[:space:]]+)[[:space:]]+options=(.*)$ ]] || continue
+  strategy[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
+done <"$root/bench/super/strategies.txt"
 strategy[auto]='set(auto).'
 export out limit tolvar problems root
 for s in "${!strategy[@]}"; do printf '%s\t%s\n' "$s" "${strategy[$s]}"; done >"$out/strategies.tsv"
@@ -105,7 +108,7 @@ for name in sorted(solved, key=lambda n: -len(solved[n])):
 sups = [n for n in solved if n.startswith("sup")]
 if sups:
     union = set().union(*(solved[n] for n in sups))
-    print("  sup1+sup2 together solved %d" % len(union))
+    print("  the sup strategies together solved %d" % len(union))
     best = max(sups, key=lambda n: len(solved[n]))
     both = [p for p in solved[best] if p in solved.get("eprover", {})]
     if both:
