@@ -287,19 +287,40 @@ int count_of(const clause* c) {
 }
 
 // Extends the match in ctx so that every non-answer literal of d from
-// `from` on, except `skip`, is an instance-image of some literal of t.
+// `from` on, except `skip`, is an instance-image of some literal of t.  An
+// equation maps onto an equation with its sides either way round, as
+// s = t and t = s say the same.
 bool map_literals(const literal* from, const literal* skip, const clause* t, context* ctx, trail** tr) {
   const literal* dl = from;
   while (dl && (dl == skip || answer_lit(dl))) dl = dl->next_lit;
   if (!dl) return true;
+  const bool eq = is_eq_atom(dl->atom);
   for (const literal* tl = t->first_lit; tl; tl = tl->next_lit) {
     if (tl->sign != dl->sign || tl->atom->sym_num != dl->atom->sym_num) continue;
     trail* pos = *tr;
-    if (!match(dl->atom, ctx, tl->atom, tr)) continue;
-    if (map_literals(dl->next_lit, skip, t, ctx, tr)) return true;
-    *tr = undo_trail_to(*tr, pos);
+    if (match(dl->atom, ctx, tl->atom, tr)) {
+      if (map_literals(dl->next_lit, skip, t, ctx, tr)) return true;
+      *tr = undo_trail_to(*tr, pos);
+    }
+    if (!eq) continue;
+    if (match(side_of(dl->atom, 1), ctx, side_of(tl->atom, 2), tr)) {
+      if (match(side_of(dl->atom, 2), ctx, side_of(tl->atom, 1), tr) &&
+          map_literals(dl->next_lit, skip, t, ctx, tr))
+        return true;
+      *tr = undo_trail_to(*tr, pos);
+    }
   }
   return false;
+}
+
+// An equation with its sides exchanged (a new term), or null for another
+// atom.
+term* flipped_equation(const term* atom) {
+  if (!is_eq_atom(atom)) return nullptr;
+  term* f = make_complex_term(atom->sym_num, 2);
+  f->first_arg->arg = copy_term(side_of(const_cast<term*>(atom), 2));
+  f->first_arg->next_arg->arg = copy_term(side_of(const_cast<term*>(atom), 1));
+  return f;
 }
 
 // The literal filed for forward subsumption: the heaviest non-answer one
@@ -350,20 +371,26 @@ clause* subsumer_of(clause* t) {
   for (literal* l = t->first_lit; l && !found; l = l->next_lit) {
     if (answer_lit(l)) continue;
     is_tree* root = l->sign ? st->sub_pos : st->sub_neg;
-    fsub_pos* pos = nullptr;
-    for (term* a = fsub_retrieve(l->atom, ctx, root, &pos); a; a = fsub_retrieve(nullptr, ctx, root, &pos)) {
-      literal* cand = atom_literal(a);
-      clause* d = cand->cont_cl;
-      if (count_of(d) > t_count) continue;
-      trail* tr = nullptr;
-      const bool ok = map_literals(d->first_lit, cand, t, ctx, &tr);
-      undo_trail(tr);
-      if (ok) {
-        cancel_fsub_pos(pos, ctx);
-        found = d;
-        break;
+    // The filed literal of d may match the equation either way round.
+    term* flipped = flipped_equation(l->atom);
+    for (term* query : {l->atom, flipped}) {
+      if (!query || found) continue;
+      fsub_pos* pos = nullptr;
+      for (term* a = fsub_retrieve(query, ctx, root, &pos); a; a = fsub_retrieve(nullptr, ctx, root, &pos)) {
+        literal* cand = atom_literal(a);
+        clause* d = cand->cont_cl;
+        if (count_of(d) > t_count) continue;
+        trail* tr = nullptr;
+        const bool ok = map_literals(d->first_lit, cand, t, ctx, &tr);
+        undo_trail(tr);
+        if (ok) {
+          cancel_fsub_pos(pos, ctx);
+          found = d;
+          break;
+        }
       }
     }
+    if (flipped) zap_term(flipped);
   }
   release_context(ctx);
   return found;
@@ -399,22 +426,27 @@ std::vector<clause*> subsumed_by(clause* t) {
   if (!key) return out;
   const int t_count = count_of(t);
   fpa_index* idx = fpa_idx(key->sign ? FPA_KEPT_POS_LITS : FPA_KEPT_NEG_LITS);
-  FpaCursor tree(build_tree(key->atom, INSTANCE, parm(FPA_LITERALS), idx));
-  if (!tree) return out;
   context* ctx = alloc_context();
   std::unordered_set<int> seen;
-  for (term* a = tree.next(); a; a = tree.next()) {
-    literal* al = atom_literal(a);
-    clause* d = al ? al->cont_cl : nullptr;
-    if (!d || d == t || !is_kept(d) || count_of(d) < t_count || seen.count(d->id)) continue;
-    trail* tr = nullptr;
-    bool ok = match(key->atom, ctx, a, &tr) && map_literals(t->first_lit, key, d, ctx, &tr);
-    undo_trail(tr);
-    if (ok && flag(ANCESTOR_SUBSUME)) ok = ancestor_subsume_allows(t, d);
-    if (!ok) continue;
-    seen.insert(d->id);
-    out.push_back(d);
+  // The instances of the key equation either way round.
+  term* flipped = flipped_equation(key->atom);
+  for (term* query : {key->atom, flipped}) {
+    if (!query) continue;
+    FpaCursor tree(build_tree(query, INSTANCE, parm(FPA_LITERALS), idx));
+    for (term* a = tree.next(); a; a = tree.next()) {
+      literal* al = atom_literal(a);
+      clause* d = al ? al->cont_cl : nullptr;
+      if (!d || d == t || !is_kept(d) || count_of(d) < t_count || seen.count(d->id)) continue;
+      trail* tr = nullptr;
+      bool ok = match(query, ctx, a, &tr) && map_literals(t->first_lit, key, d, ctx, &tr);
+      undo_trail(tr);
+      if (ok && flag(ANCESTOR_SUBSUME)) ok = ancestor_subsume_allows(t, d);
+      if (!ok) continue;
+      seen.insert(d->id);
+      out.push_back(d);
+    }
   }
+  if (flipped) zap_term(flipped);
   release_context(ctx);
   std::sort(out.begin(), out.end(), [](const clause* x, const clause* y) { return x->id > y->id; });
   return out;
@@ -726,12 +758,20 @@ void take_input() {
     }
   }
   for (clause* c : order) {
+    // An input clause subsumed by one before it (such as an equation and
+    // its copy with the sides exchanged) is dropped.
+    clause* d = flag(FOR_SUB) ? subsumer_of(c) : nullptr;
     append_clause(s, c);
     enqueue(c);
     count_clause_terms(c, 1);
     file_unit(c, true);
     file_for_subsumption(c, true);
     add_rewrite_rules(c);
+    if (d) {
+      stat(CLAUSES_FORWARD_SUBSUMED)++;
+      if (d->container == s) stat(SUBSUMED_BY_SOS)++;
+      remove_kept(c);
+    }
   }
   // The input unit equations rewrite the other input clauses.
   for (clause* c : order) {

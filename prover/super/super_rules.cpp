@@ -87,6 +87,21 @@ term* apply_replacing(term* t, context* c, const int* path, int n, term* repl, c
   return nt;
 }
 
+bool occurs_var(const term* v, const term* t) {
+  if (t->type == VARIABLE) return t->varnum == v->varnum;
+  for (const rel* r = t->first_arg; r; r = r->next_arg)
+    if (occurs_var(v, r->arg)) return true;
+  return false;
+}
+
+// Every variable of t occurs in s.
+bool vars_within(const term* t, const term* s) {
+  if (t->type == VARIABLE) return occurs_var(t, s);
+  for (const rel* r = t->first_arg; r; r = r->next_arg)
+    if (!vars_within(r->arg, s)) return false;
+  return true;
+}
+
 // Hands the conclusion (literals taken over) to the new-clause queue.
 clause* make_clause(Lits& lits) {
   clause* c = get_clause();
@@ -170,9 +185,14 @@ bool time_is_up() {
 
 void try_superposition(const FromPlace& f, context* fc, const IntoPlace& p, bool into_selected,
                        context* pc) {
-  // An equation superposed into the top of its own side in a renamed copy
-  // of itself only gives the tautology t = t.
-  if (f.cl == p.cl && f.lit == p.lit && p.path.size() == 1 && p.path[0] == f.side) return;
+  // An equation s = t superposed into the top of s in a renamed copy of
+  // itself gives t = t' with s and its copy unified, which is the
+  // tautology t = t when every variable of t occurs in s; otherwise (as
+  // x = c from c, giving x = y) it is a conclusion like any other.
+  if (f.cl == p.cl && f.lit == p.lit && p.path.size() == 1 && p.path[0] == f.side) {
+    term* atom = lit_at(f.cl, f.lit)->atom;
+    if (vars_within(side_of(atom, 3 - f.side), side_of(atom, f.side))) return;
+  }
   Lits cl = instantiate(f.cl, fc);
   Lits dl = instantiate(p.cl, pc);
   const int i = f.lit - 1;

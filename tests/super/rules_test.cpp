@@ -65,6 +65,12 @@ const Case kCases[] = {
     {"EqualityFactoring", SELECT_NONE, {}, "f(x)=a | f(y)=b.",
      {"0 [ef,1.2.1.1.1] f(x)=a|b!=a.", "0 [sup,1.1.1,1.2.1] f(x)=a|a=b|f(y)=b.",
       "0 [sup,1.2.1,1.1.1] b=a|f(x)=b|f(y)=a."}},
+    // Into the top of its own side in a renamed copy of itself: x = c from
+    // its side c gives x = y, as x does not occur in c (the side x of the
+    // copy is a variable, never superposed into).
+    {"SupIntoOwnSideWithMoreVariables", SELECT_NONE, {}, "x=c.", {"0 [sup,1.1.2,1.1.2] x=y."}},
+    // With no variable outside the side the result is a tautology: none.
+    {"NoSupIntoOwnSideTautology", SELECT_NONE, {}, "f(x)=x.", {}},
     // Ordered resolution needs the negative literal maximal or selected.
     {"NoResolutionOnNonMaximal", SELECT_NONE, {"p(a)."}, "-p(x) | r(x).", {}},
     {"ResolutionOnSelected", SELECT_HEAVIEST_NEGATIVE, {"p(a)."}, "-p(x) | r(x).",
