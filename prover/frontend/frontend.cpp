@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "base/exit.h"
@@ -35,6 +37,9 @@ struct FrontendState {
   // negated conjectures), with the TSTP line that shows it.
   std::map<int, std::string> formula_lines;
   std::map<std::string, std::string> cnf_roles;  // quoted name -> role as written
+  // Hidden clauses of formulas whose Skolemized form could not be shown:
+  // their clauses follow only up to satisfiability.
+  std::set<int> unshown_skolems;
 };
 
 thread_local FrontendState state;
@@ -248,8 +253,171 @@ clause* clause_of(const tptp::Formula& cnf, const std::string& name, int& errors
   return c;
 }
 
+// The TPTP term of a symbol of the loaded problem.
+tptp::Term symbol_term(int sym, std::vector<tptp::Term> args) {
+  const std::string n = tptp_name(sym);
+  if (args.empty() && n.size() >= 2 && n[0] == '"') return tptp::Term::distinct_object(n.substr(1, n.size() - 2));
+  if (args.empty() && !n.empty() && n.find_first_not_of("0123456789") == std::string::npos)
+    return tptp::Term::number(n);
+  return tptp::Term::function(n, std::move(args));
+}
+
+// The Skolemized form of a formula, rebuilt for the proof.  The clausifier
+// turns a formula into negation normal form and replaces each existential
+// quantifier, innermost first, by the next Skolem symbol ($c1, $c2, ... for
+// constants, $f1, ... for functions) applied to the universal variables in
+// scope.  This takes the formula's negation normal form, finds the Skolem
+// symbols the clausifier made for it (in the same order, from the counters
+// as they were before) and writes the formula with them, as TPTP.
+class SkolemForm {
+ public:
+  SkolemForm(int constants_before, int functions_before)
+      : next_constant_(constants_before), next_function_(functions_before) {}
+
+  // False when the Skolem symbols could not all be found.
+  bool build(const formula* nnf_form, tptp::Formula* out) {
+    assign(nnf_form, 0);
+    if (!ok_) return false;
+    collect_names(nnf_form);
+    *out = convert(nnf_form);
+    return ok_;
+  }
+  const std::vector<std::string>& new_symbols() const { return new_symbols_; }
+
+ private:
+  int next_skolem(int arity) {
+    int& n = arity == 0 ? next_constant_ : next_function_;
+    for (int tries = 0; tries < 100000; tries++) {
+      char name[32];
+      std::snprintf(name, sizeof name, arity == 0 ? "$c%d" : "$f%d", ++n);
+      const int s = find_symbol(name, arity);
+      if (s != 0 && is_skolem(s)) return s;
+    }
+    ok_ = false;
+    return 0;
+  }
+
+  // The order in which the clausifier makes the symbols: the scope of an
+  // existential before the existential itself.
+  void assign(const formula* f, int universals) {
+    if (f->type == AND || f->type == OR) {
+      for (const formula* c = f->first_child; c; c = c->next) assign(c, universals);
+    } else if (f->type == QUANT) {
+      const bool all = f->quant_type == ALL_QUANT;
+      assign(f->first_child, universals + (all ? 1 : 0));
+      if (!all) skolem_[f] = next_skolem(universals);
+    }
+  }
+
+  void collect_names(const formula* f) {
+    if (f->type == QUANT) used_.insert(symbol_name(f->atom->sym_num));
+    for (const formula* c = f->first_child; c; c = c->next) collect_names(c);
+  }
+
+  tptp::Term convert(const term* t) {
+    if (t->type == NAME) {
+      auto it = bound_.find(t->sym_num);
+      if (it != bound_.end()) return it->second;
+      return symbol_term(t->sym_num, {});
+    }
+    if (t->type == VARIABLE) return tptp::Term::variable("X" + std::to_string(t->varnum));
+    std::vector<tptp::Term> args;
+    for (const rel* r = t->first_arg; r; r = r->next_arg) args.push_back(convert(r->arg));
+    return symbol_term(t->sym_num, std::move(args));
+  }
+
+  tptp::Formula convert_atom(const term* a) {
+    if (a->type == COMPLEX && arg_count(a) == 2 && std::strcmp(symbol_name(a->sym_num), "=") == 0)
+      return tptp::Formula::equal(convert(arg(a, 0)), convert(arg(a, 1)));
+    std::vector<tptp::Term> args;
+    for (const rel* r = a->first_arg; r; r = r->next_arg) args.push_back(convert(r->arg));
+    return tptp::Formula::atom(tptp_name(a->sym_num), std::move(args));
+  }
+
+  tptp::Formula convert(const formula* f) {
+    using K = tptp::Formula::Kind;
+    switch (f->type) {
+      case ATOM: return convert_atom(f->atom);
+      case NOT: {
+        const formula* g = f->first_child;
+        if (g->type != ATOM) return tptp::Formula::negation(convert(g));
+        tptp::Formula a = convert_atom(g->atom);
+        if (a.kind == K::Equal) return tptp::Formula::not_equal(a.args[0], a.args[1]);
+        return tptp::Formula::negation(std::move(a));
+      }
+      case AND:
+      case OR: {
+        std::vector<tptp::Formula> kids;
+        for (const formula* c = f->first_child; c; c = c->next) kids.push_back(convert(c));
+        if (kids.empty()) return tptp::Formula::truth(f->type == AND);
+        if (kids.size() == 1) return std::move(kids[0]);
+        return tptp::Formula::connective(f->type == AND ? K::And : K::Or, std::move(kids));
+      }
+      case QUANT: {
+        const int sym = f->atom->sym_num;
+        std::optional<tptp::Term> saved;
+        if (auto it = bound_.find(sym); it != bound_.end()) saved = it->second;
+        tptp::Formula result;
+        if (f->quant_type == ALL_QUANT) {
+          // A name bound again inside its scope gets a new one, as the
+          // clausifier renames it.
+          std::string name = symbol_name(sym);
+          if (in_scope_.count(name)) {
+            do {
+              name = "X" + std::to_string(++fresh_);
+            } while (used_.count(name));
+            used_.insert(name);
+          }
+          const tptp::Term v = tptp::Term::variable(name);
+          bound_[sym] = v;
+          universals_.push_back(v);
+          in_scope_.insert(name);
+          tptp::Formula body = convert(f->first_child);
+          in_scope_.erase(name);
+          universals_.pop_back();
+          result = tptp::Formula::quantified(K::Forall, {name}, std::move(body));
+        } else {
+          const int s = skolem_[f];
+          const std::string n = symbol_name(s);
+          new_symbols_.push_back(n);
+          bound_[sym] = tptp::Term::function(n, universals_);
+          result = convert(f->first_child);
+        }
+        if (saved) {
+          bound_[sym] = *saved;
+        } else {
+          bound_.erase(sym);
+        }
+        return result;
+      }
+      default: return tptp::Formula::truth(true);
+    }
+  }
+
+  int next_constant_, next_function_;
+  bool ok_ = true;
+  std::map<const formula*, int> skolem_;
+  std::map<int, tptp::Term> bound_;  // bound name's symbol -> its variable or Skolem term
+  std::vector<tptp::Term> universals_;
+  std::set<std::string> used_, in_scope_;
+  int fresh_ = 0;
+  std::vector<std::string> new_symbols_;
+};
+
+// Clausifies f (the prover's own clausifier) and appends its clauses to
+// target, each labelled with the formula's name.  `before` holds the TSTP
+// lines that precede the formula's own (the conjectures a negation cites);
+// the formula itself is written fof(%ID%, role, text, source), where %ID%
+// stands for the hidden clause that the clauses cite.  When clausifying
+// made Skolem symbols, the formula stands under %ID%_0 and %ID% is its
+// Skolemized form, with the symbols it introduced.
 void add_clauses_of_formula(formula* f, const std::string& name, list* target,
-                            const std::string& line) {
+                            const std::string& before, const std::string& role,
+                            const std::string& text, const std::string& source) {
+  FormulasState& fs = formulas_state();
+  const int constants_before = fs.skolem_constants;
+  const int functions_before = fs.skolem_functions;
+  formula* shown = copy_formula(f);
   formula_ptr* p = get_formula_ptr();
   p->f = f;
   p->next = nullptr;
@@ -258,10 +426,34 @@ void add_clauses_of_formula(formula* f, const std::string& name, list* target,
     Timed clausify_clock(CLOCK_CLAUSIFY);
     l = clausify_formula_list(p);
   }
+  std::string lines = before;
+  const bool skolemized =
+      fs.skolem_constants != constants_before || fs.skolem_functions != functions_before;
+  tptp::Formula sk;
+  SkolemForm form(constants_before, functions_before);
+  bool have_form = false;
+  if (skolemized) {
+    shown = nnf(shown);
+    have_form = form.build(shown, &sk);
+  }
+  zap_formula(shown);
+  if (have_form) {
+    std::string symbols;
+    for (const std::string& s : form.new_symbols()) symbols += (symbols.empty() ? "" : ", ") + tptp::quote_name(s);
+    lines += "fof(%ID%_0, " + role + ", " + text + ", " + source + ").\n";
+    lines += "fof(%ID%, " + std::string(role == "negated_conjecture" ? role : "plain") + ", " +
+             tptp::to_tptp(sk) + ", inference(skolemize, [status(esa), new_symbols(skolem, [" +
+             symbols + "])], [%ID%_0])).";
+  } else {
+    lines += "fof(%ID%, " + role + ", " + text + ", " + source + ").";
+  }
   cl_attribute label{};
   label.value.s = symbol_name(symbol_number(tptp::quote_name(name).c_str(), 0));
   for (clause* c = l->first_cl; c; c = c->next_cl) set_attribute(c, 7, label);
-  if (clause_ptr* h = formulas_state().hidden) state.formula_lines[h->cl->id] = line;
+  if (clause_ptr* h = fs.hidden) {
+    state.formula_lines[h->cl->id] = lines;
+    if (skolemized && !have_form) state.unshown_skolems.insert(h->cl->id);
+  }
   append_list(target, l);  // takes l's header too
 }
 
@@ -275,6 +467,8 @@ std::string file_source(const std::string& name) {
   }
   return q + "', " + tptp::quote_name(name);
 }
+
+bool clausify_is_esa(int hidden_id) { return state.unshown_skolems.count(hidden_id) > 0; }
 
 const std::string* formula_line(int hidden_id) {
   auto it = state.formula_lines.find(hidden_id);
@@ -340,9 +534,8 @@ int load_problem(const char* path) {
       state.cnf_roles[tptp::quote_name(af.name)] = af.role_name;
       if (clause* c = clause_of(af.formula, af.name, errors)) append_clause(target, c);
     } else {
-      add_clauses_of_formula(build_formula(af.formula), af.name, target,
-                             "fof(" + tptp::quote_name(af.name) + ", " + af.role_name + ", " +
-                                 tptp::to_tptp(af.formula) + ", file(" + file_source(af.name) + ")).");
+      add_clauses_of_formula(build_formula(af.formula), af.name, target, "", af.role_name,
+                             tptp::to_tptp(af.formula), "file(" + file_source(af.name) + ")");
     }
     if (job_over()) return errors;
   }
@@ -360,9 +553,9 @@ int load_problem(const char* path) {
                     : tptp::to_tptp(af.formula)) +
                ", file(" + file_source(af.name) + ")).\n";
     }
-    lines += "fof(%ID%, negated_conjecture, " + tptp::to_tptp(*nc) +
-             ", inference(negate_conjecture, [status(cth)], [" + parents + "])).";
-    add_clauses_of_formula(build_formula(*nc), name, goals, lines);
+    add_clauses_of_formula(build_formula(*nc), name, goals, lines, "negated_conjecture",
+                           tptp::to_tptp(*nc),
+                           "inference(negate_conjecture, [status(cth)], [" + parents + "])");
   }
   // Distinct objects differ from each other.
   for (size_t i = 0; i < p.distinct_objects.size(); i++) {

@@ -49,6 +49,9 @@ std::string file_source(const std::string& name);
 // The TSTP lines of the formula behind a hidden formula clause (%ID%
 // stands for the clause's own name where it is derived), or null.
 const std::string* formula_line(int hidden_id);
+// Whether the clauses of that formula follow from it only up to
+// satisfiability (Skolem symbols not shown by a skolemize step).
+bool clausify_is_esa(int hidden_id);
 
 // After a proof of a TPTP job: the proof of the empty clause e in TSTP
 // form between the SZS output lines.
