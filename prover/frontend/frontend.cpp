@@ -545,12 +545,8 @@ int load_problem(const char* path) {
       if (af.role != tptp::Role::Conjecture) continue;
       name += (name.empty() ? "" : "_") + af.name;
       parents += (parents.empty() ? "" : ",") + tptp::quote_name(af.name);
-      lines += "fof(" + tptp::quote_name(af.name) + ", conjecture, " +
-               (af.language == tptp::Language::Cnf
-                    ? tptp::to_tptp(tptp::Formula::quantified(tptp::Formula::Kind::Forall,
-                                                              tptp::free_variables(af.formula),
-                                                              af.formula))
-                    : tptp::to_tptp(af.formula)) +
+      lines += std::string(af.language == tptp::Language::Cnf ? "cnf(" : "fof(") +
+               tptp::quote_name(af.name) + ", conjecture, " + tptp::to_tptp(af.formula) +
                ", file(" + file_source(af.name) + ")).\n";
     }
     add_clauses_of_formula(build_formula(*nc), name, goals, lines, "negated_conjecture",

@@ -1294,13 +1294,17 @@ class SkolemCheck {
   std::set<std::string> used_;                    // Skolem symbols taken
 };
 
-// Whether clause c follows from the universal formula f: for some
-// instance of f's variables, f's matrix implies c propositionally (atoms
-// told apart as texts, the sides of an equation unordered).  1: it
-// follows, 0: it does not, -1: the search was too large to decide.
+// Whether clause c follows from the universal formula f and the unit
+// clauses `units`: for some instance of f's variables, f's matrix implies
+// c propositionally (atoms told apart as texts, the sides of an equation
+// unordered), where an atom of the instance that is an instance of a
+// unit's atom has the unit's truth value.  1: it follows, 0: it does not,
+// -1: the search was too large to decide.
 class ClausifyCheck {
  public:
-  int check(const tptp::Formula& parent, const Clause& c, std::string* why) {
+  int check(const tptp::Formula& parent, const std::vector<Lit>& units, const Clause& c,
+            std::string* why) {
+    units_ = units;
     Nnf f = NnfBuilder().build(parent);
     matrix_ = drop_universals(std::move(f));
     if (has_existential_) {
@@ -1390,7 +1394,27 @@ class ClausifyCheck {
       if (!fresh && it->second != !l.sign) return true;  // a tautology
     }
     keys_.clear();
-    for (const Lit* m : literals_) keys_[m] = atom_key(substitute(m->atom, s));
+    for (const Lit* m : literals_) {
+      const Term a = substitute(m->atom, s);
+      const std::string k = atom_key(a);
+      keys_[m] = k;
+      for (const Lit& u : units_) {
+        bool holds = false;
+        for (int flip = 0; flip < 2 && !holds; flip++) {
+          Term pattern = rename(u.atom, "U:");
+          if (flip) {
+            if (pattern.name != "=" || pattern.args.size() != 2) break;
+            std::swap(pattern.args[0], pattern.args[1]);
+          }
+          Subst t;
+          holds = match(pattern, a, t);
+        }
+        if (holds) {
+          auto [it, fresh] = value.emplace(k, u.sign);
+          if (!fresh && it->second != u.sign) return true;  // the premises contradict
+        }
+      }
+    }
     long nodes = 0;
     const int sat = satisfiable(value, &nodes);
     if (sat < 0) *capped = true;
@@ -1449,6 +1473,7 @@ class ClausifyCheck {
   std::vector<const Lit*> literals_;
   std::map<const Lit*, std::string> keys_;
   Clause clause_;
+  std::vector<Lit> units_;
   long tries_ = 0;
 };
 
@@ -1616,14 +1641,34 @@ TstpCheck check_tstp_proof(const std::string& problem_path, const std::string& o
       result.errors.push_back("unknown introduced clause: " + line);
       continue;
     }
-    if (src.steps.size() == 1 && src.steps[0].first == "clausify") {
+    if (!src.steps.empty() && src.steps[0].first == "clausify") {
+      // A clause of a formula, perhaps simplified at once by unit deletion
+      // or factor simplification with other clauses.
       const std::vector<std::string>& ps = src.steps[0].second;
       if (ps.size() != 1 || !fofs.count(ps[0])) {
         result.errors.push_back("clausify: the parent is no formula: " + line);
         continue;
       }
+      std::vector<Lit> units;
+      std::string other;
+      for (size_t k = 1; k < src.steps.size(); k++) {
+        const auto& st = src.steps[k];
+        if (st.first != "unit_del" && st.first != "factor_simp") other = st.first;
+        for (const std::string& p : st.second) {
+          auto it = ids.find(p);
+          if (it == ids.end() || known[it->second].size() != 1) {
+            other = st.first + " with " + p;
+          } else {
+            units.push_back(known[it->second][0]);
+          }
+        }
+      }
+      if (!other.empty()) {
+        result.unchecked.push_back("clausify followed by " + other + ": " + line);
+        continue;
+      }
       std::string why;
-      const int r = ClausifyCheck().check(fofs[ps[0]], c, &why);
+      const int r = ClausifyCheck().check(fofs[ps[0]], units, c, &why);
       if (r > 0) result.steps++;
       if (r == 0) result.errors.push_back("clausify: " + why + ": " + line);
       if (r < 0) result.unchecked.push_back("clausify: " + why + ": " + line);
