@@ -167,7 +167,10 @@ typedef struct TolvarRunOptions {
   int progress_interval_ms;
 
   /* Each input error and warning, on the job's thread, as it is found.
-   * The report's own error lines are written as always. */
+   * The report's own error lines are written as always.  For a TPTP
+   * problem, a formula the prover cannot take (a clause of it with more
+   * than 64 distinct variables, which ends the job with code 102) comes
+   * here too, as an error at the formula's place. */
   TolvarDiagnosticFn diagnostic;
   void* diagnostic_user;
 

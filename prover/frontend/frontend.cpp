@@ -195,6 +195,41 @@ formula* build_formula(const tptp::Formula& f) {
   return node(AND);
 }
 
+bool too_long(const std::string& internal) { return internal.size() > static_cast<size_t>(MAX_NAME); }
+
+std::string long_name(const tptp::Term& t) {
+  using K = tptp::Term::Kind;
+  const int n = static_cast<int>(t.args.size());
+  if (t.kind == K::Variable ? too_long(t.name)
+      : t.kind == K::DistinctObject ? too_long('"' + t.name + '"')
+                                     : too_long(internal_name(t.name, n)))
+    return t.name;
+  for (const tptp::Term& a : t.args) {
+    if (std::string b = long_name(a); !b.empty()) return b;
+  }
+  return "";
+}
+
+// The first name in f too long for a symbol, or "".
+std::string long_name(const tptp::Formula& f) {
+  if (f.kind == tptp::Formula::Kind::Atom &&
+      too_long(internal_name(f.name, static_cast<int>(f.args.size()))))
+    return f.name;
+  for (const std::string& v : f.variables) {
+    if (too_long(v)) return v;
+  }
+  for (const tptp::Term& a : f.args) {
+    if (std::string b = long_name(a); !b.empty()) return b;
+  }
+  for (const tptp::Formula& c : f.children) {
+    if (std::string b = long_name(c); !b.empty()) return b;
+  }
+  return "";
+}
+
+// A name for a message: its first 40 characters and "...".
+std::string shortened(const std::string& n) { return n.size() <= 40 ? n : n.substr(0, 40) + "..."; }
+
 // The label attribute term label(NAME) for a clause of formula `name`.
 term* label_term(const std::string& name) {
   term* l = make_complex_term(symbol_number("label", 1), 1);
@@ -210,7 +245,8 @@ void count_error(const std::string& message) {
 
 // A clause from the literals of a cnf clause; null for a tautology ($true
 // or ~$false among them).  $false literals are dropped.
-clause* clause_of(const tptp::Formula& cnf, const std::string& name, int& errors) {
+clause* clause_of(const tptp::Formula& cnf, const std::string& name, int& errors,
+                  const tptp::AnnotatedFormula* place = nullptr) {
   using K = tptp::Formula::Kind;
   term* disj = nullptr;
   std::vector<term*> lits;
@@ -239,7 +275,17 @@ clause* clause_of(const tptp::Formula& cnf, const std::string& name, int& errors
   for (auto it = lits.rbegin(); it != lits.rend(); ++it) disj = disj ? pair("|", *it, disj) : *it;
   term* t = pair("#", disj, label_term(name));
   if (!assign_variable_numbers(t)) {
-    count_error("clause " + name + " has too many variables");
+    std::set<std::string> vars;
+    for (const tptp::Formula* l : tptp::clause_literals(cnf)) {
+      std::vector<std::string> fv = tptp::free_variables(*l);
+      vars.insert(fv.begin(), fv.end());
+    }
+    const std::string why = "clause " + tptp::quote_name(name) + " has " + std::to_string(vars.size()) +
+                            " distinct variables; at most " + std::to_string(MAX_VARS) +
+                            " are supported";
+    if (place) error_at(place->file, place->line, place->column, why);
+    std::fprintf(out(), "ERROR, %s\n", why.c_str());
+    stat(INPUT_ERRORS)++;
     errors++;
     zap_term(t);
     return nullptr;
@@ -410,10 +456,12 @@ class SkolemForm {
 // the formula itself is written fof(%ID%, role, text, source), where %ID%
 // stands for the hidden clause that the clauses cite.  When clausifying
 // made Skolem symbols, the formula stands under %ID%_0 and %ID% is its
-// Skolemized form, with the symbols it introduced.
+// Skolemized form, with the symbols it introduced.  `place` (when known)
+// is the formula whose position an abnormal end of clausification names.
 void add_clauses_of_formula(formula* f, const std::string& name, list* target,
                             const std::string& before, const std::string& role,
-                            const std::string& text, const std::string& source) {
+                            const std::string& text, const std::string& source,
+                            const tptp::AnnotatedFormula* place) {
   FormulasState& fs = formulas_state();
   const int constants_before = fs.skolem_constants;
   const int functions_before = fs.skolem_functions;
@@ -422,9 +470,22 @@ void add_clauses_of_formula(formula* f, const std::string& name, list* target,
   p->f = f;
   p->next = nullptr;
   list* l;
-  {
+  try {
     Timed clausify_clock(CLOCK_CLAUSIFY);
     l = clausify_formula_list(p);
+  } catch (const JobEnded& e) {
+    zap_formula(shown);
+    // The only abnormal end of clausification: a clause with more
+    // variables than a clause can hold.
+    if (e.code == EXIT_ABNORMAL_END && place) {
+      error_at(place->file, place->line, place->column,
+               std::string(role == "negated_conjecture" ? "a clause of the negated conjecture "
+                                                         : "a clause of formula ") +
+                   tptp::quote_name(place->name) + " has more than " +
+                   std::to_string(MAX_VARS) + " distinct variables; at most " +
+                   std::to_string(MAX_VARS) + " are supported");
+    }
+    throw;
   }
   std::string lines = before;
   const bool skolemized =
@@ -524,6 +585,19 @@ int load_problem(const char* path) {
     if (af.role == tptp::Role::NegatedConjecture) any_conjecture = true;
   }
   int errors = 0;
+  // A symbol's name holds at most MAX_NAME characters.
+  for (const tptp::AnnotatedFormula& af : p.formulas) {
+    std::string bad = tptp::quote_name(af.name).size() > static_cast<size_t>(MAX_NAME) ? af.name : long_name(af.formula);
+    if (bad.empty()) continue;
+    const std::string why = "formula " + shortened(tptp::quote_name(af.name)) + ": the name " +
+                            shortened(bad) + " has " + std::to_string(bad.size()) +
+                            " characters; at most " + std::to_string(MAX_NAME) + " are supported";
+    error_at(af.file, af.line, af.column, why);
+    std::fprintf(out(), "ERROR, %s\n", why.c_str());
+    stat(INPUT_ERRORS)++;
+    errors++;
+  }
+  if (errors > 0) return errors;
   // The automatic mode takes every clause in usable and sorts them itself.
   list* axioms = any_conjecture || flag(AUTO) ? ts.usable : ts.sos;
   list* goals = flag(AUTO) ? ts.usable : ts.sos;
@@ -532,17 +606,19 @@ int load_problem(const char* path) {
     list* target = af.role == tptp::Role::NegatedConjecture ? goals : axioms;
     if (af.language == tptp::Language::Cnf) {
       state.cnf_roles[tptp::quote_name(af.name)] = af.role_name;
-      if (clause* c = clause_of(af.formula, af.name, errors)) append_clause(target, c);
+      if (clause* c = clause_of(af.formula, af.name, errors, &af)) append_clause(target, c);
     } else {
       add_clauses_of_formula(build_formula(af.formula), af.name, target, "", af.role_name,
-                             tptp::to_tptp(af.formula), "file(" + file_source(af.name) + ")");
+                             tptp::to_tptp(af.formula), "file(" + file_source(af.name) + ")", &af);
     }
     if (job_over()) return errors;
   }
   if (std::optional<tptp::Formula> nc = tptp::negated_conjecture(p)) {
     std::string name, lines, parents;
+    const tptp::AnnotatedFormula* first_conjecture = nullptr;
     for (const tptp::AnnotatedFormula& af : p.formulas) {
       if (af.role != tptp::Role::Conjecture) continue;
+      if (!first_conjecture) first_conjecture = &af;
       name += (name.empty() ? "" : "_") + af.name;
       parents += (parents.empty() ? "" : ",") + tptp::quote_name(af.name);
       lines += std::string(af.language == tptp::Language::Cnf ? "cnf(" : "fof(") +
@@ -551,7 +627,8 @@ int load_problem(const char* path) {
     }
     add_clauses_of_formula(build_formula(*nc), name, goals, lines, "negated_conjecture",
                            tptp::to_tptp(*nc),
-                           "inference(negate_conjecture, [status(cth)], [" + parents + "])");
+                           "inference(negate_conjecture, [status(cth)], [" + parents + "])",
+                           first_conjecture);
   }
   // Distinct objects differ from each other.
   for (size_t i = 0; i < p.distinct_objects.size(); i++) {

@@ -401,6 +401,56 @@ TEST(TptpJob, CheckerRejectsWrongFormulaSteps) {
   }
 }
 
+std::string variables(int n) {
+  std::string v;
+  for (int i = 1; i <= n; i++) v += (i > 1 ? "," : "") + std::string("X") + std::to_string(i);
+  return v;
+}
+
+// A problem beyond what the prover can represent ends with a message that
+// names the place and the reason on standard error (also with --quiet):
+// a clause with more than 64 variables from a fof formula or a negated
+// conjecture (an abnormal end, Error), a cnf clause with more than 64
+// (an input error), a name longer than a symbol can hold.  64 variables
+// are still fine.
+TEST(TptpJob, ProblemsBeyondTheLimitsSayWhy) {
+  const std::string v65 = variables(65), v64 = variables(64);
+  struct Case {
+    std::string text;
+    const char* status;
+    int exit;
+    std::string err;
+  } cases[] = {
+      {"fof(small, axiom, p).\nfof(big, axiom, ! [" + v65 + "] : q(" + v65 + ")).\n", "Error", 10,
+       "tolvar: prob.p:2:1: error: a clause of formula big has more than 64 distinct variables; "
+       "at most 64 are supported\n"},
+      {"fof(a, axiom, p).\n\n  fof(g, conjecture, ? [" + v65 + "] : ~ q(" + v65 + ")).\n", "Error", 10,
+       "tolvar: prob.p:3:3: error: a clause of the negated conjecture g has more than 64 distinct "
+       "variables; at most 64 are supported\n"},
+      {"cnf(c, axiom, q(" + v65 + ")).\n", "InputError", 8,
+       "tolvar: prob.p:1:1: error: clause c has 65 distinct variables; at most 64 are supported\n"},
+      {"cnf(n, axiom, p(" + std::string(256, 'a') + ")).\n", "InputError", 8,
+       "tolvar: prob.p:1:1: error: formula n: the name " + std::string(40, 'a') +
+           "... has 256 characters; at most 255 are supported\n"},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    f.put("prob.p", c.text);
+    CliResult r = run_cli(f, "--quiet prob.p");
+    EXPECT_EQ(r.out, std::string("% SZS status ") + c.status + " for prob\n") << c.text;
+    EXPECT_EQ(r.status, c.exit) << c.text;
+    EXPECT_EQ(r.err, c.err) << c.text;
+  }
+  std::string constants = "c";
+  for (int i = 1; i < 64; i++) constants += ",c";
+  Folder f;
+  f.put("prob.p", "fof(a, axiom, ! [" + v64 + "] : q(" + v64 + ")).\nfof(g, conjecture, q(" +
+                      constants + ")).\n");
+  CliResult ok = run_cli(f, "--quiet prob.p");
+  EXPECT_EQ(ok.out.substr(0, ok.out.find('\n')), "% SZS status Theorem for prob") << ok.err;
+  EXPECT_EQ(ok.status, 0);
+}
+
 // The checker refuses proofs that do not follow or cite what is not there.
 TEST(TptpJob, CheckerRejectsWrongProofs) {
   Folder f;
