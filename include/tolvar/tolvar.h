@@ -229,7 +229,11 @@ typedef struct TolvarOption {
 } TolvarOption;
 
 /* The number of flags and parameters: the flags come first, then the
- * parameters, each in the order of the report's options block. */
+ * parameters, each in the order of the report's options block, and last
+ * the flags and parameters of the superposition strategy (superposition,
+ * kbo_zero_unary, selection, ordering), in the order of their line of the
+ * options block.  A parameter whose values are words (ordering: kbo,
+ * lrpo) counts them from 0; its meaning names them. */
 TOLVAR_API int TolvarOptionCount(void);
 
 /* Fills `out` with option `i` (0 <= i < TolvarOptionCount()) and returns
