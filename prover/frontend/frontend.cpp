@@ -40,6 +40,10 @@ struct FrontendState {
   // Hidden clauses of formulas whose Skolemized form could not be shown:
   // their clauses follow only up to satisfiability.
   std::set<int> unshown_skolems;
+  // Labels that stand for formula names too long for a symbol -> the name
+  // as TPTP writes it.
+  std::map<std::string, std::string> long_names;
+  std::set<std::string> formula_names;  // as TPTP writes them
 };
 
 thread_local FrontendState state;
@@ -230,10 +234,28 @@ std::string long_name(const tptp::Formula& f) {
 // A name for a message: its first 40 characters and "...".
 std::string shortened(const std::string& n) { return n.size() <= 40 ? n : n.substr(0, 40) + "..."; }
 
+// The label of the clauses of formula `name`: its name as TPTP writes
+// it, or, for a name too long for a symbol, '$long_nameN' standing for it.
+std::string label_for(const std::string& name) {
+  const std::string q = tptp::quote_name(name);
+  if (q.size() <= static_cast<size_t>(MAX_NAME)) return q;
+  for (const auto& [label, full] : state.long_names) {
+    if (full == q) return label;
+  }
+  // A label that is no formula's name.
+  std::string label;
+  for (size_t k = state.long_names.size() + 1;; k++) {
+    label = tptp::quote_name("$long_name" + std::to_string(k));
+    if (!state.long_names.count(label) && !state.formula_names.count(label)) break;
+  }
+  state.long_names[label] = q;
+  return label;
+}
+
 // The label attribute term label(NAME) for a clause of formula `name`.
 term* label_term(const std::string& name) {
   term* l = make_complex_term(symbol_number("label", 1), 1);
-  l->first_arg->arg = make_name_term(symbol_number(tptp::quote_name(name).c_str(), 0));
+  l->first_arg->arg = make_name_term(symbol_number(label_for(name).c_str(), 0));
   return l;
 }
 
@@ -509,7 +531,7 @@ void add_clauses_of_formula(formula* f, const std::string& name, list* target,
     lines += "fof(%ID%, " + role + ", " + text + ", " + source + ").";
   }
   cl_attribute label{};
-  label.value.s = symbol_name(symbol_number(tptp::quote_name(name).c_str(), 0));
+  label.value.s = symbol_name(symbol_number(label_for(name).c_str(), 0));
   for (clause* c = l->first_cl; c; c = c->next_cl) set_attribute(c, 7, label);
   if (clause_ptr* h = fs.hidden) {
     state.formula_lines[h->cl->id] = lines;
@@ -534,6 +556,11 @@ bool clausify_is_esa(int hidden_id) { return state.unshown_skolems.count(hidden_
 const std::string* formula_line(int hidden_id) {
   auto it = state.formula_lines.find(hidden_id);
   return it == state.formula_lines.end() ? nullptr : &it->second;
+}
+
+std::string label_name(const std::string& label) {
+  auto it = state.long_names.find(label);
+  return it == state.long_names.end() ? label : it->second;
 }
 
 std::string input_role(const std::string& label) {
@@ -585,9 +612,10 @@ int load_problem(const char* path) {
     if (af.role == tptp::Role::NegatedConjecture) any_conjecture = true;
   }
   int errors = 0;
+  for (const tptp::AnnotatedFormula& af : p.formulas) state.formula_names.insert(tptp::quote_name(af.name));
   // A symbol's name holds at most MAX_NAME characters.
   for (const tptp::AnnotatedFormula& af : p.formulas) {
-    std::string bad = tptp::quote_name(af.name).size() > static_cast<size_t>(MAX_NAME) ? af.name : long_name(af.formula);
+    const std::string bad = long_name(af.formula);
     if (bad.empty()) continue;
     const std::string why = "formula " + shortened(tptp::quote_name(af.name)) + ": the name " +
                             shortened(bad) + " has " + std::to_string(bad.size()) +
@@ -605,7 +633,7 @@ int load_problem(const char* path) {
     if (af.role == tptp::Role::Conjecture) continue;
     list* target = af.role == tptp::Role::NegatedConjecture ? goals : axioms;
     if (af.language == tptp::Language::Cnf) {
-      state.cnf_roles[tptp::quote_name(af.name)] = af.role_name;
+      state.cnf_roles[label_for(af.name)] = af.role_name;
       if (clause* c = clause_of(af.formula, af.name, errors, &af)) append_clause(target, c);
     } else {
       add_clauses_of_formula(build_formula(af.formula), af.name, target, "", af.role_name,

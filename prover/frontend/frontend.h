@@ -39,8 +39,12 @@ std::string internal_name(const std::string& tptp, int arity);
 // Unsatisfiable on a refutation).
 bool had_conjecture();
 
-// The role of the cnf formula with this (quoted) name as written; "axiom"
-// for another name.
+// The TPTP name (quoted as TPTP writes it) of the formula whose clauses
+// carry this label: the label itself unless the name is too long for a
+// symbol.
+std::string label_name(const std::string& label);
+// The role of the cnf formula with this label as written; "axiom" for
+// another label.
 std::string input_role(const std::string& label);
 // The problem's name (its file name without the folder and ".p").
 std::string problem_name();

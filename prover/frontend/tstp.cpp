@@ -138,7 +138,7 @@ void write_tstp_proof(std::FILE* fp, clause* e) {
       source = "introduced(distinct_objects,[])";
     } else if (input) {
       source = label ? "file(" + file_source("") : "unknown";
-      if (label) source = source.substr(0, source.rfind(',')) + ", " + label + ")";
+      if (label) source = source.substr(0, source.rfind(',')) + ", " + label_name(label) + ")";
     } else {
       source = inference_text(c);
     }

@@ -463,6 +463,27 @@ TEST(TptpJob, ProblemsBeyondTheLimitsSayWhy) {
   EXPECT_EQ(ok.status, 0);
 }
 
+// Formula names longer than a symbol can be (two that share their first
+// 300 characters) are labels of their own, and the proof cites each in
+// full; the checker finds them in the problem.
+TEST(TptpJob, LongFormulaNamesAreCitedInFull) {
+  const std::string n(300, 'n');
+  const std::string texts[] = {
+      "cnf(" + n + "1, axiom, p(X) | q).\ncnf(" + n + "2, axiom, ~p(a)).\ncnf(c, negated_conjecture, ~q).\n",
+      "fof(" + n + "1, axiom, ! [X] : (p(X) | q)).\nfof(" + n + "2, axiom, ~p(a)).\nfof(c, conjecture, q).\n",
+  };
+  for (const std::string& text : texts) {
+    Folder f;
+    const std::string path = f.put("long.p", text);
+    CliResult r = run_cli(f, "--strategy binary long.p");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("file('long.p', " + n + "1)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("file('long.p', " + n + "2)"), std::string::npos) << r.out;
+    TstpCheck check = check_tstp_proof(path, r.out);
+    EXPECT_TRUE(check.errors.empty()) << r.out << (check.errors.empty() ? "" : check.errors[0]);
+  }
+}
+
 // The checker refuses proofs that do not follow or cite what is not there.
 TEST(TptpJob, CheckerRejectsWrongProofs) {
   Folder f;
