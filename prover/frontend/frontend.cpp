@@ -1,6 +1,7 @@
 // Loading a TPTP problem into the job's lists.
 #include "frontend/frontend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -472,6 +473,40 @@ class SkolemForm {
   std::vector<std::string> new_symbols_;
 };
 
+void collect_variables(const term* t, std::set<int>& vars) {
+  if (t->type == VARIABLE) vars.insert(t->sym_num);
+  for (const rel* r = t->first_arg; r; r = r->next_arg) collect_variables(r->arg, vars);
+}
+
+void collect_variables(const formula* f, std::set<int>& vars) {
+  if (f->type == ATOM) collect_variables(f->atom, vars);
+  for (const formula* c = f->first_child; c; c = c->next) collect_variables(c, vars);
+}
+
+// The most distinct variables of a clause of formula f, by the
+// clausifier's own steps short of building the clauses (f is consumed).
+// Used once a job has ended on a clause with too many, to say how many;
+// 0 when the steps end the job themselves.
+int widest_clause(formula* f) {
+  int widest = 0;
+  try {
+    f = nnf(f);
+    f = skolemize(f);
+    unique_all(f);
+    f = remove_quantifiers(f);
+    f = cnf(f);
+    for (const formula* d = f->type == AND ? f->first_child : f; d; d = f->type == AND ? d->next : nullptr) {
+      std::set<int> vars;
+      collect_variables(d, vars);
+      widest = std::max(widest, static_cast<int>(vars.size()));
+    }
+    zap_formula(f);
+  } catch (const JobEnded&) {
+    return 0;
+  }
+  return widest;
+}
+
 // Clausifies f (the prover's own clausifier) and appends its clauses to
 // target, each labelled with the formula's name.  `before` holds the TSTP
 // lines that precede the formula's own (the conjectures a negation cites);
@@ -496,17 +531,19 @@ void add_clauses_of_formula(formula* f, const std::string& name, list* target,
     Timed clausify_clock(CLOCK_CLAUSIFY);
     l = clausify_formula_list(p);
   } catch (const JobEnded& e) {
-    zap_formula(shown);
     // The only abnormal end of clausification: a clause with more
     // variables than a clause can hold.
     if (e.code == EXIT_ABNORMAL_END && place) {
+      const int n = widest_clause(shown);
+      shown = nullptr;
       error_at(place->file, place->line, place->column,
                std::string(role == "negated_conjecture" ? "a clause of the negated conjecture "
                                                          : "a clause of formula ") +
-                   tptp::quote_name(place->name) + " has more than " +
-                   std::to_string(MAX_VARS) + " distinct variables; at most " +
-                   std::to_string(MAX_VARS) + " are supported");
+                   tptp::quote_name(place->name) + " has " +
+                   (n > MAX_VARS ? std::to_string(n) : "more than " + std::to_string(MAX_VARS)) +
+                   " distinct variables; at most " + std::to_string(MAX_VARS) + " are supported");
     }
+    if (shown) zap_formula(shown);
     throw;
   }
   std::string lines = before;

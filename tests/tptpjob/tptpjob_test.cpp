@@ -434,10 +434,10 @@ TEST(TptpJob, ProblemsBeyondTheLimitsSayWhy) {
     std::string err;
   } cases[] = {
       {"fof(small, axiom, p).\nfof(big, axiom, ! [" + v65 + "] : q(" + v65 + ")).\n", "Error", 10,
-       "tolvar: prob.p:2:1: error: a clause of formula big has more than 64 distinct variables; "
+       "tolvar: prob.p:2:1: error: a clause of formula big has 65 distinct variables; "
        "at most 64 are supported\n"},
       {"fof(a, axiom, p).\n\n  fof(g, conjecture, ? [" + v65 + "] : ~ q(" + v65 + ")).\n", "Error", 10,
-       "tolvar: prob.p:3:3: error: a clause of the negated conjecture g has more than 64 distinct "
+       "tolvar: prob.p:3:3: error: a clause of the negated conjecture g has 65 distinct "
        "variables; at most 64 are supported\n"},
       {"cnf(c, axiom, q(" + v65 + ")).\n", "InputError", 8,
        "tolvar: prob.p:1:1: error: clause c has 65 distinct variables; at most 64 are supported\n"},
