@@ -5,7 +5,7 @@
 //
 //   set(superposition).       run the superposition strategy (super_loop.h)
 //   set(kbo_zero_unary).      KBO: the most frequent unary function weighs 0
-//   assign(selection, N).     literal selection, 0..3 (super_rules.h)
+//   assign(selection, N).     literal selection, 0..5 (super_rules.cpp)
 //   assign(ordering, kbo).    the term ordering: kbo (default) or lrpo
 //   assign(goal_ratio, N).    of every N + 1 picks by weight, N take the
 //                             passive clause of least goal weight (see
@@ -51,6 +51,22 @@ struct SuperOptions {
   int goal_ratio = 0;
   bool any_set = false;  // a job command named one of these options
 };
+
+// The table of these options, which the job commands, the defaults and
+// the option list of the library's interface (TolvarOptionInfo) all read.
+// A parameter with `words` is written with a word, the i-th word for the
+// value i (assign(ordering, lrpo) is the value 1).
+struct SuperOptionInfo {
+  const char* name;
+  bool is_flag;
+  int default_value;
+  int minimum;
+  int maximum;
+  const char* const* words;  // null: an integer
+  const char* meaning;       // one short line
+};
+extern const SuperOptionInfo kSuperOptionTable[];
+extern const int kSuperOptionCount;
 
 // The options of the running job (one job runs at a time).
 SuperOptions& super_options();
