@@ -144,7 +144,7 @@ void print_super_options(std::FILE* fp) {
   std::fprintf(fp, "\n%s(superposition). %s(kbo_zero_unary). assign(selection, %d). assign(ordering, %s).\n",
                g_options.superposition ? "set" : "clear", g_options.kbo_zero_unary ? "set" : "clear",
                g_options.selection, g_options.ordering == ORDERING_KBO ? "kbo" : "lrpo");
-  if (g_options.goal_ratio != 0) std::fprintf(fp, "assign(goal_ratio, %d).\n", g_options.goal_ratio);
+  std::fprintf(fp, "assign(goal_ratio, %d).\n", g_options.goal_ratio);
 }
 
 const std::vector<SuperStrategy>& super_strategies() {

@@ -78,8 +78,8 @@ void init_super_options();
 // true.  Otherwise false and nothing happens.
 bool super_option_command(const term* cmd, std::FILE* echo);
 
-// The options line of the options block; nothing when no job command set
-// one of them.
+// The options lines of the options block (the goal ratio on a line of its
+// own); nothing when no job command set one of them.
 void print_super_options(std::FILE* fp);
 
 // A named strategy: the option commands a portfolio or a strategy table

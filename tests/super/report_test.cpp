@@ -118,8 +118,8 @@ TEST(SuperReport, OptionsAreEchoedAndWrittenOnlyWhenSet) {
                             "assign(ordering, lrpo).\n"),
             std::string::npos);
 
-  // The goal ratio has a line of its own, written only when it is not 0.
-  EXPECT_EQ(set.report.find("goal_ratio"), std::string::npos);
+  // The goal ratio has a line of its own after the others.
+  EXPECT_NE(set.report.find("assign(ordering, lrpo).\nassign(goal_ratio, 0).\n"), std::string::npos);
   FixedRun goal = run_fixed_job(
       "set(superposition).\nassign(goal_ratio, 3).\nassign(stats_level, 4).\nassign(max_given, 0).\n");
   EXPECT_NE(goal.report.find("\nassign(goal_ratio,3).\n"), std::string::npos) << goal.report;
