@@ -1,6 +1,8 @@
 #include "index/fpa.h"
 
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 #include "base/exit.h"
 #include "index/index_state.h"
@@ -18,7 +20,13 @@ namespace tolvar {
 static_assert(sizeof(IndexState::fpa) / sizeof(fpa_index*) == FPA_INDEX_COUNT);
 
 fpa_head* get_fpa_head() { return pool_get<fpa_head>(POOL_FPA_HEAD); }
-void free_fpa_head(fpa_head* h) { pool_free(POOL_FPA_HEAD, h); }
+// A freed head takes its id map along (the record may come back as
+// another head).
+void free_fpa_head(fpa_head* h) {
+  auto& maps = index_state().fpa_id_maps;
+  if (!maps.empty()) maps.erase(h);
+  pool_free(POOL_FPA_HEAD, h);
+}
 fpa_tree* get_fpa_tree() { return pool_get<fpa_tree>(POOL_FPA_TREE); }
 void free_fpa_tree(fpa_tree* t) { pool_free(POOL_FPA_TREE, t); }
 
@@ -120,6 +128,48 @@ fpa_head* find_head(const fpa_index* idx, const int* w) {
   return nullptr;
 }
 
+// A term list longer than this gets an id map (FpaIdMap) the first time a
+// walk passes it; shorter lists are walked, which is cheaper for them.
+constexpr int kLongList = 16;
+
+// The id map of h, or null when h has none or is walked for good.
+FpaIdMap* id_map(const fpa_head* h) {
+  auto& maps = index_state().fpa_id_maps;
+  if (maps.empty()) return nullptr;
+  auto found = maps.find(h);
+  return found == maps.end() ? nullptr : found->second.get();
+}
+
+// Makes the id map of h after a walk of `steps` cells, once the list is
+// long.  Two terms with the same fpa_id (terms given ids elsewhere) leave
+// the list's order to the walk: such a head is marked as walked for good.
+void note_walk(const fpa_head* h, int steps) {
+  if (steps < kLongList) return;
+  auto& maps = index_state().fpa_id_maps;
+  auto [at, fresh] = maps.try_emplace(h);
+  if (!fresh) return;  // walked for good
+  auto m = std::make_unique<FpaIdMap>();
+  for (term_ptr* tp = h->terms; tp; tp = tp->next) {
+    if (!m->empty() && tp->t->fpa_id >= std::prev(m->end())->first) return;
+    m->emplace_hint(m->end(), tp->t->fpa_id, tp);
+  }
+  at->second = std::move(m);
+}
+
+// Whether the id map can hold t: no other term of the list has its id.
+// Otherwise the head is marked as walked for good.
+bool map_fits(const fpa_head* h, const FpaIdMap& m, FpaIdMap::iterator at, const term* t) {
+  if (at == m.end() || at->first != t->fpa_id || at->second->t == t) return true;
+  index_state().fpa_id_maps[h].reset();
+  return false;
+}
+
+// The link in h's list that points at the cell of `at` (the list's first
+// link for the largest id).
+term_ptr** link_to(fpa_head* h, FpaIdMap& m, FpaIdMap::iterator at) {
+  return at == m.begin() ? &h->terms : &std::prev(at)->second->next;
+}
+
 void file_term(term* t, const PathBuf& p, fpa_index* idx) {
   int w[MAX_PATH / 4 + 2];
   const int k = stored_path(p, w);
@@ -135,8 +185,30 @@ void file_term(term* t, const PathBuf& p, fpa_index* idx) {
     *hp = h;
     return;
   }
-  term_ptr** cp = &(*hp)->terms;
-  while (*cp && (*cp)->t->fpa_id > t->fpa_id) cp = &(*cp)->next;
+  fpa_head* h = *hp;
+  if (FpaIdMap* m = id_map(h)) {
+    // The first cell whose id is not larger than t's, as the walk finds it.
+    auto at = m->lower_bound(t->fpa_id);
+    if (map_fits(h, *m, at, t)) {
+      if (at != m->end() && at->second->t == t) {
+        stat(FPA_OVERLOADS)++;
+        return;
+      }
+      term_ptr* cell = get_term_ptr();
+      cell->t = t;
+      term_ptr** link = link_to(h, *m, at);
+      cell->next = *link;
+      *link = cell;
+      m->emplace_hint(at, t->fpa_id, cell);
+      return;
+    }
+  }
+  term_ptr** cp = &h->terms;
+  int steps = 0;
+  while (*cp && (*cp)->t->fpa_id > t->fpa_id) {
+    cp = &(*cp)->next;
+    steps++;
+  }
   if (*cp && (*cp)->t == t) {
     stat(FPA_OVERLOADS)++;
     return;
@@ -145,6 +217,7 @@ void file_term(term* t, const PathBuf& p, fpa_index* idx) {
   cell->t = t;
   cell->next = *cp;
   *cp = cell;
+  note_walk(h, steps);
 }
 
 void remove_term(term* t, const PathBuf& p, fpa_index* idx) {
@@ -158,15 +231,33 @@ void remove_term(term* t, const PathBuf& p, fpa_index* idx) {
     return;
   }
   fpa_head* h = *hp;
-  term_ptr** cp = &h->terms;
-  while (*cp && (*cp)->t->fpa_id > t->fpa_id) cp = &(*cp)->next;
-  if (!*cp || (*cp)->t != t) {
-    stat(FPA_UNDERLOADS)++;
-    return;
+  if (FpaIdMap* m = id_map(h)) {
+    auto at = m->lower_bound(t->fpa_id);
+    if (at == m->end() || at->second->t != t) {
+      stat(FPA_UNDERLOADS)++;
+      return;
+    }
+    term_ptr** link = link_to(h, *m, at);
+    term_ptr* cell = *link;
+    *link = cell->next;
+    m->erase(at);
+    free_term_ptr(cell);
+  } else {
+    term_ptr** cp = &h->terms;
+    int steps = 0;
+    while (*cp && (*cp)->t->fpa_id > t->fpa_id) {
+      cp = &(*cp)->next;
+      steps++;
+    }
+    if (!*cp || (*cp)->t != t) {
+      stat(FPA_UNDERLOADS)++;
+      return;
+    }
+    term_ptr* cell = *cp;
+    *cp = cell->next;
+    free_term_ptr(cell);
+    if (h->terms) note_walk(h, steps);
   }
-  term_ptr* cell = *cp;
-  *cp = cell->next;
-  free_term_ptr(cell);
   if (!h->terms) {
     *hp = h->next;
     free_path_copy(h->path);

@@ -94,6 +94,7 @@ void is_insert(term* atom, is_tree* root) {
   // filed rather than mixing atoms with children.
   if (!end || (!end->end && end->kids)) return;
   end->end = 1;
+  if (atom->bits & UNIT_ATOM_MARK) end->units++;
   term_ptr* cell = get_term_ptr();
   cell->t = atom;
   cell->next = end->terms;
@@ -121,6 +122,7 @@ void is_delete(term* atom, is_tree* root) {
   term_ptr* cell = *cp;
   *cp = cell->next;
   free_term_ptr(cell);
+  if ((atom->bits & UNIT_ATOM_MARK) && end->units > 0) end->units--;
   if (end->terms) return;
   // The end node is empty: remove it and every node above it that served
   // only this path, up to the branch point (the root always stays).
@@ -129,6 +131,7 @@ void is_delete(term* atom, is_tree* root) {
   *kp = w.branch_kid->next;
   // The end node's field holds atoms, not children: cut it off first.
   end->terms = nullptr;
+  end->units = 0;
   free_chain(w.branch_kid);
 }
 
@@ -144,7 +147,10 @@ void free_positions(is_pos* p) {
 
 }  // namespace
 
-term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos) {
+namespace {
+
+// The next end node whose path matches `query` (see is_retrieve), or null.
+is_tree* retrieve_end(term* query, context* subst, is_tree* root, is_pos** ppos) {
   rel* stack[MAX_FS_TERM_DEPTH];
   int top = -1;
   is_pos* pos;
@@ -211,7 +217,7 @@ term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos)
     if (top < 0) {
       if (!node->end) goto backtrack;
       *ppos = pos;
-      return node->terms;
+      return node;
     }
     q = stack[top]->arg;
     stack[top] = stack[top]->next_arg;
@@ -237,6 +243,13 @@ term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos)
   }
 }
 
+}  // namespace
+
+term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos) {
+  is_tree* end = retrieve_end(query, subst, root, ppos);
+  return end ? end->terms : nullptr;
+}
+
 term* fsub_retrieve(term* query, context* subst, is_tree* root, fsub_pos** ppos) {
   fsub_pos* fp;
   term_ptr* tp;
@@ -258,6 +271,48 @@ term* fsub_retrieve(term* query, context* subst, is_tree* root, fsub_pos** ppos)
       *ppos = nullptr;
       throw;
     }
+  }
+  fp->terms = tp;
+  if (!tp) {
+    free_fsub_pos(fp);
+    *ppos = nullptr;
+    return nullptr;
+  }
+  *ppos = fp;
+  return tp->t;
+}
+
+namespace {
+
+term_ptr* next_unit_cell(term_ptr* tp) {
+  while (tp && !(tp->t->bits & UNIT_ATOM_MARK)) tp = tp->next;
+  return tp;
+}
+
+}  // namespace
+
+term* fsub_retrieve_unit(term* query, context* subst, is_tree* root, fsub_pos** ppos) {
+  fsub_pos* fp;
+  if (query) {
+    fp = get_fsub_pos();
+    fp->pos = nullptr;
+  } else {
+    fp = *ppos;
+    if (!fp) return nullptr;
+  }
+  term_ptr* tp = query ? nullptr : next_unit_cell(fp->terms ? fp->terms->next : nullptr);
+  while (!tp) {
+    is_tree* end;
+    try {
+      end = retrieve_end(query, subst, root, &fp->pos);
+    } catch (const JobEnded&) {
+      free_fsub_pos(fp);
+      *ppos = nullptr;
+      throw;
+    }
+    query = nullptr;
+    if (!end) break;
+    if (end->units > 0) tp = next_unit_cell(end->terms);
   }
   fp->terms = tp;
   if (!tp) {

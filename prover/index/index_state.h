@@ -4,13 +4,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
 
 #include "base/frame.h"
 
 namespace tolvar {
 
+struct fpa_head;
 struct fpa_index;
 struct is_tree;
+struct term_ptr;
+
+// The cells of one FPA term list by the fpa_id of their terms, largest
+// first (the list's own order), so that a term's place in a long list is
+// found without walking it.  The map lives outside the pools: the pool
+// counts and the memory report stay those of the lists alone.
+using FpaIdMap = std::map<int, term_ptr*, std::greater<int>>;
 
 // Marks in the bits of an atom filed in the kept-literal indexes, set when
 // its clause is indexed: the atom is its clause's first literal that is
@@ -36,6 +48,10 @@ struct IndexState {
   int term_fpa_id = 0;
   // Free path copies by length in words, chained through their first word.
   int* free_paths[FPA_PATH_WORDS + 1] = {};
+  // The id maps of the FPA heads whose term lists have grown long (index/
+  // fpa.cpp).  A head mapped to null has two terms with the same fpa_id in
+  // its list and is always walked.
+  std::unordered_map<const fpa_head*, std::unique_ptr<FpaIdMap>> fpa_id_maps;
   // True while the hot-list rule runs: the usable slots then hold the hot
   // list's indexes, so the rules find their partners there.
   bool hot_active = false;
