@@ -128,10 +128,6 @@ fpa_head* find_head(const fpa_index* idx, const int* w) {
   return nullptr;
 }
 
-// A term list longer than this gets an id map (FpaIdMap) the first time a
-// walk passes it; shorter lists are walked, which is cheaper for them.
-constexpr int kLongList = 16;
-
 // The id map of h, or null when h has none or is walked for good.
 FpaIdMap* id_map(const fpa_head* h) {
   auto& maps = index_state().fpa_id_maps;
@@ -141,11 +137,12 @@ FpaIdMap* id_map(const fpa_head* h) {
 }
 
 // Makes the id map of h after a walk of `steps` cells, once the list is
-// long.  Two terms with the same fpa_id (terms given ids elsewhere) leave
+// long (IndexState::fpa_map_from).  Two terms with the same fpa_id (terms given ids elsewhere) leave
 // the list's order to the walk: such a head is marked as walked for good.
 void note_walk(const fpa_head* h, int steps) {
-  if (steps < kLongList) return;
-  auto& maps = index_state().fpa_id_maps;
+  IndexState& is = index_state();
+  if (steps < is.fpa_map_from) return;
+  auto& maps = is.fpa_id_maps;
   auto [at, fresh] = maps.try_emplace(h);
   if (!fresh) return;  // walked for good
   auto m = std::make_unique<FpaIdMap>();

@@ -52,6 +52,9 @@ struct IndexState {
   // fpa.cpp).  A head mapped to null has two terms with the same fpa_id in
   // its list and is always walked.
   std::unordered_map<const fpa_head*, std::unique_ptr<FpaIdMap>> fpa_id_maps;
+  // A term list gets its id map when a walk passes this many cells; a
+  // shorter list is cheaper to walk.
+  int fpa_map_from = 16;
   // True while the hot-list rule runs: the usable slots then hold the hot
   // list's indexes, so the rules find their partners there.
   bool hot_active = false;
