@@ -16,7 +16,10 @@ namespace tolvar {
 
 is_tree* get_is_tree() { return pool_get<is_tree>(POOL_IS_TREE); }
 void free_is_tree(is_tree* t) { pool_free(POOL_IS_TREE, t); }
-is_pos* get_is_pos() { return pool_get<is_pos>(POOL_IS_POS); }
+// A choice point holds a copy of the pending argument lists, up to
+// MAX_FS_TERM_DEPTH of them: it is not cleared on every request, as the
+// retrieval sets every field and reads the stack only up to its depth.
+is_pos* get_is_pos() { return pool_get_uncleared<is_pos>(POOL_IS_POS); }
 void free_is_pos(is_pos* p) { pool_free(POOL_IS_POS, p); }
 fsub_pos* get_fsub_pos() { return pool_get<fsub_pos>(POOL_FSUB_POS); }
 void free_fsub_pos(fsub_pos* p) { pool_free(POOL_FSUB_POS, p); }
