@@ -1,5 +1,7 @@
 #include "index/fsub_tree.h"
 
+#include <memory>
+
 #include "base/exit.h"
 #include "index/index_state.h"
 #include "terms/writer.h"
@@ -15,7 +17,12 @@
 namespace tolvar {
 
 is_tree* get_is_tree() { return pool_get<is_tree>(POOL_IS_TREE); }
-void free_is_tree(is_tree* t) { pool_free(POOL_IS_TREE, t); }
+// A freed end node takes the places of its atoms along.
+void free_is_tree(is_tree* t) {
+  auto& places = index_state().end_places;
+  if (!places.empty() && t->end) places.erase(t);
+  pool_free(POOL_IS_TREE, t);
+}
 // A choice point holds a copy of the pending argument lists, up to
 // MAX_FS_TERM_DEPTH of them: it is not cleared on every request, as the
 // retrieval sets every field and reads the stack only up to its depth.
@@ -102,7 +109,39 @@ void is_insert(term* atom, is_tree* root) {
   cell->t = atom;
   cell->next = end->terms;
   end->terms = cell;
+  auto& places = index_state().end_places;
+  if (!places.empty()) {
+    auto at = places.find(end);
+    if (at != places.end()) at->second->pushed(cell);
+  }
 }
+
+namespace {
+
+// Takes atom's cell out of the end node's list (null when it is not
+// there): through the places of a long list, else by a walk, after which
+// a long list gets its places.
+term_ptr* unlink_atom(is_tree* end, const term* atom) {
+  IndexState& is = index_state();
+  auto at = is.end_places.empty() ? is.end_places.end() : is.end_places.find(end);
+  if (at != is.end_places.end() && at->second->answers()) return at->second->unlink(&end->terms, atom);
+  term_ptr** cp = &end->terms;
+  int steps = 0;
+  while (*cp && (*cp)->t != atom) {
+    cp = &(*cp)->next;
+    steps++;
+  }
+  term_ptr* cell = *cp;
+  if (cell) *cp = cell->next;
+  if (steps >= is.end_places_from && at == is.end_places.end() && end->terms) {
+    auto made = std::make_unique<FrontListPlaces>();
+    made->build(end->terms);
+    is.end_places.emplace(end, std::move(made));
+  }
+  return cell;
+}
+
+}  // namespace
 
 void is_delete(term* atom, is_tree* root) {
   if (!atom || !root) return;
@@ -114,16 +153,13 @@ void is_delete(term* atom, is_tree* root) {
     abnormal_end("is_delete, can't find end.");
     return;
   }
-  term_ptr** cp = &end->terms;
-  while (*cp && (*cp)->t != atom) cp = &(*cp)->next;
-  if (!*cp) {
+  term_ptr* cell = unlink_atom(end, atom);
+  if (!cell) {
     print_term(out(), atom);
     std::fprintf(out(), "\n");
     abnormal_end("is_delete, can't find term.");
     return;
   }
-  term_ptr* cell = *cp;
-  *cp = cell->next;
   free_term_ptr(cell);
   if ((atom->bits & UNIT_ATOM_MARK) && end->units > 0) end->units--;
   if (end->terms) return;

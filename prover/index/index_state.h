@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "base/frame.h"
+#include "terms/list_places.h"
 
 namespace tolvar {
 
@@ -55,6 +56,11 @@ struct IndexState {
   // A term list gets its id map when a walk passes this many cells; a
   // shorter list is cheaper to walk.
   int fpa_map_from = 16;
+  // The places of the atoms of the subsumption trees' end nodes whose
+  // lists have grown long (fsub_tree.cpp), made when a deletion walks
+  // past end_places_from cells.
+  std::unordered_map<const is_tree*, std::unique_ptr<FrontListPlaces>> end_places;
+  int end_places_from = 16;
   // True while the hot-list rule runs: the usable slots then hold the hot
   // list's indexes, so the rules find their partners there.
   bool hot_active = false;

@@ -3,10 +3,12 @@
 
 #include "base/frame.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "terms/list_places.h"
 #include "terms/types.h"
 
 namespace tolvar {
@@ -47,6 +49,9 @@ struct TermsState {
   // the index.
   term_ptr* term_store[TERM_STORE_SIZE] = {};
   term_ptr* bd_kludge_list = nullptr;
+  // The places of the candidates' cells, once the list has grown long
+  // (term_store.cpp).
+  std::unique_ptr<FrontListPlaces> bd_places;
   int store_serial = 0;  // last store_id handed out
 
   // Clause numbering, the clause table and pending deletions.

@@ -237,8 +237,16 @@ void preorder(const term* t, PathKey& k) {
 }
 
 TEST_F(FsubTreeTest, RandomRetrievalIsExactAndOrdered) {
-  for (unsigned seed : {7u, 8u, 9u}) {
-    SCOPED_TRACE(seed);
+  // The last run again with the places of every end node's atoms made at
+  // the first deletion that walks (end_places_from 1).
+  struct Run {
+    unsigned seed;
+    int places_from;
+  };
+  for (const Run run : {Run{7, 16}, Run{8, 16}, Run{9, 16}, Run{9, 1}}) {
+    const unsigned seed = run.seed;
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << " places from " << run.places_from);
+    index_state().end_places_from = run.places_from;
     std::mt19937 rng(seed);
     std::vector<term*> stored;
     for (int i = 0; i < 200; i++) {
