@@ -295,6 +295,7 @@ fpa_tree* leaf_for(const fpa_index* idx, const PathBuf& p) {
   fpa_tree* n = get_fpa_tree();
   n->type = FPA_LEAF;
   n->terms = h->terms;
+  n->head = h;
   n->path = h->path;
   return n;
 }
@@ -399,6 +400,7 @@ fpa_tree* build_for_all(fpa_index* index) {
       fpa_tree* t = get_fpa_tree();
       t->type = FPA_LEAF;
       t->terms = h->terms;
+      t->head = h;
       t->path = h->path;
       int r = 0;
       while (sp > 0 && rank[sp - 1] == r) {
@@ -427,6 +429,23 @@ term* take_saved(term*& saved, int max_id) {
   return t;
 }
 
+// The first cell from tp on whose term's fpa_id is not above max_id.  A
+// long skip jumps through the head's id map: every cell before tp has a
+// larger id than tp's, so the map's first cell not above max_id is the
+// one the walk would reach.
+term_ptr* skip_above(const fpa_head* h, term_ptr* tp, int max_id) {
+  constexpr int kWalkFirst = 8;
+  for (int k = 0; tp && tp->t->fpa_id > max_id; k++, tp = tp->next) {
+    if (k == kWalkFirst) {
+      const FpaIdMap* m = id_map(h);
+      if (!m) continue;
+      auto at = m->lower_bound(max_id);
+      return at == m->end() ? nullptr : at->second;
+    }
+  }
+  return tp;
+}
+
 term* next_from(fpa_tree*& side, int max_id) {
   if (!side) return nullptr;
   term* t = next_term(side, max_id);
@@ -442,8 +461,7 @@ term* next_term(fpa_tree* n, int max_id) {
   switch (n->type) {
     case FPA_LEAF: {
       term_ptr* tp = n->terms;
-      if (max_id != 0)
-        while (tp && tp->t->fpa_id > max_id) tp = tp->next;
+      if (max_id != 0) tp = skip_above(n->head, tp, max_id);
       if (!tp) {
         free_fpa_tree(n);
         return nullptr;

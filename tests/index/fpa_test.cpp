@@ -504,7 +504,8 @@ TEST_F(FpaTest, RandomFilingAndDeletionFollowTheListModel) {
       } else if (!c.ties) {
         term* q = T(gen.query_text(3));
         const int type = static_cast<int>(1 + gen.pick(3));
-        const int max_id = gen.pick(3) == 0 ? static_cast<int>(1 + gen.pick(90)) : 0;
+        // A limit among the ids in use, so that leaves skip part of their lists.
+        const int max_id = gen.pick(3) == 0 ? pool[gen.pick(static_cast<unsigned>(pool.size()))]->fpa_id : 0;
         ASSERT_EQ(drain(build_tree(q, type, bound, idx), max_id), model.retrieve(q, type, bound, max_id))
             << "step " << step << " type " << type << " max_id " << max_id;
         zap_term(q);
@@ -531,6 +532,40 @@ TEST_F(FpaTest, RandomFilingAndDeletionFollowTheListModel) {
     EXPECT_EQ(in_use(POOL_FPA_TREE), 0);
     // The heads took their id maps along.
     EXPECT_TRUE(index_state().fpa_id_maps.empty());
+  }
+}
+
+// A retrieval limit deep in a long list: the leaf skips the newer terms,
+// through the id map once it has walked a few, or by walking all of them
+// when the list has no map; the answers are the same.
+TEST_F(FpaTest, ALimitDeepInALongListSkipsToTheSameTerms) {
+  for (int map_from : {2, 1 << 30}) {
+    SCOPED_TRACE(map_from);
+    index_state().fpa_map_from = map_from;
+    fpa_index* idx = alloc_fpa_index();
+    std::vector<term*> filed;  // oldest first
+    for (int i = 0; i < 40; i++) {
+      term* t = A("P(c" + std::to_string(i) + ")");
+      owned_.push_back(t);
+      fpa_insert(t, 1, idx);
+      filed.push_back(t);
+    }
+    // Deleting the oldest walks the list (and gives it its map).
+    fpa_delete(filed[0], 1, idx);
+    filed.erase(filed.begin());
+    EXPECT_EQ(index_state().fpa_id_maps.empty(), map_from > 2);
+    term* q = A("P(x)");
+    owned_.push_back(q);
+    for (size_t keep : {size_t{0}, size_t{1}, size_t{5}, size_t{20}, size_t{30}, size_t{38}, size_t{39}}) {
+      SCOPED_TRACE(keep);
+      // The limit is the id of filed[keep-1]: the answers are the `keep`
+      // oldest terms, newest first.
+      const int max_id = keep ? filed[keep - 1]->fpa_id : filed[0]->fpa_id - 1;
+      std::vector<term*> want(filed.begin(), filed.begin() + static_cast<long>(keep));
+      std::reverse(want.begin(), want.end());
+      EXPECT_EQ(drain(build_tree(q, INSTANCE, 1, idx), max_id), want);
+    }
+    for (term* t : filed) fpa_delete(t, 1, idx);
   }
 }
 
