@@ -7,7 +7,7 @@
 1. Splits the problems of DIR/STATUS.tsv into a tuning half and a held-out
    half by a hash of each problem's path (sha256, first byte even: tuning).
 2. Runs every candidate of strategies/candidates.txt on every problem:
-   `tolvar --cores=1 --options FILE --cpu-limit=S --time-limit=S
+   `tolvar --cores=1 --strategy none --options FILE --cpu-limit=S --time-limit=S
    --memory-limit=MB PROBLEM`, J runs at a time; the answers are kept in
    WORK/candidates.csv, and a run again reuses them.
 3. Builds a schedule greedily on the tuning half: again and again it takes
@@ -79,6 +79,13 @@ def run(argv, limit, env=None):
     return status, wall
 
 
+def usable_cores():
+    try:
+        return max(1, len(os.sched_getaffinity(0)))
+    except (AttributeError, OSError):
+        return os.cpu_count() or 1
+
+
 def memory_mb():
     with open("/proc/meminfo") as f:
         for line in f:
@@ -87,13 +94,16 @@ def memory_mb():
     return 4096
 
 
-def run_many(tasks, jobs, label):
-    """tasks: list of (key, argv, limit, env); returns {key: (status, wall)}."""
+def run_many(tasks, jobs, label, on_result=None):
+    """tasks: list of (key, argv, limit, env); returns {key: (status, wall)}.
+    on_result(key, result) is called as each run ends."""
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         futures = {pool.submit(run, argv, limit, env): key for key, argv, limit, env in tasks}
         for n, fut in enumerate(concurrent.futures.as_completed(futures), 1):
             results[futures[fut]] = fut.result()
+            if on_result:
+                on_result(futures[fut], results[futures[fut]])
             if sys.stderr.isatty():
                 print(f"\r{label}: {n}/{len(tasks)}", end="", file=sys.stderr, flush=True)
     if sys.stderr.isatty() and tasks:
@@ -143,6 +153,40 @@ def write_schedule(path, chosen, options_of, limit, cores):
             f.write(f"name={name} share={share:g} options={options_of[name]}\n")
 
 
+def budget(share, slots, total, elapsed, nobody_waits):
+    """A strategy's time, as the portfolio gives it (runner/schedule.h)."""
+    left = max(0.0, total - elapsed)
+    if nobody_waits:
+        return left
+    return min(left, share / 100.0 * max(1, slots) * total)
+
+
+def simulate(schedule, cores, limit, results, problem):
+    """Replays the portfolio's policy (runner/portfolio.h) on the candidate
+    runs of one problem: the seconds to its answer, or None.  schedule:
+    [(name, share)].  A run that ended without an answer within its time
+    frees its slot when it ended."""
+    slots = min(cores, len(schedule))
+    running = []  # end times of the workers without an answer
+    best = None
+    now = 0.0
+    for i, (name, share) in enumerate(schedule):
+        if len(running) >= slots:
+            running.sort()
+            now = running.pop(0)
+        if best is not None and now >= best or limit - now < 0.05:
+            break
+        waiting = len(schedule) - i - 1
+        b = budget(share, slots, limit, now, waiting <= slots - len(running) - 1)
+        status, wall = results.get((name, problem), ("Error", 0.0))
+        if status in DEFINITE and wall <= b:
+            best = now + wall if best is None else min(best, now + wall)
+            running.append(limit)  # it would stop the others
+        else:
+            running.append(now + min(wall, b))
+    return best
+
+
 def summary(rows, problems):
     solved = [rows[p][1] for p in problems if rows.get(p, ("", 0))[0] in DEFINITE]
     median = statistics.median(solved) if solved else float("nan")
@@ -155,11 +199,14 @@ def main():
     ap.add_argument("--problems", default=os.path.join(ROOT, "..", "shared", "problems"))
     ap.add_argument("--candidates", default=os.path.join(ROOT, "strategies/candidates.txt"))
     ap.add_argument("--cpu-limit", type=float, default=10)
-    ap.add_argument("--cores", type=int, default=os.cpu_count() or 1)
-    ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    ap.add_argument("--cores", type=int, default=min(usable_cores(), 6),
+                    help="the portfolio's cores (default: the machine's, at most 6)")
+    ap.add_argument("--jobs", type=int, default=min(6, max(1, usable_cores() // 2)))
     ap.add_argument("--work", default=os.path.join(ROOT, "build/portfolio-tune"))
     ap.add_argument("--sample", type=int, default=0, help="only the first N problems of each half")
     ap.add_argument("--no-eprover", action="store_true")
+    ap.add_argument("--schedule-only", action="store_true",
+                    help="stop after writing the schedule (no contender runs)")
     ap.add_argument("--eprover-only", action="store_true",
                     help="run only eprover --auto on both halves (no tolvar runs)")
     args = ap.parse_args()
@@ -195,21 +242,22 @@ def main():
         opt_file = os.path.join(args.work, "options", name + ".in")
         with open(opt_file, "w") as f:
             f.write(options.replace("@MAX_MEM_KB@", str(worker_mb * 1024 * 3 // 4)) + "\n")
-        for p in everything:
+        for p in halves["tuning"]:
             if (name, p) in results:
                 continue
             argv = [args.tolvar, "--cores=1"]
             if options:
-                argv += ["--options", opt_file]
+                argv += ["--strategy", "none", "--options", opt_file]
             argv += [f"--cpu-limit={limit:g}", f"--time-limit={limit:g}",
                      f"--memory-limit={worker_mb}", os.path.join(problems_dir, p)]
             tasks.append(((name, p), argv, limit, None))
-    fresh = run_many(tasks, args.jobs, "candidates")
     with open(cache_path, "a", newline="") as f:
         w = csv.writer(f)
-        for (s, p), (status, wall) in fresh.items():
-            w.writerow([s, p, status, f"{wall:.3f}", f"{limit:g}"])
-    results.update(fresh)
+
+        def keep(key, result):  # written as it comes, so an interrupted run keeps it
+            w.writerow([key[0], key[1], result[0], f"{result[1]:.3f}", f"{limit:g}"])
+            f.flush()
+        results.update(run_many(tasks, args.jobs, "candidates", keep))
 
     # 3. The schedule, from the tuning half only.
     chosen = greedy(results, list(options_of), halves["tuning"], args.cores * limit)
@@ -222,6 +270,9 @@ def main():
         write_schedule(schedule_path, chosen, options_of, limit, args.cores)
         print(f"tune: schedule {schedule_path}: " + ", ".join(f"{s} {t:g}s" for s, t in chosen),
               file=sys.stderr)
+
+    if args.schedule_only:
+        return
 
     # 4. The contenders, side by side in this run.
     contenders = {}
@@ -251,12 +302,16 @@ def main():
             n, med = summary(rows, halves[h])
             cells.append(f"{n:>10} ({med:6.2f} s)      ")
         print(f"{name:28}" + "".join(f"{c:>24}" for c in cells))
-    sim = {}
-    for h in halves:
-        sim[h] = sum(1 for p in halves[h] if any(
-            results.get((s, p), ("", 0))[0] in DEFINITE and results[(s, p)][1] <= t for s, t in chosen))
     if chosen:
-        print(f"{'schedule, candidate runs':28}" + "".join(f"{sim[h]:>10}{'':14}" for h in halves))
+        # The schedule replayed on the candidate runs (tuning half only:
+        # the candidates do not run on the held-out half).
+        shares = read_strategies(schedule_path)
+        for n in sorted({1, args.cores, usable_cores()}):
+            times = [simulate([(s, sh) for s, sh, _ in shares], n, limit, results, p)
+                     for p in halves["tuning"]]
+            solved = [t for t in times if t is not None]
+            med = statistics.median(solved) if solved else float("nan")
+            print(f"{'replayed, ' + str(n) + ' cores':28}{len(solved):>10} ({med:6.2f} s)")
     with open(os.path.join(args.work, "comparison.csv"), "w", newline="") as f:
         w = csv.writer(f)
         w.writerow(["contender", "half", "problem", "status", "wall_s"])

@@ -47,8 +47,8 @@ std::optional<Schedule> load_schedule(const std::string& path, std::string* erro
 std::string expand_options(const std::string& options, long long memory_mb);
 
 // How long a strategy may run: its share of slots * total seconds, but
-// never past the end of the portfolio's time; the last strategy to start
-// gets all the time that is left.
-double strategy_budget(double share, int slots, double total, double elapsed, bool last);
+// never past the end of the portfolio's time; with nobody_waits (no later
+// strategy is left waiting for a slot) it gets all the time that is left.
+double strategy_budget(double share, int slots, double total, double elapsed, bool nobody_waits);
 
 }  // namespace tolvar::runner

@@ -201,16 +201,16 @@ TEST(TptpJob, CommandLineStatusAndExit) {
     const char* status;
     int exit;
   } cases[] = {
-      {"thm", "fof(a, axiom, p).\nfof(g, conjecture, p | q).\n", "", "Theorem", 0},
-      {"uns", "cnf(a, axiom, p).\ncnf(b, axiom, ~p).\n", "", "Unsatisfiable", 0},
+      {"thm", "fof(a, axiom, p).\nfof(g, conjecture, p | q).\n", "--cores=1", "Theorem", 0},
+      {"uns", "cnf(a, axiom, p).\ncnf(b, axiom, ~p).\n", "--cores=1", "Unsatisfiable", 0},
       {"sat", "cnf(a, axiom, p(a)).\ncnf(b, axiom, ~q(a)).\n", "--strategy binary", "GaveUp", 3},
       {"given", endless, "--strategy binary --options opts.in", "ResourceOut", 4},
       {"time", endless, "--strategy binary --time-limit=1", "Timeout", 5},
       {"memory", endless, "--strategy binary --memory-limit=1", "MemoryOut", 6},
-      {"role", "fof(a, question, p).\n", "", "InputError", 8},
-      {"syntax", "cnf(a, axiom, p(.\n", "", "SyntaxError", 8},
-      {"typed", "tff(a, axiom, p).\n", "", "Inappropriate", 9},
-      {"include", "include('missing.ax').\n", "", "InputError", 8},
+      {"role", "fof(a, question, p).\n", "--cores=1", "InputError", 8},
+      {"syntax", "cnf(a, axiom, p(.\n", "--cores=1", "SyntaxError", 8},
+      {"typed", "tff(a, axiom, p).\n", "--cores=1", "Inappropriate", 9},
+      {"include", "include('missing.ax').\n", "--cores=1", "InputError", 8},
   };
   for (const Case& c : cases) {
     Folder f;
@@ -301,11 +301,11 @@ TEST(TptpJob, CheckerRejectsWrongProofs) {
 TEST(TptpJob, ProofFormsReportAndFormat) {
   Folder f;
   f.put("p.p", "% comment first\n/* block */ cnf(a, axiom, p).\ncnf(b, axiom, ~p).\n");
-  CliResult native = run_cli(f, "--proof=native p.p");
+  CliResult native = run_cli(f, "--cores=1 --proof=native p.p");
   EXPECT_EQ(native.status, 0);
   EXPECT_NE(native.out.find("---------------- PROOF ----------------"), std::string::npos);
   EXPECT_EQ(native.out.find("% SZS output start"), std::string::npos);
-  CliResult none = run_cli(f, "--proof=none --quiet p.p --report full.out");
+  CliResult none = run_cli(f, "--cores=1 --proof=none --quiet p.p --report full.out");
   EXPECT_EQ(none.out, "% SZS status Unsatisfiable for p\n");
   EXPECT_EQ(none.err, "");
   const std::string report = read_file(f.dir + "/full.out");
