@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,10 @@ struct CliRun {
   std::string out;
 };
 
-// Runs the real tolvar in `dir` with `args`; with one_cpu it may run on the
-// first CPU of this process's affinity mask only, as `taskset -c` would.
-CliRun run_tolvar(const ScratchDir& dir, const std::vector<std::string>& args, bool one_cpu = false) {
+// Starts the real tolvar in `dir` with `args`, its output in dir/stdout;
+// with one_cpu it may run on the first CPU of this process's affinity mask
+// only, as `taskset -c` would.
+pid_t start_tolvar(const ScratchDir& dir, const std::vector<std::string>& args, bool one_cpu) {
   const std::string out = dir.file("stdout");
   pid_t pid = fork();
   if (pid == 0) {
@@ -52,12 +55,20 @@ CliRun run_tolvar(const ScratchDir& dir, const std::vector<std::string>& args, b
     execv(TOLVAR_CLI, argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+CliRun finish_tolvar(const ScratchDir& dir, pid_t pid) {
   CliRun r;
   int status = 0;
   EXPECT_EQ(waitpid(pid, &status, 0), pid);
   r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = runner_test::read_file(out);
+  r.out = runner_test::read_file(dir.file("stdout"));
   return r;
+}
+
+CliRun run_tolvar(const ScratchDir& dir, const std::vector<std::string>& args, bool one_cpu = false) {
+  return finish_tolvar(dir, start_tolvar(dir, args, one_cpu));
 }
 
 constexpr const char* kWinner = "% Portfolio: strategy ";
@@ -111,6 +122,37 @@ TEST(CommandLineCores, DefaultRunsThePortfolioOnTheUsableCores) {
   EXPECT_TRUE(rest.starts_with("% SZS status Unsatisfiable for p\n% SZS output start CNFRefutation for p\n"))
       << r.out;
   EXPECT_NE(rest.find("% SZS output end CNFRefutation for p\n"), std::string::npos) << r.out;
+#endif
+}
+
+// SIGINT or SIGTERM to a default run stops and reaps every worker (and
+// what they started) before tolvar ends with the signal.
+TEST(CommandLineCores, SignalToTheDefaultRunLeavesNoWorker) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "portfolio workers cannot start under AddressSanitizer";
+#else
+  if (usable_cores() < 2) GTEST_SKIP() << "this machine lets the test use one core only";
+  for (int sig : {SIGINT, SIGTERM}) {
+    ScratchDir dir;
+    runner_test::write_file(
+        dir.file("p.p"),
+        "cnf(a, axiom, p(a)).\ncnf(a2, axiom, p(b)).\ncnf(b, axiom, ~p(X) | ~p(Y) | p(h(X, Y))).\n");
+    pid_t pid = start_tolvar(dir, {"--time-limit=60", "p.p"}, false);
+    std::vector<pid_t> workers;
+    for (int i = 0; i < 200 && workers.size() < 2; ++i) {
+      usleep(10000);
+      workers = runner_test::children_of(pid);
+    }
+    ASSERT_GE(workers.size(), 2u) << "no portfolio workers";
+    usleep(300000);  // the workers are searching
+    const std::set<pid_t> groups(workers.begin(), workers.end());
+    ASSERT_EQ(kill(pid, sig), 0);
+    const CliRun r = finish_tolvar(dir, pid);
+    EXPECT_EQ(r.exit, 128 + sig);
+    EXPECT_EQ(r.out, "% SZS status User for p\n");
+    for (pid_t w : workers) EXPECT_FALSE(runner_test::process_exists(w)) << w;
+    EXPECT_TRUE(runner_test::processes_in_groups(groups).empty());
+  }
 #endif
 }
 

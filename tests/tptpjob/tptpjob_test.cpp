@@ -268,6 +268,31 @@ TEST(TptpJob, TstpProofIsConfirmedByTheChecker) {
   }
 }
 
+// The superposition strategies prove with the ordered calculus (ores and
+// rw, not binary resolution).  "none" runs the options file alone: no
+// set(auto) before it.
+TEST(TptpJob, SuperpositionAndOptionsOnlyStrategies) {
+  for (const char* strategy : {"super", "super_lrpo", "super_nosel"}) {
+    Folder f;
+    f.put("eq.p",
+          "cnf(a, axiom, f(X) = a | p(X)).\ncnf(b, axiom, ~p(b)).\n"
+          "cnf(c, axiom, q(f(b))).\ncnf(d, negated_conjecture, ~q(a)).\n");
+    CliResult r = run_cli(f, std::string("--strategy ") + strategy + " --proof=native eq.p");
+    ASSERT_EQ(r.status, 0) << strategy << r.out << r.err;
+    EXPECT_TRUE(r.out.starts_with("% SZS status Theorem for eq\n")) << strategy << r.out;
+    EXPECT_NE(r.out.find("[ores,"), std::string::npos) << strategy << r.out;
+    EXPECT_EQ(r.out.find("[binary,"), std::string::npos) << strategy << r.out;
+  }
+  Folder f;
+  f.put("opts.in", "set(binary_res).\n");
+  f.put("p.p", "cnf(a, axiom, p(X) | q).\ncnf(b, axiom, ~p(a)).\ncnf(c, axiom, ~q).\n");
+  CliResult r = run_cli(f, "--strategy none --options opts.in --proof=none p.p --report full.out");
+  EXPECT_EQ(r.out, "% SZS status Unsatisfiable for p\n");
+  const std::string report = read_file(f.dir + "/full.out");
+  EXPECT_NE(report.find("set(binary_res)."), std::string::npos) << report;
+  EXPECT_EQ(report.find("set(auto)."), std::string::npos) << report;
+}
+
 // The checker refuses proofs that do not follow or cite what is not there.
 TEST(TptpJob, CheckerRejectsWrongProofs) {
   Folder f;
