@@ -3,28 +3,34 @@
 
   bench/portfolio/tune.py [--tolvar PROG] [--problems DIR] [--cpu-limit S]
       [--cores N] [--jobs J] [--work DIR] [--sample N] [--no-eprover]
+      [--schedule-only]
 
 1. Splits the problems of DIR/STATUS.tsv into a tuning half and a held-out
    half by a hash of each problem's path (sha256, first byte even: tuning).
-2. Runs every candidate of strategies/candidates.txt on every problem:
-   `tolvar --cores=1 --strategy none --options FILE --cpu-limit=S --time-limit=S
-   --memory-limit=MB PROBLEM`, J runs at a time; the answers are kept in
-   WORK/candidates.csv, and a run again reuses them.
+2. Runs every candidate of strategies/candidates.txt on every problem of
+   the tuning half: `tolvar --cores=1 --strategy none --options FILE
+   --cpu-limit=S --time-limit=S --memory-limit=MB PROBLEM`, J runs at a
+   time; the answers are kept in WORK/candidates.csv as they come, and a
+   run again reuses them.  The held-out half is never tuned on.
 3. Builds a schedule greedily on the tuning half: again and again it takes
    the strategy and time that solve the most problems not solved yet per
    second, until nothing new is solved or the cores x time budget is spent;
-   the shares are the chosen times.  Writes WORK/schedule.txt.
+   the shares are the chosen times, the order is the order of choice (so
+   the strategies that start side by side complement each other).  Writes
+   WORK/schedule.txt and prints the schedule replayed on the candidate runs
+   under the portfolio's policy on 1, N and the machine's cores.
 4. In the same run, on both halves and at the same wall-time limit, runs
    the single default strategy (`tolvar --cores=1`), the portfolio with the
-   new schedule (`tolvar --cores=N --schedule=WORK/schedule.txt`) and E
-   (`eprover --auto`, installed from Debian's eprover package through
-   scripts/install-deps.sh --eprover; a comparison only, never a
-   dependency of Tolvar), and prints solved counts and median times.
+   new schedule (`tolvar --cores=N --schedule=WORK/schedule.txt`, one
+   problem at a time; N defaults to the machine's cores but at most 6, what
+   a shared machine affords) and E (`eprover --auto`, installed from
+   Debian's eprover package through scripts/install-deps.sh --eprover; a
+   comparison only, never a dependency of Tolvar), and prints solved
+   counts and median times.  --schedule-only stops before this step.
 
-Standard library only.  Until the tolvar command line reads TPTP problems,
-run it with --tolvar bench/portfolio/fake-tolvar.py (a stand-in whose
-answers are made up) to check the pipeline end to end; its figures mean
-nothing.
+Standard library only.  bench/portfolio/fake-tolvar.py is a stand-in
+prover whose answers are made up, to check the pipeline end to end
+quickly; its figures mean nothing.
 """
 import argparse
 import concurrent.futures
@@ -111,7 +117,7 @@ def run_many(tasks, jobs, label, on_result=None):
     return results
 
 
-def greedy(results, strategies, problems, budget):
+def greedy(results, strategies, problems, budget, slots):
     """results: {(strategy, problem): (status, wall)}.  Returns [(name, seconds)]."""
     solved_at = {s: {p: results[(s, p)][1] for p in problems
                      if results.get((s, p), ("", 0))[0] in DEFINITE} for s in strategies}
@@ -139,6 +145,32 @@ def greedy(results, strategies, problems, budget):
             order.append(s)
         chosen[s] = t
         left -= {p for p, w in solved_at[s].items() if max(1.0, float(int(w) + 1)) <= t}
+    # Nothing new is solved, but cores would stand idle: more strategies, up
+    # to one per core, each the one that adds most to the problems solved by
+    # fewest chosen strategies (a second way to the problems that hang on
+    # one strategy, which is what carries over to problems not tuned on).
+    # They run side by side with the others for the whole time when there
+    # are cores for all; their share, that of the shortest chosen strategy,
+    # keeps the greedy strategies' times on fewer cores.
+    fill_time = min(chosen.values(), default=1.0)
+    while len(order) < slots:
+        cover = {}
+        for s in order:
+            for p, w in solved_at[s].items():
+                if max(1.0, float(int(w) + 1)) <= chosen[s]:
+                    cover[p] = cover.get(p, 0) + 1
+        best = None
+        for s in strategies:
+            if s in chosen or not solved_at[s]:
+                continue
+            score = (sum(1.0 / (1 + cover.get(p, 0)) for p in solved_at[s] if p in problems),
+                     len(solved_at[s]))
+            if best is None or score > best[0]:
+                best = (score, s)
+        if best is None:
+            break
+        order.append(best[1])
+        chosen[best[1]] = fill_time
     return [(s, chosen[s]) for s in order]
 
 
@@ -259,8 +291,13 @@ def main():
             f.flush()
         results.update(run_many(tasks, args.jobs, "candidates", keep))
 
+    for name in options_of:
+        solved = sum(1 for p in halves["tuning"] if results.get((name, p), ("", 0))[0] in DEFINITE)
+        print(f"tune: candidate {name}: {solved} of {len(halves['tuning'])} tuning problems",
+              file=sys.stderr)
+
     # 3. The schedule, from the tuning half only.
-    chosen = greedy(results, list(options_of), halves["tuning"], args.cores * limit)
+    chosen = greedy(results, list(options_of), halves["tuning"], args.cores * limit, args.cores)
     if args.eprover_only:
         chosen = []
     elif not chosen:
@@ -271,6 +308,17 @@ def main():
         print(f"tune: schedule {schedule_path}: " + ", ".join(f"{s} {t:g}s" for s, t in chosen),
               file=sys.stderr)
 
+    if chosen:
+        # The schedule replayed on the candidate runs (tuning half only:
+        # the candidates do not run on the held-out half).
+        shares = read_strategies(schedule_path)
+        for n in sorted({1, 2, 4, args.cores, usable_cores()}):
+            times = [simulate([(s, sh) for s, sh, _ in shares], n, limit, results, p)
+                     for p in halves["tuning"]]
+            solved = [t for t in times if t is not None]
+            med = statistics.median(solved) if solved else float("nan")
+            print(f"tune: the schedule replayed on the tuning half's candidate runs, {n} cores: "
+                  f"{len(solved)} solved (median {med:.2f} s)", file=sys.stderr)
     if args.schedule_only:
         return
 
@@ -283,7 +331,7 @@ def main():
                  for p in everything]
     if not args.eprover_only:
         contenders["tolvar --cores 1"] = {k[0]: v for k, v in run_many(default, args.jobs, "default").items()}
-        contenders[f"portfolio, {args.cores} cores"] = {
+        contenders[f"portfolio, {args.cores} of {usable_cores()} cores"] = {
             k[0]: v for k, v in run_many(portfolio, 1, "portfolio").items()}
     if not args.no_eprover:
         subprocess.run([os.path.join(ROOT, "scripts/install-deps.sh"), "--eprover"], check=True)
@@ -302,16 +350,6 @@ def main():
             n, med = summary(rows, halves[h])
             cells.append(f"{n:>10} ({med:6.2f} s)      ")
         print(f"{name:28}" + "".join(f"{c:>24}" for c in cells))
-    if chosen:
-        # The schedule replayed on the candidate runs (tuning half only:
-        # the candidates do not run on the held-out half).
-        shares = read_strategies(schedule_path)
-        for n in sorted({1, args.cores, usable_cores()}):
-            times = [simulate([(s, sh) for s, sh, _ in shares], n, limit, results, p)
-                     for p in halves["tuning"]]
-            solved = [t for t in times if t is not None]
-            med = statistics.median(solved) if solved else float("nan")
-            print(f"{'replayed, ' + str(n) + ' cores':28}{len(solved):>10} ({med:6.2f} s)")
     with open(os.path.join(args.work, "comparison.csv"), "w", newline="") as f:
         w = csv.writer(f)
         w.writerow(["contender", "half", "problem", "status", "wall_s"])

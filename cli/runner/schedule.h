@@ -9,8 +9,10 @@
 // - share: the strategy's percentage of the portfolio's time, a positive
 //   number; the shares of a schedule add up to 100.
 // - options: job-file commands applied before the problem; this field comes
-//   last and takes the rest of the line.  It may be empty (the prover's
-//   defaults).  @MAX_MEM_KB@ stands for the worker's memory in kilobytes.
+//   last and takes the rest of the line.  They are the whole strategy (the
+//   worker runs the built-in strategy "none" with them); empty, the worker
+//   runs the front end's default strategy.  @MAX_MEM_KB@ stands for the
+//   worker's memory in kilobytes.
 //
 // Lines that are empty or start with '#' are ignored.
 #pragma once
