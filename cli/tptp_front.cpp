@@ -76,15 +76,18 @@ bool looks_like_tptp(const std::string& path) {
   return false;
 }
 
-std::string szs_status(int code, long proofs, bool conjecture) {
+std::string szs_status(int code, long proofs, bool conjecture, bool saturated) {
   if (proofs > 0) return conjecture ? "Theorem" : "Unsatisfiable";
   switch (code) {
     case TOLVAR_INPUT_ERRORS: return "InputError";
     case TOLVAR_ABNORMAL_END: return "Error";
     case TOLVAR_MAX_PROOFS: return conjecture ? "Theorem" : "Unsatisfiable";
-    // sos ran empty: the built-in strategies are not refutationally
-    // complete with their limits, so an empty sos proves nothing.
-    case TOLVAR_SOS_EMPTY: return "GaveUp";
+    // sos ran empty: only a saturation that the strategy proves complete
+    // (nothing deleted by a limit) shows a model; the other strategies
+    // are not refutationally complete with their limits.
+    case TOLVAR_SOS_EMPTY:
+      if (saturated) return conjecture ? "CounterSatisfiable" : "Satisfiable";
+      return "GaveUp";
     case TOLVAR_MAX_GIVEN:
     case TOLVAR_MAX_GEN:
     case TOLVAR_MAX_KEPT: return "ResourceOut";
@@ -184,7 +187,8 @@ int run_tptp(const TptpRun& run, volatile sig_atomic_t* stop) {
       if (line.rfind("ERROR", 0) == 0) std::fprintf(stderr, "tolvar: %s\n", line.c_str());
     }
   }
-  const std::string status = szs_status(code, result.proofs, conjecture);
+  const bool saturated = report.text.find(kSaturatedLine) != std::string::npos;
+  const std::string status = szs_status(code, result.proofs, conjecture, saturated);
   const int exit = say(status);
   if (result.proofs > 0 && run.proof == "dot") {
     if (!graphs.graphs.empty()) std::fputs(graphs.graphs.front().c_str(), stdout);

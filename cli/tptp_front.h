@@ -11,9 +11,14 @@ namespace tolvar::cli {
 // blanks is cnf(, fof(, tff(, thf(, tcf(, tpi( or include(.
 bool looks_like_tptp(const std::string& path);
 
-// The SZS status of a finished TPTP job: its code, the proofs it found
-// and whether the problem has a conjecture.
-std::string szs_status(int code, long proofs, bool conjecture);
+// The SZS status of a finished TPTP job: its code, the proofs it found,
+// whether the problem has a conjecture, and whether the report says that
+// a refutationally complete search saturated with no clause deleted by a
+// limit (the superposition strategy's "Saturated set: satisfiable.").
+std::string szs_status(int code, long proofs, bool conjecture, bool saturated = false);
+
+// The report line of a saturation that shows the clauses satisfiable.
+inline constexpr const char* kSaturatedLine = "\nSaturated set: satisfiable.\n";
 
 // The exit status of a TPTP run for an SZS status (the table of --help).
 int szs_exit_status(const std::string& status);

@@ -159,12 +159,16 @@ TEST(TptpJob, StatusOfEveryCode) {
     long proofs;
     bool conjecture;
     const char* status;
+    bool saturated = false;
   } cases[] = {
       {TOLVAR_MAX_PROOFS, 1, true, "Theorem"},
       {TOLVAR_MAX_PROOFS, 1, false, "Unsatisfiable"},
       {TOLVAR_MAX_SECONDS, 1, true, "Theorem"},  // a proof before the limit
       {TOLVAR_SOS_EMPTY, 0, true, "GaveUp"},
       {TOLVAR_SOS_EMPTY, 0, false, "GaveUp"},
+      {TOLVAR_SOS_EMPTY, 0, true, "CounterSatisfiable", true},
+      {TOLVAR_SOS_EMPTY, 0, false, "Satisfiable", true},
+      {TOLVAR_MAX_GIVEN, 0, false, "ResourceOut", true},  // a limit, not saturation
       {TOLVAR_MAX_GIVEN, 0, true, "ResourceOut"},
       {TOLVAR_MAX_GEN, 0, true, "ResourceOut"},
       {TOLVAR_MAX_KEPT, 0, false, "ResourceOut"},
@@ -176,7 +180,7 @@ TEST(TptpJob, StatusOfEveryCode) {
       {TOLVAR_ABNORMAL_END, 0, true, "Error"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(cli::szs_status(c.code, c.proofs, c.conjecture), c.status) << c.code;
+    EXPECT_EQ(cli::szs_status(c.code, c.proofs, c.conjecture, c.saturated), c.status) << c.code;
   }
   std::set<int> exits;
   for (const char* s : {"Theorem", "Satisfiable", "GaveUp", "ResourceOut", "Timeout", "MemoryOut",
@@ -211,10 +215,18 @@ TEST(TptpJob, CommandLineStatusAndExit) {
       {"syntax", "cnf(a, axiom, p(.\n", "--cores=1", "SyntaxError", 8},
       {"typed", "tff(a, axiom, p).\n", "--cores=1", "Inappropriate", 9},
       {"include", "include('missing.ax').\n", "--cores=1", "InputError", 8},
+      // The superposition strategy is complete: its saturation shows a
+      // model, unless a limit deleted a clause on the way.
+      {"supsat", "cnf(a, axiom, p(a)).\ncnf(b, axiom, ~q(a) | r).\n", "--options sup.in", "Satisfiable", 1},
+      {"supcsa", "fof(a, axiom, p(a)).\nfof(g, conjecture, q(a)).\n", "--options sup.in", "CounterSatisfiable", 1},
+      {"suplimit", "cnf(a, axiom, p(a)).\ncnf(b, axiom, ~p(a) | q(f(f(a)))).\n", "--options suplim.in",
+       "GaveUp", 3},
   };
   for (const Case& c : cases) {
     Folder f;
     f.put("opts.in", "assign(max_given, 3).\n");
+    f.put("sup.in", "set(superposition).\n");
+    f.put("suplim.in", "set(superposition).\nassign(max_weight, 3).\n");
     f.put(std::string(c.name) + ".p", c.text);
     CliResult r = run_cli(f, c.args + " --proof=none " + c.name + ".p");
     EXPECT_EQ(r.out, std::string("% SZS status ") + c.status + " for " + c.name + "\n") << c.name;
