@@ -93,7 +93,7 @@ struct RunSettings {
   std::string report;  // empty: standard output
   std::string format;  // tptp, job; empty: by the file's content
   tolvar::cli::TptpRun tptp;
-  int cores = 0;         // worker processes; 0: not given (see single_strategy_cores)
+  int cores = 0;         // worker processes; 0: not given (the usable cores, or 1, in main)
   std::string schedule;  // the portfolio's schedule, empty: the installed one
 };
 
