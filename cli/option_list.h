@@ -6,8 +6,9 @@
 namespace tolvar::cli {
 
 // Every flag and then every parameter the library's option table holds,
-// one per line: kind, name, default, range and meaning, in aligned
-// columns under a heading line.
+// then the superposition strategy's flags and parameters, one per line:
+// kind, name, default, range and meaning, in aligned columns under a
+// heading line (the order of TolvarOptionInfo).
 std::string option_list();
 
 }  // namespace tolvar::cli

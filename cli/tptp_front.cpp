@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "proof_picture.h"
 #include "tolvar/tolvar.h"
@@ -17,6 +18,16 @@ namespace {
 struct Capture {
   std::string text;
 };
+
+// The job's errors with their places, as "FILE:LINE:COLUMN: error: MESSAGE".
+void collect_diagnostic(const TolvarDiagnostic* d, void* user) {
+  if (d->severity != TOLVAR_ERROR) return;
+  std::string line = d->file && *d->file ? d->file : "(problem)";
+  if (d->line > 0) line += ":" + std::to_string(d->line) + ":" + std::to_string(d->column);
+  line += ": error: ";
+  line += d->message ? d->message : "";
+  static_cast<std::vector<std::string>*>(user)->push_back(line);
+}
 
 size_t capture(const char* data, size_t len, void* user) {
   static_cast<Capture*>(user)->text.append(data, len);
@@ -158,6 +169,9 @@ int run_tptp(const TptpRun& run, volatile sig_atomic_t* stop) {
   o.report_write = capture;
   o.report_user = &report;
   o.stop = stop;
+  std::vector<std::string> errors;
+  o.diagnostic = collect_diagnostic;
+  o.diagnostic_user = &errors;
   o.host_cpu_seconds = run.cpu_limit;
   o.host_wall_seconds = run.time_limit;
   o.host_memory_mb = run.memory_mb;
@@ -180,11 +194,22 @@ int run_tptp(const TptpRun& run, volatile sig_atomic_t* stop) {
     std::fprintf(stderr, "tolvar: unknown strategy \"%s\"\n", run.strategy.c_str());
     return say("InputError");
   }
-  if (code == TOLVAR_INPUT_ERRORS && !run.quiet) {
-    // The report's error lines say what was wrong.
-    std::istringstream lines(report.text);
-    for (std::string line; std::getline(lines, line);) {
-      if (line.rfind("ERROR", 0) == 0) std::fprintf(stderr, "tolvar: %s\n", line.c_str());
+  if (code == TOLVAR_INPUT_ERRORS || code == TOLVAR_ABNORMAL_END) {
+    // What was wrong and where: the errors with a place, else the
+    // report's error lines or its abnormal-end message.
+    for (const std::string& e : errors) std::fprintf(stderr, "tolvar: %s\n", e.c_str());
+    if (errors.empty()) {
+      std::istringstream lines(report.text);
+      bool abnormal = false;
+      for (std::string line; std::getline(lines, line);) {
+        if (code == TOLVAR_INPUT_ERRORS && line.rfind("ERROR", 0) == 0)
+          std::fprintf(stderr, "tolvar: %s\n", line.c_str());
+        if (abnormal && line.rfind("********** ", 0) == 0) {
+          std::fprintf(stderr, "tolvar: abnormal end: %s\n", line.substr(11).c_str());
+          abnormal = false;
+        }
+        if (line == "********** ABNORMAL END **********") abnormal = true;
+      }
     }
   }
   const bool saturated = report.text.find(kSaturatedLine) != std::string::npos;

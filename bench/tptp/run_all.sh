@@ -9,7 +9,9 @@
 #     CounterSatisfiable/Satisfiable, and no Satisfiable/CounterSatisfiable
 #     where it says Theorem/Unsatisfiable;
 #   - every Theorem/Unsatisfiable answer comes with a TSTP proof that
-#     tests' TSTP checker (tolvar_tstp_check) accepts.
+#     tests' TSTP checker (tolvar_tstp_check) accepts: clausification
+#     (skolemize, clausify), resolution steps and the input; the summary
+#     counts the steps it confirmed and those it left unchecked.
 # It exits 1 when a check fails.
 #
 #   bench/tptp/run_all.sh PROBLEMS_DIR [BUILD_DIR] [SECONDS] [JOBS]
@@ -48,11 +50,13 @@ run_one() {
   end=$(date +%s.%N)
   local status
   status=$(sed -n 's/^% SZS status \([A-Za-z]*\) for .*/\1/p' "$out/$name.out" | head -n 1)
-  local proof=-
+  local proof=- steps=0 unchecked=0
   if [[ $status == Theorem || $status == Unsatisfiable ]]; then
     if "$checker" "$out/$name.out" "$dir/$p" >"$out/$name.check" 2>&1; then proof=ok; else proof=rejected; fi
+    read -r steps unchecked < <(sed -n 's/^\([0-9]*\) steps recomputed, \([0-9]*\) unchecked.*/\1 \2/p' "$out/$name.check")
   fi
-  printf '%s\t%s\t%s\t%.2f\t%s\n' "$p" "${status:-none}" "$rc" "$(echo "$end - $start" | bc)" "$proof"
+  printf '%s\t%s\t%s\t%.2f\t%s\t%s\t%s\n' "$p" "${status:-none}" "$rc" "$(echo "$end - $start" | bc)" \
+    "$proof" "${steps:-0}" "${unchecked:-0}"
 }
 export -f run_one
 export tolvar checker dir out limit
@@ -86,10 +90,12 @@ awk -F'\t' -v ref="$ref" '
     }
     if (proof == "rejected") { bad++; print "PROOF REJECTED: " p }
     if (proof == "ok") proofs++
+    steps += $6; unchecked += $7
   }
   END {
     printf "problems %d, solved %d (reference %d), proofs accepted %d, time of solved %.1f s\n", total, solved, refsolved, proofs, time
     for (s in count) printf "  %-20s %d\n", s, count[s]
+    printf "proof steps confirmed by the checker %d, left unchecked %d (rules it does not recompute)\n", steps, unchecked
     printf "failed checks: %d\n", bad
     exit bad > 0
   }' "$out/results.tsv"

@@ -167,7 +167,10 @@ typedef struct TolvarRunOptions {
   int progress_interval_ms;
 
   /* Each input error and warning, on the job's thread, as it is found.
-   * The report's own error lines are written as always. */
+   * The report's own error lines are written as always.  For a TPTP
+   * problem, a formula the prover cannot take (a clause of it with more
+   * than 64 distinct variables, which ends the job with code 102) comes
+   * here too, as an error at the formula's place. */
   TolvarDiagnosticFn diagnostic;
   void* diagnostic_user;
 
@@ -226,7 +229,11 @@ typedef struct TolvarOption {
 } TolvarOption;
 
 /* The number of flags and parameters: the flags come first, then the
- * parameters, each in the order of the report's options block. */
+ * parameters, each in the order of the report's options block, and last
+ * the flags and parameters of the superposition strategy (superposition,
+ * kbo_zero_unary, selection, ordering), in the order of their line of the
+ * options block.  A parameter whose values are words (ordering: kbo,
+ * lrpo) counts them from 0; its meaning names them. */
 TOLVAR_API int TolvarOptionCount(void);
 
 /* Fills `out` with option `i` (0 <= i < TolvarOptionCount()) and returns

@@ -5,6 +5,7 @@
 #include "control/run_job.h"
 #include "control/run_ex.h"
 #include "options/option_table.h"
+#include "options/super_options.h"
 #include "tolvar/tolvar.h"
 
 extern "C" {
@@ -20,7 +21,7 @@ TOLVAR_API int TolvarRunEx(const TolvarRunOptions* options, TolvarResult* result
 TOLVAR_API const char* TolvarCodeMeaning(int code) { return tolvar::code_meaning(code); }
 
 TOLVAR_API int TolvarOptionCount(void) {
-  return tolvar::kFlagDefaultCount + tolvar::kParmDefaultCount;
+  return tolvar::kFlagDefaultCount + tolvar::kParmDefaultCount + tolvar::kSuperOptionCount;
 }
 
 TOLVAR_API int TolvarOptionInfo(int i, TolvarOption* out) {
@@ -36,6 +37,15 @@ TOLVAR_API int TolvarOptionInfo(int i, TolvarOption* out) {
     o.minimum = 0;
     o.maximum = 1;
     o.meaning = f.meaning;
+  } else if (i >= tolvar::kFlagDefaultCount + tolvar::kParmDefaultCount) {
+    const tolvar::SuperOptionInfo& s =
+        tolvar::kSuperOptionTable[i - tolvar::kFlagDefaultCount - tolvar::kParmDefaultCount];
+    o.kind = s.is_flag ? TOLVAR_OPTION_FLAG : TOLVAR_OPTION_PARAMETER;
+    o.name = s.name;
+    o.default_value = s.default_value;
+    o.minimum = s.minimum;
+    o.maximum = s.maximum;
+    o.meaning = s.meaning;
   } else {
     const tolvar::ParmDefault& p = tolvar::kParmDefaults[i - tolvar::kFlagDefaultCount];
     o.kind = TOLVAR_OPTION_PARAMETER;

@@ -39,8 +39,12 @@ std::string internal_name(const std::string& tptp, int arity);
 // Unsatisfiable on a refutation).
 bool had_conjecture();
 
-// The role of the cnf formula with this (quoted) name as written; "axiom"
-// for another name.
+// The TPTP name (quoted as TPTP writes it) of the formula whose clauses
+// carry this label: the label itself unless the name is too long for a
+// symbol.
+std::string label_name(const std::string& label);
+// The role of the cnf formula with this label as written; "axiom" for
+// another label.
 std::string input_role(const std::string& label);
 // The problem's name (its file name without the folder and ".p").
 std::string problem_name();
@@ -49,6 +53,9 @@ std::string file_source(const std::string& name);
 // The TSTP lines of the formula behind a hidden formula clause (%ID%
 // stands for the clause's own name where it is derived), or null.
 const std::string* formula_line(int hidden_id);
+// Whether the clauses of that formula follow from it only up to
+// satisfiability (Skolem symbols not shown by a skolemize step).
+bool clausify_is_esa(int hidden_id);
 
 // After a proof of a TPTP job: the proof of the empty clause e in TSTP
 // form between the SZS output lines.

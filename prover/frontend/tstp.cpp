@@ -27,7 +27,8 @@ std::string symbol_text(int sym) {
 
 void append_term(std::string& o, const term* t) {
   if (t->type == VARIABLE) {
-    o += "X" + std::to_string(t->varnum);
+    o += 'X';
+    o += std::to_string(t->varnum);
     return;
   }
   o += symbol_text(t->sym_num);
@@ -71,13 +72,15 @@ std::string inference_text(const clause* c) {
   std::string acc;
   std::vector<std::string> parents;
   std::string rule;
+  int first_parent = 0;
   auto close = [&]() {
     if (rule.empty()) return;
     std::string list;
     if (!acc.empty()) list = acc;
     for (const std::string& p : parents) list += (list.empty() ? "" : ",") + p;
-    const char* status = rule == "clausify" ? "esa" : "thm";
-    acc = "inference(" + rule + ",[status(" + status + ")],[" + list + "])";
+    const bool esa = rule == "clausify" && first_parent > 0 && clausify_is_esa(first_parent);
+    acc = "inference(" + rule + ",[status(" + (esa ? "esa" : "thm") + ")],[" + list + "])";
+    first_parent = 0;
     parents.clear();
   };
   HistorySteps steps(c->parents);
@@ -90,6 +93,7 @@ std::string inference_text(const clause* c) {
     } else if (s.entry > 0 && !(rule == "factor" && !parents.empty())) {
       // A factor's history names its parent and then the literals it
       // merged.
+      if (parents.empty()) first_parent = s.entry;
       parents.push_back(clause_name(s.entry));
     }
   }
@@ -121,13 +125,8 @@ void write_tstp_proof(std::FILE* fp, clause* e) {
       // A fof formula, or the negated conjectures; the hidden clause's
       // name is the one its clauses cite.
       std::string text = *line;
-      if (size_t at = text.find("%ID%"); at != std::string::npos) {
+      for (size_t at = text.find("%ID%"); at != std::string::npos; at = text.find("%ID%", at))
         text.replace(at, 4, id);
-      } else if (size_t open = text.find('('), comma = text.find(','); open != std::string::npos &&
-                                                                     comma != std::string::npos) {
-        // fof(NAME, ...) stands under the clause's name, citing NAME.
-        text = "fof(" + id + text.substr(comma);
-      }
       std::fprintf(fp, "%s\n", text.c_str());
       continue;
     }
@@ -139,7 +138,7 @@ void write_tstp_proof(std::FILE* fp, clause* e) {
       source = "introduced(distinct_objects,[])";
     } else if (input) {
       source = label ? "file(" + file_source("") : "unknown";
-      if (label) source = source.substr(0, source.rfind(',')) + ", " + label + ")";
+      if (label) source = source.substr(0, source.rfind(',')) + ", " + label_name(label) + ")";
     } else {
       source = inference_text(c);
     }

@@ -2,6 +2,7 @@
 #include "options/super_options.h"
 
 #include <cstring>
+#include <string>
 
 #include "terms/writer.h"
 #include "base/frame.h"
@@ -44,9 +45,50 @@ bool parse_small_int(const char* s, int* v) {
 
 }  // namespace
 
+const char* const kOrderingWords[] = {"kbo", "lrpo", nullptr};
+
+const SuperOptionInfo kSuperOptionTable[] = {
+    {"superposition", true, 0, 0, 1, nullptr,
+     "run the superposition strategy (ordered resolution, superposition, factoring)"},
+    {"kbo_zero_unary", true, 0, 0, 1, nullptr,
+     "superposition, KBO: the most frequent unary function symbol weighs 0"},
+    {"selection", false, SELECT_HEAVIEST_NEGATIVE, 0, SELECT_MAX, nullptr,
+     "superposition literal selection: 0 none, 1 heaviest negative, 2 all negative of "
+     "non-Horn clauses, 3 negative with fewest variables"},
+    {"ordering", false, ORDERING_KBO, ORDERING_KBO, ORDERING_LRPO, kOrderingWords,
+     "superposition term ordering, written by name: 0 kbo, 1 lrpo"},
+};
+const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
+
+namespace {
+
+// The field of the running job's options that table row i sets.
+void store(int i, int v) {
+  switch (i) {
+    case 0: g_options.superposition = v != 0; break;
+    case 1: g_options.kbo_zero_unary = v != 0; break;
+    case 2: g_options.selection = v; break;
+    case 3: g_options.ordering = v; break;
+    default: break;
+  }
+}
+
+int find_option(const char* name, bool is_flag) {
+  for (int i = 0; i < kSuperOptionCount; i++) {
+    if (kSuperOptionTable[i].is_flag == is_flag && std::strcmp(kSuperOptionTable[i].name, name) == 0)
+      return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
 SuperOptions& super_options() { return g_options; }
 
-void init_super_options() { g_options = SuperOptions{}; }
+void init_super_options() {
+  g_options = SuperOptions{};
+  for (int i = 0; i < kSuperOptionCount; i++) store(i, kSuperOptionTable[i].default_value);
+}
 
 bool super_option_command(const term* cmd, std::FILE* echo_fp) {
   if (!cmd || cmd->type != COMPLEX) return false;
@@ -56,38 +98,36 @@ bool super_option_command(const term* cmd, std::FILE* echo_fp) {
   const bool assign = std::strcmp(op, "assign") == 0;
   if (set || clear) {
     if (arg_count(cmd) != 1 || !simple(arg(cmd, 0))) return false;
-    const char* name = symbol_name(arg(cmd, 0)->sym_num);
-    bool* slot = nullptr;
-    if (std::strcmp(name, "superposition") == 0) slot = &g_options.superposition;
-    if (std::strcmp(name, "kbo_zero_unary") == 0) slot = &g_options.kbo_zero_unary;
-    if (!slot) return false;
-    *slot = set;
+    const int i = find_option(symbol_name(arg(cmd, 0)->sym_num), true);
+    if (i < 0) return false;
+    store(i, set ? 1 : 0);
     g_options.any_set = true;
     echo(echo_fp, cmd);
     return true;
   }
   if (!assign || arg_count(cmd) != 2 || !simple(arg(cmd, 0)) || !simple(arg(cmd, 1))) return false;
-  const char* name = symbol_name(arg(cmd, 0)->sym_num);
+  const int i = find_option(symbol_name(arg(cmd, 0)->sym_num), false);
+  if (i < 0) return false;
+  const SuperOptionInfo& o = kSuperOptionTable[i];
   const char* value = symbol_name(arg(cmd, 1)->sym_num);
-  if (std::strcmp(name, "selection") == 0) {
-    int v = 0;
-    if (!parse_small_int(value, &v) || v > SELECT_MAX) {
-      error(cmd, " integer must be in range [0,3].\n");
+  int v = -1;
+  if (o.words) {
+    for (int k = 0; o.words[k]; k++) {
+      if (std::strcmp(value, o.words[k]) == 0) v = k;
+    }
+    if (v < 0) {
+      std::string tail = " second argument must be ";
+      for (int k = 0; o.words[k]; k++) tail += std::string(k == 0 ? "" : o.words[k + 1] ? ", " : " or ") + o.words[k];
+      error(cmd, (tail + ".\n").c_str());
       return true;
     }
-    g_options.selection = v;
-  } else if (std::strcmp(name, "ordering") == 0) {
-    if (std::strcmp(value, "kbo") == 0) {
-      g_options.ordering = ORDERING_KBO;
-    } else if (std::strcmp(value, "lrpo") == 0) {
-      g_options.ordering = ORDERING_LRPO;
-    } else {
-      error(cmd, " second argument must be kbo or lrpo.\n");
-      return true;
-    }
-  } else {
-    return false;
+  } else if (!parse_small_int(value, &v) || v < o.minimum || v > o.maximum) {
+    const std::string tail = " integer must be in range [" + std::to_string(o.minimum) + "," +
+                             std::to_string(o.maximum) + "].\n";
+    error(cmd, tail.c_str());
+    return true;
   }
+  store(i, v);
   g_options.any_set = true;
   echo(echo_fp, cmd);
   return true;

@@ -39,6 +39,22 @@ struct SuperOptions {
   bool any_set = false;  // a job command named one of these options
 };
 
+// The table of these options, which the job commands, the defaults and
+// the option list of the library's interface (TolvarOptionInfo) all read.
+// A parameter with `words` is written with a word, the i-th word for the
+// value i (assign(ordering, lrpo) is the value 1).
+struct SuperOptionInfo {
+  const char* name;
+  bool is_flag;
+  int default_value;
+  int minimum;
+  int maximum;
+  const char* const* words;  // null: an integer
+  const char* meaning;       // one short line
+};
+extern const SuperOptionInfo kSuperOptionTable[];
+extern const int kSuperOptionCount;
+
 // The options of the running job (one job runs at a time).
 SuperOptions& super_options();
 // Defaults, at the start of every job (with the other option tables).

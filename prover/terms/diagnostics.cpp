@@ -178,4 +178,16 @@ void input_warning(const char* message, const term* cmd) {
   send(TOLVAR_WARNING, message, cmd, nullptr, -1);
 }
 
+void error_at(const std::string& file, int line, int column, const std::string& message) {
+  const HostControls* h = host();
+  if (!h || !h->diagnostic) return;
+  TolvarDiagnostic d{};
+  d.severity = TOLVAR_ERROR;
+  d.file = file.c_str();
+  d.line = line;
+  d.column = column;
+  d.message = message.c_str();
+  h->diagnostic(&d, h->diagnostic_user);
+}
+
 }  // namespace tolvar

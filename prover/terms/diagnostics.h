@@ -31,5 +31,8 @@ void note_term_text(const std::string& buf);
 void input_error(const char* message, const term* cmd = nullptr, const std::string* buf = nullptr,
                  int pos = -1);
 void input_warning(const char* message, const term* cmd = nullptr);
+// An error at a place the caller knows (a formula of a TPTP problem):
+// `file`, `line` and `column` (1-based) go to the callback as they are.
+void error_at(const std::string& file, int line, int column, const std::string& message);
 
 }  // namespace tolvar

@@ -245,7 +245,9 @@ void HighlightingTest::option_names_are_the_provers() {
   {
     QFile file(job);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("assign(stats_level, 4).\nlist(sos).\nend_of_list.\n");
+    // A superposition option (at its default) brings their line into the
+    // options block.
+    file.write("assign(stats_level, 4).\nassign(selection, 1).\nlist(sos).\nend_of_list.\n");
   }
   RunTOLVAR(QFile::encodeName(job).constData(), QFile::encodeName(report).constData());
   QFile file(report);
@@ -257,7 +259,7 @@ void HighlightingTest::option_names_are_the_provers() {
   const QString block = text.mid(start, end - start);
   QStringList flags, parameters;
   static const QRegularExpression flag(QStringLiteral("(?:set|clear)\\(([a-z_]+)\\)\\."));
-  static const QRegularExpression parameter(QStringLiteral("assign\\(([a-z_]+), -?\\d+\\)\\."));
+  static const QRegularExpression parameter(QStringLiteral("assign\\(([a-z_]+), (?:-?\\d+|[a-z]+)\\)\\."));
   for (auto it = flag.globalMatch(block); it.hasNext();) flags << it.next().captured(1);
   for (auto it = parameter.globalMatch(block); it.hasNext();) parameters << it.next().captured(1);
   const QStringList table_flags = flag_names();

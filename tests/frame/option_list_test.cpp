@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "options/option_table.h"
+#include "options/super_options.h"
 #include "support/job_fixture.h"
 #include "tolvar/tolvar.h"
 
@@ -32,7 +33,7 @@ std::vector<TolvarOption> all_options() {
 // Each entry of the flag and parameter tables comes out once, flags
 // first, in table order, with its default, range and a meaning.
 TEST(OptionInfo, ListsTheTableOnceInOrder) {
-  ASSERT_EQ(TolvarOptionCount(), kFlagDefaultCount + kParmDefaultCount);
+  ASSERT_EQ(TolvarOptionCount(), kFlagDefaultCount + kParmDefaultCount + kSuperOptionCount);
   const std::vector<TolvarOption> list = all_options();
   std::set<std::string> names;
   for (int i = 0; i < kFlagDefaultCount; ++i) {
@@ -54,6 +55,18 @@ TEST(OptionInfo, ListsTheTableOnceInOrder) {
     EXPECT_EQ(o.maximum, kParmDefaults[i].max);
     EXPECT_LE(o.minimum, o.default_value) << o.name;
     EXPECT_LE(o.default_value, o.maximum) << o.name;
+    EXPECT_TRUE(names.insert(o.name).second) << o.name;
+  }
+  // Then the superposition strategy's own table.
+  for (int i = 0; i < kSuperOptionCount; ++i) {
+    const TolvarOption& o = list[static_cast<size_t>(kFlagDefaultCount + kParmDefaultCount + i)];
+    const SuperOptionInfo& s = kSuperOptionTable[i];
+    EXPECT_EQ(o.kind, s.is_flag ? TOLVAR_OPTION_FLAG : TOLVAR_OPTION_PARAMETER);
+    EXPECT_STREQ(o.name, s.name);
+    EXPECT_EQ(o.default_value, s.default_value);
+    EXPECT_EQ(o.minimum, s.minimum);
+    EXPECT_EQ(o.maximum, s.maximum);
+    EXPECT_STREQ(o.meaning, s.meaning);
     EXPECT_TRUE(names.insert(o.name).second) << o.name;
   }
   for (const TolvarOption& o : list) {
@@ -85,6 +98,11 @@ TEST(OptionInfo, KnownDefaultsAndRanges) {
       {"pretty_print_indent", P, 4, 0, 16},
       {"dynamic_heat_weight", P, -2147483647, -2147483647, 2147483647},
       {"new_symbol_lex_position", P, 1073741823, 1, 1073741823},
+      // The superposition strategy's options.
+      {"superposition", F, 0, 0, 1},
+      {"kbo_zero_unary", F, 0, 0, 1},
+      {"selection", P, 1, 0, 3},
+      {"ordering", P, 0, 0, 1},
   };
   std::map<std::string, TolvarOption> by_name;
   for (const TolvarOption& o : all_options()) by_name[o.name] = o;
@@ -170,6 +188,39 @@ TEST(ListOptions, PrintsEveryOptionOnceAligned) {
   EXPECT_NE(lines["max_weight"].find(" 2147483647 "), std::string::npos);
   EXPECT_NE(lines["max_weight"].find(" -2147483647..2147483647 "), std::string::npos);
   EXPECT_NE(lines["print_given"].find(" set "), std::string::npos);
+  EXPECT_EQ(lines["superposition"].rfind("flag ", 0), 0u);
+  EXPECT_NE(lines["superposition"].find(" clear "), std::string::npos);
+  EXPECT_EQ(lines["selection"].rfind("parameter ", 0), 0u);
+  EXPECT_NE(lines["selection"].find(" 1 "), std::string::npos);
+  EXPECT_NE(lines["selection"].find(" 0..3 "), std::string::npos);
+  EXPECT_NE(lines["ordering"].find("kbo"), std::string::npos);
+}
+
+// The defaults in the superposition table are the job's defaults, and the
+// commands take their ranges and words from it: a job that sets every one
+// of them to its default reports the same options line as the defaults,
+// and values off the table are refused with the range or words it holds.
+TEST(OptionInfo, SuperpositionOptionsFollowTheirTable) {
+  std::string defaults;
+  for (int i = 0; i < kSuperOptionCount; ++i) {
+    const SuperOptionInfo& s = kSuperOptionTable[i];
+    if (s.is_flag) {
+      defaults += std::string(s.default_value ? "set(" : "clear(") + s.name + ").\n";
+    } else {
+      defaults += std::string("assign(") + s.name + ", " +
+                  (s.words ? s.words[s.default_value] : std::to_string(s.default_value)) + ").\n";
+    }
+  }
+  const std::string report = run_job_text("assign(stats_level, 4).\n" + defaults +
+                                          "assign(selection, 4).\nassign(ordering, rpo).\n"
+                                          "list(sos).\nend_of_list.\n")
+                                 .report;
+  EXPECT_NE(report.find("\nclear(superposition). clear(kbo_zero_unary). assign(selection, 1). "
+                        "assign(ordering, kbo).\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("assign(selection,4) integer must be in range [0,3]."), std::string::npos);
+  EXPECT_NE(report.find("assign(ordering,rpo) second argument must be kbo or lrpo."), std::string::npos);
 }
 
 TEST(ListOptions, ManPageMentionsIt) {

@@ -4,7 +4,9 @@
 
 #include "tptp/tptp.h"
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -1024,6 +1026,493 @@ class SourceReader {
   size_t p_ = 0;
 };
 
+
+// ---- Formula steps: Skolemization and clausification ----
+
+// A formula in negation normal form with flattened junctions.  Every
+// quantifier binds a variable of its own ("V#1", "V#2", ...), so that
+// variables are told apart by name alone.
+struct Nnf {
+  enum Kind { True, False, Literal, And, Or, All, Ex };
+  Kind kind = True;
+  Lit lit;
+  std::string var;  // All, Ex
+  std::vector<Nnf> kids;
+};
+
+class NnfBuilder {
+ public:
+  Nnf build(const tptp::Formula& f) { return nnf(f, true); }
+
+ private:
+  Term term(const tptp::Term& t) {
+    Term r;
+    r.name = t.kind == tptp::Term::Kind::DistinctObject ? "\"" + t.name + "\"" : t.name;
+    r.var = t.kind == tptp::Term::Kind::Variable;
+    if (r.var) {
+      auto it = env_.find(t.name);
+      if (it != env_.end()) r.name = it->second;
+    }
+    for (const tptp::Term& a : t.args) r.args.push_back(term(a));
+    return r;
+  }
+
+  static Nnf junction(Nnf::Kind k, std::vector<Nnf> parts) {
+    Nnf j;
+    j.kind = k;
+    for (Nnf& p : parts) {
+      if (p.kind == k) {
+        for (Nnf& q : p.kids) j.kids.push_back(std::move(q));
+      } else {
+        j.kids.push_back(std::move(p));
+      }
+    }
+    if (j.kids.empty()) j.kind = k == Nnf::And ? Nnf::True : Nnf::False;
+    if (j.kids.size() == 1) return std::move(j.kids[0]);
+    return j;
+  }
+
+  Nnf nnf(const tptp::Formula& f, bool pos) {
+    using K = tptp::Formula::Kind;
+    const auto& c = f.children;
+    switch (f.kind) {
+      case K::True:
+      case K::False: {
+        Nnf n;
+        n.kind = (f.kind == K::True) == pos ? Nnf::True : Nnf::False;
+        return n;
+      }
+      case K::Atom:
+      case K::Equal:
+      case K::NotEqual: {
+        Nnf n;
+        n.kind = Nnf::Literal;
+        n.lit.sign = (f.kind != K::NotEqual) == pos;
+        if (f.kind == K::Atom) {
+          n.lit.atom.name = f.name;
+          for (const tptp::Term& a : f.args) n.lit.atom.args.push_back(term(a));
+        } else {
+          n.lit.atom = Term{"=", false, {term(f.args[0]), term(f.args[1])}};
+        }
+        return n;
+      }
+      case K::Not: return nnf(c[0], !pos);
+      case K::And:
+      case K::Or: {
+        std::vector<Nnf> parts;
+        for (const tptp::Formula& k : c) parts.push_back(nnf(k, pos));
+        return junction((f.kind == K::And) == pos ? Nnf::And : Nnf::Or, std::move(parts));
+      }
+      case K::Implies:
+      case K::ImpliedBy: {
+        const tptp::Formula& a = f.kind == K::Implies ? c[0] : c[1];
+        const tptp::Formula& b = f.kind == K::Implies ? c[1] : c[0];
+        if (pos) return junction(Nnf::Or, vec(nnf(a, false), nnf(b, true)));
+        return junction(Nnf::And, vec(nnf(a, true), nnf(b, false)));
+      }
+      case K::Iff:
+      case K::Xor: {
+        // a <=> b: (~a | b) & (a | ~b); its negation: (a | b) & (~a | ~b).
+        const bool iff = (f.kind == K::Iff) == pos;
+        Nnf left = iff ? junction(Nnf::Or, vec(nnf(c[0], false), nnf(c[1], true)))
+                       : junction(Nnf::Or, vec(nnf(c[0], true), nnf(c[1], true)));
+        Nnf right = iff ? junction(Nnf::Or, vec(nnf(c[0], true), nnf(c[1], false)))
+                        : junction(Nnf::Or, vec(nnf(c[0], false), nnf(c[1], false)));
+        return junction(Nnf::And, vec(std::move(left), std::move(right)));
+      }
+      case K::Nor:
+      case K::Nand: {
+        std::vector<Nnf> parts;
+        for (const tptp::Formula& k : c) parts.push_back(nnf(k, !pos));
+        return junction((f.kind == K::Nor) == pos ? Nnf::And : Nnf::Or, std::move(parts));
+      }
+      case K::Forall:
+      case K::Exists: return quantified(f, 0, (f.kind == K::Forall) == pos ? Nnf::All : Nnf::Ex, pos);
+    }
+    return Nnf{};
+  }
+
+  Nnf quantified(const tptp::Formula& f, size_t i, Nnf::Kind k, bool pos) {
+    if (i == f.variables.size()) return nnf(f.children[0], pos);
+    const std::string& v = f.variables[i];
+    std::optional<std::string> saved;
+    if (auto it = env_.find(v); it != env_.end()) saved = it->second;
+    Nnf q;
+    q.kind = k;
+    q.var = "V#" + std::to_string(++count_);
+    env_[v] = q.var;
+    q.kids.push_back(quantified(f, i + 1, k, pos));
+    if (saved) {
+      env_[v] = *saved;
+    } else {
+      env_.erase(v);
+    }
+    return q;
+  }
+
+  static std::vector<Nnf> vec(Nnf a, Nnf b) {
+    std::vector<Nnf> v;
+    v.push_back(std::move(a));
+    v.push_back(std::move(b));
+    return v;
+  }
+
+  std::map<std::string, std::string> env_;
+  int count_ = 0;
+};
+
+void term_symbols(const Term& t, std::set<std::string>& out) {
+  if (!t.var) out.insert(t.name);
+  for (const Term& a : t.args) term_symbols(a, out);
+}
+
+void term_variables(const Term& t, std::set<std::string>& out) {
+  if (t.var) out.insert(t.name);
+  for (const Term& a : t.args) term_variables(a, out);
+}
+
+void formula_symbols(const tptp::Formula& f, std::set<std::string>& out) {
+  if (f.kind == tptp::Formula::Kind::Atom) out.insert(f.name);
+  for (const tptp::Term& a : f.args) term_symbols(from_tptp(a), out);
+  for (const tptp::Formula& c : f.children) formula_symbols(c, out);
+}
+
+void nnf_variables(const Nnf& f, std::set<std::string>& out) {
+  if (f.kind == Nnf::Literal) term_variables(f.lit.atom, out);
+  for (const Nnf& k : f.kids) nnf_variables(k, out);
+}
+
+// Checks that `child` is `parent` with each existential quantifier (of the
+// negation normal form) replaced by a term f(V1, ..., Vn) of a new symbol f
+// of `fresh` whose arguments are distinct universal variables and include
+// every universal variable the quantified formula depends on.  Each symbol
+// stands for one quantifier.  The child is then satisfiable whenever the
+// parent is.
+class SkolemCheck {
+ public:
+  explicit SkolemCheck(const std::set<std::string>& fresh) : fresh_(fresh) {}
+
+  bool check(const tptp::Formula& parent, const tptp::Formula& child, std::string* why) {
+    Nnf p = strip(NnfBuilder().build(parent), {});
+    Nnf c = NnfBuilder().build(child);
+    if (!match(p, c)) {
+      *why = "not the parent with its existentials replaced";
+      return false;
+    }
+    for (const auto& [var, ex] : ex_) {
+      if (!ex.term) continue;
+      std::set<std::string> args;
+      for (const Term& a : ex.term->args) args.insert(a.name);
+      for (const std::string& u : ex.needs) {
+        auto it = universal_.find(u);
+        if (it == universal_.end() || !args.count(it->second)) {
+          *why = "Skolem term " + show_term(*ex.term) + " misses a variable it depends on";
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+ private:
+  struct Existential {
+    std::set<std::string> needs;  // universal variables the scope depends on
+    std::optional<Term> term;     // the Skolem term that replaced it
+  };
+
+  // The formula without its existential quantifiers, each recorded with
+  // the universal variables of `outer` free in its scope (through the
+  // existentials it depends on, too).
+  Nnf strip(Nnf f, std::vector<std::string> outer) {
+    if (f.kind == Nnf::Ex) {
+      std::set<std::string> free;
+      nnf_variables(f.kids[0], free);
+      Existential e;
+      for (const std::string& v : free) {
+        if (std::find(outer.begin(), outer.end(), v) != outer.end()) e.needs.insert(v);
+        if (auto it = ex_.find(v); it != ex_.end())
+          e.needs.insert(it->second.needs.begin(), it->second.needs.end());
+      }
+      ex_[f.var] = e;
+      return strip(std::move(f.kids[0]), outer);
+    }
+    if (f.kind == Nnf::All) outer.push_back(f.var);
+    std::vector<Nnf> kids;
+    for (Nnf& k : f.kids) kids.push_back(strip(std::move(k), outer));
+    f.kids.clear();
+    for (Nnf& k : kids) {
+      // Removing an existential can leave a junction inside its own kind.
+      if (k.kind == f.kind && (f.kind == Nnf::And || f.kind == Nnf::Or)) {
+        for (Nnf& q : k.kids) f.kids.push_back(std::move(q));
+      } else {
+        f.kids.push_back(std::move(k));
+      }
+    }
+    return f;
+  }
+
+  bool match_term(const Term& p, const Term& c) {
+    if (p.var) {
+      if (auto it = ex_.find(p.name); it != ex_.end()) {
+        Existential& e = it->second;
+        if (e.term) return *e.term == c;
+        if (c.var || !fresh_.count(c.name) || used_.count(c.name)) return false;
+        std::set<std::string> args;
+        for (const Term& a : c.args) {
+          if (!a.var || !bound_c_.count(a.name) || !args.insert(a.name).second) return false;
+        }
+        used_.insert(c.name);
+        e.term = c;
+        return true;
+      }
+      auto it = universal_.find(p.name);
+      return c.var && it != universal_.end() && it->second == c.name;
+    }
+    if (c.var || p.name != c.name || p.args.size() != c.args.size()) return false;
+    for (size_t i = 0; i < p.args.size(); i++)
+      if (!match_term(p.args[i], c.args[i])) return false;
+    return true;
+  }
+
+  bool match(const Nnf& p, const Nnf& c) {
+    if (p.kind != c.kind || p.kids.size() != c.kids.size()) return false;
+    if (p.kind == Nnf::Literal) return p.lit.sign == c.lit.sign && match_term(p.lit.atom, c.lit.atom);
+    if (p.kind == Nnf::All) {
+      universal_[p.var] = c.var;
+      bound_c_.insert(c.var);
+    }
+    for (size_t i = 0; i < p.kids.size(); i++)
+      if (!match(p.kids[i], c.kids[i])) return false;
+    if (p.kind == Nnf::All) bound_c_.erase(c.var);
+    return true;
+  }
+
+  const std::set<std::string>& fresh_;
+  std::map<std::string, Existential> ex_;
+  std::map<std::string, std::string> universal_;  // parent variable -> child variable
+  std::set<std::string> bound_c_;                 // child variables in scope
+  std::set<std::string> used_;                    // Skolem symbols taken
+};
+
+// Whether clause c follows from the universal formula f and the unit
+// clauses `units`: for some instance of f's variables, f's matrix implies
+// c propositionally (atoms told apart as texts, the sides of an equation
+// unordered), where an atom of the instance that is an instance of a
+// unit's atom has the unit's truth value.  1: it follows, 0: it does not,
+// -1: the search was too large to decide.
+class ClausifyCheck {
+ public:
+  int check(const tptp::Formula& parent, const std::vector<Lit>& units, const Clause& c,
+            std::string* why) {
+    units_ = units;
+    Nnf f = NnfBuilder().build(parent);
+    matrix_ = drop_universals(std::move(f));
+    if (has_existential_) {
+      *why = "the parent has an existential quantifier";
+      return 0;
+    }
+    collect(matrix_);
+    clause_ = c;
+    Subst s;
+    bool capped = false;
+    if (search(0, s, &capped)) return 1;
+    *why = capped ? "too many instances to try" : "does not follow from its parent";
+    return capped ? -1 : 0;
+  }
+
+ private:
+  Nnf drop_universals(Nnf f) {
+    if (f.kind == Nnf::Ex) has_existential_ = true;
+    if (f.kind == Nnf::All || f.kind == Nnf::Ex) return drop_universals(std::move(f.kids[0]));
+    std::vector<Nnf> kids;
+    for (Nnf& k : f.kids) kids.push_back(drop_universals(std::move(k)));
+    f.kids.clear();
+    for (Nnf& k : kids) {
+      if (k.kind == f.kind) {
+        for (Nnf& q : k.kids) f.kids.push_back(std::move(q));
+      } else {
+        f.kids.push_back(std::move(k));
+      }
+    }
+    return f;
+  }
+
+  void collect(const Nnf& f) {
+    if (f.kind == Nnf::Literal) literals_.push_back(&f.lit);
+    for (const Nnf& k : f.kids) collect(k);
+  }
+
+  static std::string key_of(const Term& t) {
+    std::string s = (t.var ? "?" : "") + t.name;
+    if (!t.args.empty()) {
+      s += "(";
+      for (size_t i = 0; i < t.args.size(); i++) s += (i ? "," : "") + key_of(t.args[i]);
+      s += ")";
+    }
+    return s;
+  }
+  static std::string atom_key(const Term& a) {
+    if (a.name == "=" && a.args.size() == 2) {
+      std::string l = key_of(a.args[0]), r = key_of(a.args[1]);
+      if (r < l) std::swap(l, r);
+      return "=(" + l + "," + r + ")";
+    }
+    return key_of(a);
+  }
+
+  // Each literal of the clause is matched to a literal of the matrix of
+  // the same sign (or left to follow otherwise), building the instance.
+  bool search(size_t i, Subst& s, bool* capped) {
+    if (++tries_ > 20000) {
+      *capped = true;
+      return false;
+    }
+    if (i == clause_.size()) return entails(s, capped);
+    const Lit& l = clause_[i];
+    for (const Lit* m : literals_) {
+      if (m->sign != l.sign) continue;
+      for (int flip = 0; flip < 2; flip++) {
+        Term pattern = m->atom;
+        if (flip) {
+          if (pattern.name != "=" || pattern.args.size() != 2) break;
+          std::swap(pattern.args[0], pattern.args[1]);
+        }
+        Subst t = s;
+        if (match(pattern, l.atom, t) && search(i + 1, t, capped)) return true;
+        if (*capped) return false;
+      }
+    }
+    return search(i + 1, s, capped);
+  }
+
+  // The matrix under s, with the clause's literals false, is unsatisfiable.
+  bool entails(const Subst& s, bool* capped) {
+    std::map<std::string, bool> value;
+    for (const Lit& l : clause_) {
+      const std::string k = atom_key(l.atom);
+      auto [it, fresh] = value.emplace(k, !l.sign);
+      if (!fresh && it->second != !l.sign) return true;  // a tautology
+    }
+    keys_.clear();
+    for (const Lit* m : literals_) {
+      const Term a = substitute(m->atom, s);
+      const std::string k = atom_key(a);
+      keys_[m] = k;
+      for (const Lit& u : units_) {
+        bool holds = false;
+        for (int flip = 0; flip < 2 && !holds; flip++) {
+          Term pattern = rename(u.atom, "U:");
+          if (flip) {
+            if (pattern.name != "=" || pattern.args.size() != 2) break;
+            std::swap(pattern.args[0], pattern.args[1]);
+          }
+          Subst t;
+          holds = match(pattern, a, t);
+        }
+        if (holds) {
+          auto [it, fresh] = value.emplace(k, u.sign);
+          if (!fresh && it->second != u.sign) return true;  // the premises contradict
+        }
+      }
+    }
+    long nodes = 0;
+    const int sat = satisfiable(value, &nodes);
+    if (sat < 0) *capped = true;
+    return sat == 0;
+  }
+
+  // 1: true, 0: false, -1: open.
+  int eval(const Nnf& f, const std::map<std::string, bool>& value, const Lit** open) {
+    switch (f.kind) {
+      case Nnf::True: return 1;
+      case Nnf::False: return 0;
+      case Nnf::Literal: {
+        auto it = value.find(keys_[&f.lit]);
+        if (it == value.end()) {
+          if (!*open) *open = &f.lit;
+          return -1;
+        }
+        return it->second == f.lit.sign ? 1 : 0;
+      }
+      default: {
+        const bool conj = f.kind == Nnf::And;
+        int r = conj ? 1 : 0;
+        for (const Nnf& k : f.kids) {
+          const int v = eval(k, value, open);
+          if (v == (conj ? 0 : 1)) return v;
+          if (v < 0) r = -1;
+        }
+        return r;
+      }
+    }
+  }
+
+  // 1: some values of the open atoms make the matrix true, 0: none, -1:
+  // too many to try.
+  int satisfiable(std::map<std::string, bool>& value, long* nodes) {
+    if (++*nodes > 100000) return -1;
+    const Lit* open = nullptr;
+    const int v = eval(matrix_, value, &open);
+    if (v >= 0) return v;
+    const std::string k = keys_[open];
+    int result = 0;
+    for (bool b : {true, false}) {
+      value[k] = b;
+      const int r = satisfiable(value, nodes);
+      if (r != 0) {
+        result = r;
+        break;
+      }
+    }
+    value.erase(k);
+    return result;
+  }
+
+  Nnf matrix_;
+  bool has_existential_ = false;
+  std::vector<const Lit*> literals_;
+  std::map<const Lit*, std::string> keys_;
+  Clause clause_;
+  std::vector<Lit> units_;
+  long tries_ = 0;
+};
+
+// The symbols of new_symbols(skolem, [...]) in a source's useful info.
+std::vector<std::string> new_skolem_symbols(const std::string& annotations) {
+  std::vector<std::string> out;
+  size_t at = annotations.find("new_symbols(");
+  if (at == std::string::npos) return out;
+  at = annotations.find('[', at);
+  if (at == std::string::npos) return out;
+  std::string name;
+  bool quoted = false, any = false;
+  for (size_t i = at + 1; i < annotations.size(); i++) {
+    const char ch = annotations[i];
+    if (quoted) {
+      if (ch == '\\' && i + 1 < annotations.size()) {
+        name += annotations[++i];
+      } else if (ch == '\'') {
+        quoted = false;
+      } else {
+        name += ch;
+      }
+      continue;
+    }
+    if (ch == '\'') {
+      quoted = any = true;
+    } else if (ch == ',' || ch == ']') {
+      if (any) out.push_back(name);
+      name.clear();
+      any = false;
+      if (ch == ']') break;
+    } else if (!std::isspace(static_cast<unsigned char>(ch))) {
+      name += ch;
+      any = true;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 TstpCheck check_tstp_proof(const std::string& problem_path, const std::string& output) {
@@ -1049,6 +1538,11 @@ TstpCheck check_tstp_proof(const std::string& problem_path, const std::string& o
   }
   std::map<std::string, const tptp::AnnotatedFormula*> given;
   for (const tptp::AnnotatedFormula& f : problem.problem.formulas) given[f.name] = &f;
+
+  std::set<std::string> problem_symbols;
+  for (const tptp::AnnotatedFormula& f : problem.problem.formulas) formula_symbols(f.formula, problem_symbols);
+  std::map<std::string, tptp::Formula> fofs;  // the proof's fof lines by name
+  std::set<std::string> introduced;           // Skolem symbols of earlier lines
 
   std::map<int, Clause> known;
   std::map<std::string, int> ids;  // proof line name -> number
@@ -1092,9 +1586,28 @@ TstpCheck check_tstp_proof(const std::string& problem_path, const std::string& o
         }
         if (conj.empty() || !(tptp::negate_conjunction(conj) == f.formula))
           result.errors.push_back("not the negated conjectures: " + line);
+      } else if (src.steps.size() == 1 && src.steps[0].first == "skolemize" &&
+                 src.steps[0].second.size() == 1 && fofs.count(src.steps[0].second[0])) {
+        // The new symbols occur neither in the problem nor in an earlier
+        // line of the proof.
+        const tptp::Formula& parent = fofs[src.steps[0].second[0]];
+        std::set<std::string> fresh;
+        std::set<std::string> in_parent;
+        formula_symbols(parent, in_parent);
+        bool ok = true;
+        for (const std::string& n : new_skolem_symbols(ann)) {
+          if (problem_symbols.count(n) || in_parent.count(n) || introduced.count(n)) ok = false;
+          fresh.insert(n);
+        }
+        std::string why = "a new symbol is not new";
+        if (ok) ok = SkolemCheck(fresh).check(parent, f.formula, &why);
+        if (!ok) result.errors.push_back("skolemize: " + why + ": " + line);
+        if (ok) result.steps++;
+        introduced.insert(fresh.begin(), fresh.end());
       } else {
         result.errors.push_back("unknown formula step: " + line);
       }
+      fofs[f.name] = f.formula;
       continue;
     }
     Clause c;
@@ -1128,8 +1641,37 @@ TstpCheck check_tstp_proof(const std::string& problem_path, const std::string& o
       result.errors.push_back("unknown introduced clause: " + line);
       continue;
     }
-    if (src.steps.size() == 1 && src.steps[0].first == "clausify") {
-      result.unchecked.push_back("clausify: " + line);
+    if (!src.steps.empty() && src.steps[0].first == "clausify") {
+      // A clause of a formula, perhaps simplified at once by unit deletion
+      // or factor simplification with other clauses.
+      const std::vector<std::string>& ps = src.steps[0].second;
+      if (ps.size() != 1 || !fofs.count(ps[0])) {
+        result.errors.push_back("clausify: the parent is no formula: " + line);
+        continue;
+      }
+      std::vector<Lit> units;
+      std::string other;
+      for (size_t k = 1; k < src.steps.size(); k++) {
+        const auto& st = src.steps[k];
+        if (st.first != "unit_del" && st.first != "factor_simp") other = st.first;
+        for (const std::string& p : st.second) {
+          auto it = ids.find(p);
+          if (it == ids.end() || known[it->second].size() != 1) {
+            other = st.first + " with " + p;
+          } else {
+            units.push_back(known[it->second][0]);
+          }
+        }
+      }
+      if (!other.empty()) {
+        result.unchecked.push_back("clausify followed by " + other + ": " + line);
+        continue;
+      }
+      std::string why;
+      const int r = ClausifyCheck().check(fofs[ps[0]], units, c, &why);
+      if (r > 0) result.steps++;
+      if (r == 0) result.errors.push_back("clausify: " + why + ": " + line);
+      if (r < 0) result.unchecked.push_back("clausify: " + why + ": " + line);
       continue;
     }
     // The history in the report's notation: rule, parents, rule, ...

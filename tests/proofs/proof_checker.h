@@ -37,8 +37,13 @@ ProofCheck check_report_proofs(const std::string& job_text, const std::string& r
 // fof formula NAME, a negated conjecture must negate the conjectures it
 // cites, every cited parent must stand earlier, the derived clauses are
 // recomputed as check_report_proofs does (plus hyperresolution), and the
-// last clause must be $false.  Clausification steps are only followed
-// (their parents exist), not recomputed: they count as unchecked.
+// last clause must be $false.  A skolemize step must be its parent (in
+// negation normal form) with each existential replaced by a term of one of
+// the symbols it lists as new, symbols found nowhere before, whose
+// arguments hold every universal variable the existential depends on.  A
+// clausify step must follow from its parent, a formula without
+// existentials: some instance of the parent's matrix implies the clause
+// propositionally.  A search that grows too large counts as unchecked.
 struct TstpCheck {
   int steps = 0;  // derived clauses recomputed
   std::vector<std::string> errors;

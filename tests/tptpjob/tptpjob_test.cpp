@@ -305,6 +305,210 @@ TEST(TptpJob, SuperpositionAndOptionsOnlyStrategies) {
   EXPECT_EQ(report.find("set(auto)."), std::string::npos) << report;
 }
 
+// FOF input shows its whole way into clauses: the input formula, the
+// negated conjecture, the Skolemized form with the symbols it introduces,
+// and the clauses.  Every one of these steps is confirmed by the checker
+// (none left unchecked).  The cases: a universal bound again inside its
+// own scope (the Skolem function takes both), an existential under <=>
+// (kept once, positively), <~>, a cnf conjecture (negated, its variable
+// becomes a Skolem constant), and an existential over a universal over an
+// existential with an equation.
+TEST(TptpJob, FofClausificationStepsAreConfirmed) {
+  struct Case {
+    const char* strategy;
+    const char* text;
+    int skolemized;  // formulas with a skolemize step in the proof
+  } cases[] = {
+      {"binary",
+       "fof(a1, axiom, ! [X] : (p(X) | ! [X] : ? [Y] : q(X, Y))).\n"
+       "fof(a2, axiom, ! [X, Y] : ~ q(X, Y)).\n"
+       "fof(a3, axiom, ! [X] : (p(X) => r)).\n"
+       "fof(g, conjecture, r).\n",
+       1},
+      {"auto",
+       "fof(b1, axiom, ! [X] : (r(X) <=> ? [Z] : s(X, Z))).\n"
+       "fof(b2, axiom, r(a) & ~ (r(b) <~> r(a))).\n"
+       "fof(b3, axiom, ! [X, Y] : (s(X, Y) => t(Y))).\n"
+       "fof(g, conjecture, ? [W] : (t(W) & r(b))).\n",
+       1},
+      {"hyper",
+       "fof(c1, axiom, ! [X] : (q(X) => p(X))).\n"
+       "cnf(g, conjecture, p(X) | ~ q(X)).\n",
+       1},
+      {"binary",
+       "fof(d1, axiom, ? [X] : ! [Y] : ? [Z] : (h(X, Z) & k(Y) = Z)).\n"
+       "fof(d2, axiom, ! [X, Y] : ~ h(X, Y)).\n",
+       1},
+      {"hyper",
+       "fof(e1, axiom, ! [X] : ((p(X) ~| q(X)) | r(X))).\n"
+       "fof(e2, axiom, ~ r(a) & ~ p(a)).\n"
+       "fof(g, conjecture, ~ q(a)).\n",
+       0},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    const std::string path = f.put("prob.p", c.text);
+    CliResult r = run_cli(f, std::string("--strategy ") + c.strategy + " prob.p");
+    ASSERT_EQ(r.status, 0) << c.text << r.out << r.err;
+    TstpCheck check = check_tstp_proof(path, r.out);
+    EXPECT_TRUE(check.errors.empty()) << r.out << (check.errors.empty() ? "" : check.errors[0]);
+    EXPECT_TRUE(check.unchecked.empty()) << r.out << (check.unchecked.empty() ? "" : check.unchecked[0]);
+    EXPECT_TRUE(check.refutation);
+    int skolemized = 0;
+    for (size_t at = 0; (at = r.out.find("inference(skolemize, [status(esa), new_symbols(skolem, [", at)) != std::string::npos; at++)
+      skolemized++;
+    EXPECT_EQ(skolemized, c.skolemized) << r.out;
+    EXPECT_EQ(r.out.find("clausify,[status(esa)]"), std::string::npos) << r.out;
+  }
+}
+
+// The lines of a Skolemized formula, as the clausifier renames and
+// Skolemizes it, checked by hand.
+TEST(TptpJob, SkolemizedFormulaLines) {
+  Folder f;
+  f.put("s.p",
+        "fof(a1, axiom, ! [X] : (p(X) | ! [X] : ? [Y] : q(X, Y))).\n"
+        "fof(a2, axiom, ! [X, Y] : ~ q(X, Y)).\n"
+        "fof(a3, axiom, ! [X] : (p(X) => r)).\n"
+        "fof(g, conjecture, r).\n");
+  CliResult r = run_cli(f, "--strategy binary s.p");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string file = "file('s.p', a1)";
+  EXPECT_NE(r.out.find("fof(c_1_0, axiom, ! [X] : (p(X) | (! [X] : ? [Y] : q(X,Y))), " + file + ").\n"
+                       "fof(c_1, plain, ! [X] : (p(X) | (! [X1] : q(X1,'$f1'(X,X1)))), "
+                       "inference(skolemize, [status(esa), new_symbols(skolem, ['$f1'])], [c_1_0])).\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("(p(X0) | q(X1,'$f1'(X0,X1))), inference(clausify,[status(thm)],[c_1])"),
+            std::string::npos)
+      << r.out;
+}
+
+// The checker refuses formula steps that do not hold: a Skolem term that
+// leaves out a variable it depends on, a symbol that is not new, a
+// universal replaced, clauses that do not follow, and a clausification
+// that skips the Skolemization.
+TEST(TptpJob, CheckerRejectsWrongFormulaSteps) {
+  Folder f;
+  const std::string path = f.put("p.p",
+                                 "fof(a, axiom, ! [X] : ? [Y] : p(X, Y)).\n"
+                                 "fof(b, axiom, ! [X, Y] : ~ p(X, Y)).\n"
+                                 "fof(e, axiom, (r <=> s)).\n");
+  const std::string head = "% SZS output start CNFRefutation for p\n";
+  const std::string tail = "% SZS output end CNFRefutation for p\n";
+  const std::string a0 = "fof(c_1_0, axiom, ! [X] : ? [Y] : p(X,Y), file('p.p', a)).\n";
+  auto sk = [](const std::string& formula, const std::string& symbols) {
+    return "fof(c_1, plain, " + formula + ", inference(skolemize, [status(esa), new_symbols(skolem, [" +
+           symbols + "])], [c_1_0])).\n";
+  };
+  const std::string a1 = sk("! [X] : p(X,'$f1'(X))", "'$f1'");
+  const std::string b = "fof(c_2, axiom, ! [X,Y] : ~ p(X,Y), file('p.p', b)).\n";
+  const std::string e = "fof(c_6, axiom, (r <=> s), file('p.p', e)).\n";
+  const std::string rest =
+      "cnf(c_3, plain, (p(X0,'$f1'(X0))), inference(clausify,[status(thm)],[c_1])).\n"
+      "cnf(c_4, plain, (~p(X0,X1)), inference(clausify,[status(thm)],[c_2])).\n"
+      "cnf(c_5, plain, $false, inference(binary,[status(thm)],[c_3,c_4])).\n";
+  const std::string good = a0 + a1 + b + e +
+                           "cnf(c_7, plain, (~r | s), inference(clausify,[status(thm)],[c_6])).\n" + rest;
+  TstpCheck ok = check_tstp_proof(path, head + good + tail);
+  EXPECT_TRUE(ok.errors.empty()) << (ok.errors.empty() ? "" : ok.errors[0]);
+  EXPECT_TRUE(ok.unchecked.empty());
+  struct Case {
+    std::string body;
+    const char* why;
+  } cases[] = {
+      {a0 + sk("! [X] : p(X,'$f1')", "'$f1'") + b + rest, "misses a variable"},
+      {a0 + sk("! [X] : p(X,p(X))", "p") + b + rest, "not new"},
+      {a0 + sk("! [X] : p(X,'$f1'(X))", "'$f2'") + b + rest, "not the parent"},
+      {a0 + sk("! [X] : p('$f1',X)", "'$f1'") + b + rest, "not the parent"},
+      {a0 + a1 + b + "cnf(c_3, plain, (p(X0,X1)), inference(clausify,[status(thm)],[c_1])).\n",
+       "does not follow"},
+      {a0 + a1 + b + e + "cnf(c_7, plain, (r | s), inference(clausify,[status(thm)],[c_6])).\n",
+       "does not follow"},
+      {a0 + b + "cnf(c_3, plain, (p(X0,'$f1'(X0))), inference(clausify,[status(thm)],[c_1_0])).\n",
+       "existential"},
+      {a0 + a1 + "cnf(c_3, plain, (p(X0,'$f1'(X0))), inference(clausify,[status(thm)],[c_3])).\n",
+       "the parent is no formula"},
+  };
+  for (const Case& c : cases) {
+    TstpCheck check = check_tstp_proof(path, head + c.body + tail);
+    bool found = false;
+    for (const std::string& err : check.errors) found = found || err.find(c.why) != std::string::npos;
+    EXPECT_TRUE(found) << c.why << "\n" << c.body << (check.errors.empty() ? "" : check.errors[0]);
+  }
+}
+
+std::string variables(int n) {
+  std::string v;
+  for (int i = 1; i <= n; i++) v += (i > 1 ? "," : "") + std::string("X") + std::to_string(i);
+  return v;
+}
+
+// A problem beyond what the prover can represent ends with a message that
+// names the place and the reason on standard error (also with --quiet):
+// a clause with more than 64 variables from a fof formula or a negated
+// conjecture (an abnormal end, Error), a cnf clause with more than 64
+// (an input error), a name longer than a symbol can hold.  64 variables
+// are still fine.
+TEST(TptpJob, ProblemsBeyondTheLimitsSayWhy) {
+  const std::string v65 = variables(65), v64 = variables(64);
+  struct Case {
+    std::string text;
+    const char* status;
+    int exit;
+    std::string err;
+  } cases[] = {
+      {"fof(small, axiom, p).\nfof(big, axiom, ! [" + v65 + "] : q(" + v65 + ")).\n", "Error", 10,
+       "tolvar: prob.p:2:1: error: a clause of formula big has 65 distinct variables; "
+       "at most 64 are supported\n"},
+      {"fof(a, axiom, p).\n\n  fof(g, conjecture, ? [" + v65 + "] : ~ q(" + v65 + ")).\n", "Error", 10,
+       "tolvar: prob.p:3:3: error: a clause of the negated conjecture g has 65 distinct "
+       "variables; at most 64 are supported\n"},
+      {"cnf(c, axiom, q(" + v65 + ")).\n", "InputError", 8,
+       "tolvar: prob.p:1:1: error: clause c has 65 distinct variables; at most 64 are supported\n"},
+      {"cnf(n, axiom, p(" + std::string(256, 'a') + ")).\n", "InputError", 8,
+       "tolvar: prob.p:1:1: error: formula n: the name " + std::string(40, 'a') +
+           "... has 256 characters; at most 255 are supported\n"},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    f.put("prob.p", c.text);
+    CliResult r = run_cli(f, "--cores=1 --quiet prob.p");
+    EXPECT_EQ(r.out, std::string("% SZS status ") + c.status + " for prob\n") << c.text;
+    EXPECT_EQ(r.status, c.exit) << c.text;
+    EXPECT_EQ(r.err, c.err) << c.text;
+  }
+  std::string constants = "c";
+  for (int i = 1; i < 64; i++) constants += ",c";
+  Folder f;
+  f.put("prob.p", "fof(a, axiom, ! [" + v64 + "] : q(" + v64 + ")).\nfof(g, conjecture, q(" +
+                      constants + ")).\n");
+  CliResult ok = run_cli(f, "--cores=1 --quiet prob.p");
+  EXPECT_EQ(ok.out.substr(0, ok.out.find('\n')), "% SZS status Theorem for prob") << ok.err;
+  EXPECT_EQ(ok.status, 0);
+}
+
+// Formula names longer than a symbol can be (two that share their first
+// 300 characters) are labels of their own, and the proof cites each in
+// full; the checker finds them in the problem.
+TEST(TptpJob, LongFormulaNamesAreCitedInFull) {
+  const std::string n(300, 'n');
+  const std::string texts[] = {
+      "cnf(" + n + "1, axiom, p(X) | q).\ncnf(" + n + "2, axiom, ~p(a)).\ncnf(c, negated_conjecture, ~q).\n",
+      "fof(" + n + "1, axiom, ! [X] : (p(X) | q)).\nfof(" + n + "2, axiom, ~p(a)).\nfof(c, conjecture, q).\n",
+  };
+  for (const std::string& text : texts) {
+    Folder f;
+    const std::string path = f.put("long.p", text);
+    CliResult r = run_cli(f, "--strategy binary long.p");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("file('long.p', " + n + "1)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("file('long.p', " + n + "2)"), std::string::npos) << r.out;
+    TstpCheck check = check_tstp_proof(path, r.out);
+    EXPECT_TRUE(check.errors.empty()) << r.out << (check.errors.empty() ? "" : check.errors[0]);
+  }
+}
+
 // The checker refuses proofs that do not follow or cite what is not there.
 TEST(TptpJob, CheckerRejectsWrongProofs) {
   Folder f;
