@@ -93,7 +93,7 @@ struct RunSettings {
   std::string report;  // empty: standard output
   std::string format;  // tptp, job; empty: by the file's content
   tolvar::cli::TptpRun tptp;
-  int cores = 1;
+  int cores = 0;         // worker processes; 0: not given (the usable cores, or 1, in main)
   std::string schedule;  // the portfolio's schedule, empty: the installed one
 };
 
@@ -104,7 +104,8 @@ void add_run_options(CLI::App& app, RunSettings& run) {
   app.add_option("--format", run.format, "tptp or job (default: by the file's content)")
       ->check(CLI::IsMember({"tptp", "job"}));
   app.add_option("--strategy", run.tptp.strategy,
-                 "TPTP: the built-in strategy: auto, binary, hyper, kb (default auto)");
+                 "TPTP: the built-in strategy: auto, binary, hyper, none (only the --options file), "
+                 "kb, super, super_lrpo, super_nosel (default auto; implies --cores 1)");
   app.add_option("--options", run.tptp.options,
                  "TPTP: a job file of options applied before the problem");
   app.add_option("--cpu-limit", run.tptp.cpu_limit, "TPTP: CPU seconds")->check(CLI::NonNegativeNumber);
@@ -127,7 +128,9 @@ void add_run_options(CLI::App& app, RunSettings& run) {
   app.add_flag("--quiet", run.tptp.quiet, "TPTP: nothing on standard error but errors");
   app.add_option("--cores", run.cores,
                  "TPTP: worker processes; above 1 the strategy portfolio of strategies/schedule.txt "
-                 "runs (default 1)")
+                 "runs, 1 runs the single strategy of --strategy (default: the cores this process "
+                 "may use; 1 with --strategy, --options, --report, REPORT, --proof=dot or "
+                 "--proof-picture)")
       ->check(CLI::PositiveNumber);
   app.add_option("--schedule", run.schedule,
                  "TPTP, with --cores above 1: the portfolio's schedule file (default "
@@ -308,12 +311,18 @@ int main(int argc, char** argv) {
   const bool tptp = settings.format == "tptp" ||
                     (settings.format.empty() && tolvar::cli::looks_like_tptp(settings.job));
   if (tptp) {
+    // Options that ask for one strategy's run: without --cores they choose
+    // the single strategy, with --cores above 1 they are an error.
+    const bool one_strategy = app.count("--strategy") > 0 || !settings.tptp.options.empty() ||
+                              !settings.tptp.report.empty() || !settings.report.empty() ||
+                              settings.tptp.proof == "dot" || !settings.tptp.picture.empty();
+    if (settings.cores == 0) settings.cores = one_strategy ? 1 : tolvar::runner::usable_cores();
     if (settings.cores > 1) {
-      if (settings.tptp.strategy != "auto" || !settings.tptp.options.empty() ||
-          !settings.tptp.report.empty() || !settings.report.empty()) {
+      if (one_strategy) {
         return usage_error(
-            "--cores above 1 runs the portfolio's own strategies: --strategy, --options and "
-            "--report go with --cores 1 (tolvar-portfolio --report DIR keeps every worker's report)");
+            "--cores above 1 runs the portfolio's own strategies: --strategy, --options, "
+            "--report, REPORT, --proof=dot and --proof-picture go with --cores 1 "
+            "(tolvar-portfolio --report DIR keeps every worker's report)");
       }
       return run_portfolio(settings, argv[0]);
     }

@@ -43,7 +43,7 @@ run_one() {
   local start end rc
   start=$(date +%s.%N)
   set +e
-  "$tolvar" --quiet --time-limit="$limit" --cpu-limit="$limit" "$dir/$p" \
+  "$tolvar" --cores=1 --quiet --time-limit="$limit" --cpu-limit="$limit" "$dir/$p" \
     >"$out/$name.out" 2>"$out/$name.err"
   rc=$?
   set -e

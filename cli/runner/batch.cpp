@@ -381,8 +381,7 @@ int batch_main(int argc, char** argv) {
     return 1;
   }
   if (!have_worker) {
-    long long hw = std::max(1u, std::thread::hardware_concurrency());
-    if (cores == 0) cores = std::max(1LL, hw / config.jobs);
+    if (cores == 0) cores = std::max(1LL, (long long)usable_cores() / config.jobs);
     config.worker = {tolvar.empty() ? default_tolvar() : tolvar,
                      "--time-limit=" + std::to_string((long long)(config.time_limit + 0.999)),
                      "--cores=" + std::to_string(cores)};

@@ -1,5 +1,6 @@
 #include "runner/portfolio.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,11 @@ std::vector<std::string> strategy_arguments(const Strategy& s, const PortfolioCo
                                             double seconds, long long memory_mb) {
   std::vector<std::string> args{"--cores=1"};
   if (!s.options.empty()) {
+    // The built-in strategy "none" adds no commands, so the worker runs the
+    // strategy's options alone (the default strategy would apply set(auto)
+    // first, and the automatic mode's choices would override them).
+    args.push_back("--strategy");
+    args.push_back("none");
     args.push_back("--options");
     args.push_back(kExtraFilePath);
   }
@@ -93,6 +99,13 @@ long long host_memory_mb() {
   return mb;
 }
 
+int usable_cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 std::string default_tolvar() {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -130,7 +143,9 @@ PortfolioResult run_portfolio(const Schedule& schedule, const PortfolioConfig& c
     double elapsed = set.now();
     if (next >= list.size() || config.time_limit - elapsed < 0.05) return false;
     const Strategy& s = list[next];
-    double budget = strategy_budget(s.share, slots, config.time_limit, elapsed, next + 1 == list.size());
+    // Nobody waits for this slot when every later strategy has a free slot.
+    const bool nobody_waits = list.size() - next - 1 <= size_t(slots) - set.running() - 1;
+    double budget = strategy_budget(s.share, slots, config.time_limit, elapsed, nobody_waits);
     WorkerCommand command;
     command.name = s.name;
     command.argv = config.worker;
@@ -214,7 +229,7 @@ void portfolio_usage(std::FILE* fp) {
 
 int portfolio_main(int argc, char** argv) {
   PortfolioConfig config;
-  config.cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  config.cores = usable_cores();
   std::string schedule_file, program;
   std::vector<std::string> worker_args;
   bool have_time = false, have_schedule = false;
@@ -305,7 +320,7 @@ int portfolio_main(int argc, char** argv) {
   }
   std::fflush(stdout);
   if (r.interrupt_signal) reraise(r.interrupt_signal);
-  return 0;
+  return szs_exit_status(r.status);
 }
 
 }  // namespace tolvar::runner

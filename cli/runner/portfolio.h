@@ -4,9 +4,15 @@
 // Policy.  With N cores and T seconds, slots = min(N, number of
 // strategies).  The strategies start in schedule order: the first `slots`
 // at once, and whenever a worker ends without a definite answer the next
-// strategy starts in its slot.  A strategy may run share/100 * slots * T
-// seconds (wall and CPU), never past T; the last one to start gets all the
-// time left.  Each worker's memory is the host's memory divided by slots.
+// strategy starts in its slot.  The schedule lists its strategies in the
+// order of a greedy choice (each one the strategy that adds the most
+// problems per second to those before it), so the strategies that run side
+// by side from the start are the ones that complement each other best, on
+// any number of cores.  A strategy may run share/100 * slots * T seconds
+// (wall and CPU), never past T; a strategy after which no strategy is left
+// waiting for a slot gets all the time left, so with at least as many
+// cores as strategies every strategy runs for the whole time.  Each
+// worker's memory is the host's memory divided by slots.
 // The first definite answer (Theorem, Unsatisfiable, CounterSatisfiable,
 // Satisfiable) wins and the others are stopped; InputError and
 // SyntaxError end the portfolio as well, since every strategy reads the
@@ -63,6 +69,10 @@ std::string problem_name(const std::string& path);
 // cgroup limit.
 long long host_memory_mb();
 
+// The cores this process may run on (its CPU affinity mask, as taskset
+// sets it), at least 1.
+int usable_cores();
+
 // The schedule used without --schedule: strategies/schedule.txt of the
 // source tree, else share/tolvar/schedule.txt beside an installed program.
 std::string default_schedule();
@@ -74,11 +84,12 @@ std::string default_tolvar();
 // `tolvar [--cores=N] [--time-limit=S] [--cpu-limit=S] [--memory-limit=MB]
 // [--schedule=FILE] [--report=DIR] [--proof=tstp|native|none]
 // [--worker=PROGRAM [--worker-arg=ARG]...] PROBLEM`.  The cores default to
-// the machine's, the time limit to the CPU limit or else 300 s, the memory
+// usable_cores(), the time limit to the CPU limit or else 300 s, the memory
 // to host_memory_mb(), the schedule to default_schedule().  Prints the winner's
 // output after a line that names the strategy and the time, or an SZS
 // status line of its own; one summary line per worker goes to standard
-// error.  Returns 0, 1 for a bad schedule, 2 for a bad command line; after
+// error.  Returns the status's szs_exit_status (0 for a proof), 1 for a bad
+// schedule as well, 2 for a bad command line; after
 // SIGINT, SIGTERM or SIGHUP it stops and reaps the workers and ends with
 // that signal.
 int portfolio_main(int argc, char** argv);

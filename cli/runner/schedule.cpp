@@ -164,9 +164,9 @@ std::string expand_options(const std::string& options, long long memory_mb) {
   return out;
 }
 
-double strategy_budget(double share, int slots, double total, double elapsed, bool last) {
+double strategy_budget(double share, int slots, double total, double elapsed, bool nobody_waits) {
   double left = std::max(0.0, total - elapsed);
-  if (last) return left;
+  if (nobody_waits) return left;
   return std::min(left, share / 100.0 * double(std::max(1, slots)) * total);
 }
 

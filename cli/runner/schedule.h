@@ -9,8 +9,10 @@
 // - share: the strategy's percentage of the portfolio's time, a positive
 //   number; the shares of a schedule add up to 100.
 // - options: job-file commands applied before the problem; this field comes
-//   last and takes the rest of the line.  It may be empty (the prover's
-//   defaults).  @MAX_MEM_KB@ stands for the worker's memory in kilobytes.
+//   last and takes the rest of the line.  They are the whole strategy (the
+//   worker runs the built-in strategy "none" with them); empty, the worker
+//   runs the front end's default strategy.  @MAX_MEM_KB@ stands for the
+//   worker's memory in kilobytes.
 //
 // Lines that are empty or start with '#' are ignored.
 #pragma once
@@ -47,8 +49,8 @@ std::optional<Schedule> load_schedule(const std::string& path, std::string* erro
 std::string expand_options(const std::string& options, long long memory_mb);
 
 // How long a strategy may run: its share of slots * total seconds, but
-// never past the end of the portfolio's time; the last strategy to start
-// gets all the time that is left.
-double strategy_budget(double share, int slots, double total, double elapsed, bool last);
+// never past the end of the portfolio's time; with nobody_waits (no later
+// strategy is left waiting for a slot) it gets all the time that is left.
+double strategy_budget(double share, int slots, double total, double elapsed, bool nobody_waits);
 
 }  // namespace tolvar::runner

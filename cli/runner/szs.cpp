@@ -102,4 +102,17 @@ std::string winning_strategy(std::string_view output) {
   return "";
 }
 
+int szs_exit_status(std::string_view s) {
+  if (s == "Theorem" || s == "Unsatisfiable") return 0;
+  if (s == "Satisfiable" || s == "CounterSatisfiable") return 1;
+  if (s == "GaveUp") return 3;
+  if (s == "ResourceOut") return 4;
+  if (s == "Timeout") return 5;
+  if (s == "MemoryOut") return 6;
+  if (s == "User") return 7;
+  if (s == "InputError" || s == "SyntaxError") return 8;
+  if (s == "Inappropriate") return 9;
+  return 10;
+}
+
 }  // namespace tolvar::runner

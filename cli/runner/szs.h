@@ -25,6 +25,12 @@ bool is_input_failure(std::string_view status);
 // the non-empty lines that are not comments.  0 without a proof block.
 int proof_steps(std::string_view output);
 
+// The exit status of a TPTP run that ends in this status, as `tolvar
+// --help` lists it: 0 Theorem, Unsatisfiable; 1 Satisfiable,
+// CounterSatisfiable; 3 GaveUp; 4 ResourceOut; 5 Timeout; 6 MemoryOut;
+// 7 User; 8 InputError, SyntaxError; 9 Inappropriate; 10 anything else.
+int szs_exit_status(std::string_view status);
+
 // The line the portfolio writes before the winner's output.
 std::string winner_line(std::string_view strategy, double seconds);
 // The strategy named by a winner line in the output, or "".

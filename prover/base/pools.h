@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <new>
+#include <type_traits>
 
 #include "base/exit.h"
 #include "base/frame.h"
@@ -147,6 +148,33 @@ T* pool_get(PoolId id) {
 #endif
   }
   return new (p) T{};
+}
+
+// As pool_get, but the record's bytes are left as they are: for a large
+// record (a trivial type) whose caller sets every field it reads, so that
+// no request pays for clearing it.
+template <class T>
+T* pool_get_uncleared(PoolId id) {
+  static_assert(std::is_trivially_default_constructible_v<T>, "the record is left as it is");
+  static_assert(sizeof(T) >= sizeof(void*), "record too small for the free list");
+  PoolCounters& pc = pool_state().pools[id];
+  pc.gets++;
+  void* p;
+  if (pc.free_list) {
+    p = pc.free_list;
+#if TOLVAR_POOL_CHECK
+    pc.free_list = checked_take(id, p);
+#else
+    pc.free_list = *static_cast<void**>(p);
+#endif
+    pc.avail--;
+  } else {
+    p = tp_alloc(static_cast<int>(sizeof(T)));
+#if TOLVAR_POOL_CHECK
+    checked_claim(id, p);
+#endif
+  }
+  return new (p) T;
 }
 
 template <class T>

@@ -13,8 +13,23 @@ const std::vector<Strategy>& strategies() {
        "set(binary_res).\nset(process_input).\n"},  // binary_res sets factor
       {"hyper", "hyperresolution with factoring",
        "set(hyper_res).\nset(factor).\nset(process_input).\n"},
+      // No commands of its own: the prover's defaults and whatever the
+      // options file (tolvar --options) sets; the portfolio's workers run
+      // their strategy's options this way.
+      {"none", "the options file alone", ""},
       {"kb", "Knuth-Bendix completion with paramodulation",
        "set(knuth_bendix).\nset(process_input).\n"},
+      // Ordered superposition (prover/super): the reduction ordering and
+      // the literal selection function differ between the three.
+      {"super", "superposition, KBO, the heaviest negative literal selected",
+       "set(superposition).\nassign(ordering, kbo).\nassign(selection, 1).\n"
+       "assign(pick_given_ratio, 4).\n"},
+      {"super_lrpo", "superposition, LRPO, all negative literals of non-Horn clauses selected",
+       "set(superposition).\nassign(ordering, lrpo).\nassign(selection, 2).\n"
+       "assign(pick_given_ratio, 3).\n"},
+      {"super_nosel", "superposition, KBO, no literal selection",
+       "set(superposition).\nassign(ordering, kbo).\nassign(selection, 0).\n"
+       "assign(pick_given_ratio, 4).\n"},
   };
   return table;
 }

@@ -1,6 +1,8 @@
 #include "index/fpa.h"
 
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 #include "base/exit.h"
 #include "index/index_state.h"
@@ -18,7 +20,13 @@ namespace tolvar {
 static_assert(sizeof(IndexState::fpa) / sizeof(fpa_index*) == FPA_INDEX_COUNT);
 
 fpa_head* get_fpa_head() { return pool_get<fpa_head>(POOL_FPA_HEAD); }
-void free_fpa_head(fpa_head* h) { pool_free(POOL_FPA_HEAD, h); }
+// A freed head takes its id map along (the record may come back as
+// another head).
+void free_fpa_head(fpa_head* h) {
+  auto& maps = index_state().fpa_id_maps;
+  if (!maps.empty()) maps.erase(h);
+  pool_free(POOL_FPA_HEAD, h);
+}
 fpa_tree* get_fpa_tree() { return pool_get<fpa_tree>(POOL_FPA_TREE); }
 void free_fpa_tree(fpa_tree* t) { pool_free(POOL_FPA_TREE, t); }
 
@@ -120,6 +128,45 @@ fpa_head* find_head(const fpa_index* idx, const int* w) {
   return nullptr;
 }
 
+// The id map of h, or null when h has none or is walked for good.
+FpaIdMap* id_map(const fpa_head* h) {
+  auto& maps = index_state().fpa_id_maps;
+  if (maps.empty()) return nullptr;
+  auto found = maps.find(h);
+  return found == maps.end() ? nullptr : found->second.get();
+}
+
+// Makes the id map of h after a walk of `steps` cells, once the list is
+// long (IndexState::fpa_map_from).  Two terms with the same fpa_id (terms given ids elsewhere) leave
+// the list's order to the walk: such a head is marked as walked for good.
+void note_walk(const fpa_head* h, int steps) {
+  IndexState& is = index_state();
+  if (steps < is.fpa_map_from) return;
+  auto& maps = is.fpa_id_maps;
+  auto [at, fresh] = maps.try_emplace(h);
+  if (!fresh) return;  // walked for good
+  auto m = std::make_unique<FpaIdMap>();
+  for (term_ptr* tp = h->terms; tp; tp = tp->next) {
+    if (!m->empty() && tp->t->fpa_id >= std::prev(m->end())->first) return;
+    m->emplace_hint(m->end(), tp->t->fpa_id, tp);
+  }
+  at->second = std::move(m);
+}
+
+// Whether the id map can hold t: no other term of the list has its id.
+// Otherwise the head is marked as walked for good.
+bool map_fits(const fpa_head* h, const FpaIdMap& m, FpaIdMap::iterator at, const term* t) {
+  if (at == m.end() || at->first != t->fpa_id || at->second->t == t) return true;
+  index_state().fpa_id_maps[h].reset();
+  return false;
+}
+
+// The link in h's list that points at the cell of `at` (the list's first
+// link for the largest id).
+term_ptr** link_to(fpa_head* h, FpaIdMap& m, FpaIdMap::iterator at) {
+  return at == m.begin() ? &h->terms : &std::prev(at)->second->next;
+}
+
 void file_term(term* t, const PathBuf& p, fpa_index* idx) {
   int w[MAX_PATH / 4 + 2];
   const int k = stored_path(p, w);
@@ -135,8 +182,30 @@ void file_term(term* t, const PathBuf& p, fpa_index* idx) {
     *hp = h;
     return;
   }
-  term_ptr** cp = &(*hp)->terms;
-  while (*cp && (*cp)->t->fpa_id > t->fpa_id) cp = &(*cp)->next;
+  fpa_head* h = *hp;
+  if (FpaIdMap* m = id_map(h)) {
+    // The first cell whose id is not larger than t's, as the walk finds it.
+    auto at = m->lower_bound(t->fpa_id);
+    if (map_fits(h, *m, at, t)) {
+      if (at != m->end() && at->second->t == t) {
+        stat(FPA_OVERLOADS)++;
+        return;
+      }
+      term_ptr* cell = get_term_ptr();
+      cell->t = t;
+      term_ptr** link = link_to(h, *m, at);
+      cell->next = *link;
+      *link = cell;
+      m->emplace_hint(at, t->fpa_id, cell);
+      return;
+    }
+  }
+  term_ptr** cp = &h->terms;
+  int steps = 0;
+  while (*cp && (*cp)->t->fpa_id > t->fpa_id) {
+    cp = &(*cp)->next;
+    steps++;
+  }
   if (*cp && (*cp)->t == t) {
     stat(FPA_OVERLOADS)++;
     return;
@@ -145,6 +214,7 @@ void file_term(term* t, const PathBuf& p, fpa_index* idx) {
   cell->t = t;
   cell->next = *cp;
   *cp = cell;
+  note_walk(h, steps);
 }
 
 void remove_term(term* t, const PathBuf& p, fpa_index* idx) {
@@ -158,15 +228,33 @@ void remove_term(term* t, const PathBuf& p, fpa_index* idx) {
     return;
   }
   fpa_head* h = *hp;
-  term_ptr** cp = &h->terms;
-  while (*cp && (*cp)->t->fpa_id > t->fpa_id) cp = &(*cp)->next;
-  if (!*cp || (*cp)->t != t) {
-    stat(FPA_UNDERLOADS)++;
-    return;
+  if (FpaIdMap* m = id_map(h)) {
+    auto at = m->lower_bound(t->fpa_id);
+    if (at == m->end() || at->second->t != t) {
+      stat(FPA_UNDERLOADS)++;
+      return;
+    }
+    term_ptr** link = link_to(h, *m, at);
+    term_ptr* cell = *link;
+    *link = cell->next;
+    m->erase(at);
+    free_term_ptr(cell);
+  } else {
+    term_ptr** cp = &h->terms;
+    int steps = 0;
+    while (*cp && (*cp)->t->fpa_id > t->fpa_id) {
+      cp = &(*cp)->next;
+      steps++;
+    }
+    if (!*cp || (*cp)->t != t) {
+      stat(FPA_UNDERLOADS)++;
+      return;
+    }
+    term_ptr* cell = *cp;
+    *cp = cell->next;
+    free_term_ptr(cell);
+    if (h->terms) note_walk(h, steps);
   }
-  term_ptr* cell = *cp;
-  *cp = cell->next;
-  free_term_ptr(cell);
   if (!h->terms) {
     *hp = h->next;
     free_path_copy(h->path);
@@ -207,6 +295,7 @@ fpa_tree* leaf_for(const fpa_index* idx, const PathBuf& p) {
   fpa_tree* n = get_fpa_tree();
   n->type = FPA_LEAF;
   n->terms = h->terms;
+  n->head = h;
   n->path = h->path;
   return n;
 }
@@ -311,6 +400,7 @@ fpa_tree* build_for_all(fpa_index* index) {
       fpa_tree* t = get_fpa_tree();
       t->type = FPA_LEAF;
       t->terms = h->terms;
+      t->head = h;
       t->path = h->path;
       int r = 0;
       while (sp > 0 && rank[sp - 1] == r) {
@@ -339,6 +429,23 @@ term* take_saved(term*& saved, int max_id) {
   return t;
 }
 
+// The first cell from tp on whose term's fpa_id is not above max_id.  A
+// long skip jumps through the head's id map: every cell before tp has a
+// larger id than tp's, so the map's first cell not above max_id is the
+// one the walk would reach.
+term_ptr* skip_above(const fpa_head* h, term_ptr* tp, int max_id) {
+  constexpr int kWalkFirst = 8;
+  for (int k = 0; tp && tp->t->fpa_id > max_id; k++, tp = tp->next) {
+    if (k == kWalkFirst) {
+      const FpaIdMap* m = id_map(h);
+      if (!m) continue;
+      auto at = m->lower_bound(max_id);
+      return at == m->end() ? nullptr : at->second;
+    }
+  }
+  return tp;
+}
+
 term* next_from(fpa_tree*& side, int max_id) {
   if (!side) return nullptr;
   term* t = next_term(side, max_id);
@@ -354,8 +461,7 @@ term* next_term(fpa_tree* n, int max_id) {
   switch (n->type) {
     case FPA_LEAF: {
       term_ptr* tp = n->terms;
-      if (max_id != 0)
-        while (tp && tp->t->fpa_id > max_id) tp = tp->next;
+      if (max_id != 0) tp = skip_above(n->head, tp, max_id);
       if (!tp) {
         free_fpa_tree(n);
         return nullptr;

@@ -48,7 +48,10 @@ struct fpa_tree {
   term_ptr* terms;  // leaf: the part of the head's list not yet read
   fpa_tree* left;   // operands; null once found exhausted
   fpa_tree* right;
-  term* left_term;  // union: taken from that side, not yet returned
+  union {
+    term* left_term;  // union node: taken from that side, not yet returned
+    fpa_head* head;   // leaf: the head whose list it reads
+  };
   term* right_term;
   int type;         // FPA_AND, FPA_OR or FPA_LEAF
   const int* path;  // leaf: the head's path, for the diagnostic print

@@ -1,5 +1,7 @@
 #include "index/fsub_tree.h"
 
+#include <memory>
+
 #include "base/exit.h"
 #include "index/index_state.h"
 #include "terms/writer.h"
@@ -15,8 +17,16 @@
 namespace tolvar {
 
 is_tree* get_is_tree() { return pool_get<is_tree>(POOL_IS_TREE); }
-void free_is_tree(is_tree* t) { pool_free(POOL_IS_TREE, t); }
-is_pos* get_is_pos() { return pool_get<is_pos>(POOL_IS_POS); }
+// A freed end node takes the places of its atoms along.
+void free_is_tree(is_tree* t) {
+  auto& places = index_state().end_places;
+  if (!places.empty() && t->end) places.erase(t);
+  pool_free(POOL_IS_TREE, t);
+}
+// A choice point holds a copy of the pending argument lists, up to
+// MAX_FS_TERM_DEPTH of them: it is not cleared on every request, as the
+// retrieval sets every field and reads the stack only up to its depth.
+is_pos* get_is_pos() { return pool_get_uncleared<is_pos>(POOL_IS_POS); }
 void free_is_pos(is_pos* p) { pool_free(POOL_IS_POS, p); }
 fsub_pos* get_fsub_pos() { return pool_get<fsub_pos>(POOL_FSUB_POS); }
 void free_fsub_pos(fsub_pos* p) { pool_free(POOL_FSUB_POS, p); }
@@ -94,11 +104,44 @@ void is_insert(term* atom, is_tree* root) {
   // filed rather than mixing atoms with children.
   if (!end || (!end->end && end->kids)) return;
   end->end = 1;
+  if (atom->bits & UNIT_ATOM_MARK) end->units++;
   term_ptr* cell = get_term_ptr();
   cell->t = atom;
   cell->next = end->terms;
   end->terms = cell;
+  auto& places = index_state().end_places;
+  if (!places.empty()) {
+    auto at = places.find(end);
+    if (at != places.end()) at->second->pushed(cell);
+  }
 }
+
+namespace {
+
+// Takes atom's cell out of the end node's list (null when it is not
+// there): through the places of a long list, else by a walk, after which
+// a long list gets its places.
+term_ptr* unlink_atom(is_tree* end, const term* atom) {
+  IndexState& is = index_state();
+  auto at = is.end_places.empty() ? is.end_places.end() : is.end_places.find(end);
+  if (at != is.end_places.end() && at->second->answers()) return at->second->unlink(&end->terms, atom);
+  term_ptr** cp = &end->terms;
+  int steps = 0;
+  while (*cp && (*cp)->t != atom) {
+    cp = &(*cp)->next;
+    steps++;
+  }
+  term_ptr* cell = *cp;
+  if (cell) *cp = cell->next;
+  if (steps >= is.end_places_from && at == is.end_places.end() && end->terms) {
+    auto made = std::make_unique<FrontListPlaces>();
+    made->build(end->terms);
+    is.end_places.emplace(end, std::move(made));
+  }
+  return cell;
+}
+
+}  // namespace
 
 void is_delete(term* atom, is_tree* root) {
   if (!atom || !root) return;
@@ -110,17 +153,15 @@ void is_delete(term* atom, is_tree* root) {
     abnormal_end("is_delete, can't find end.");
     return;
   }
-  term_ptr** cp = &end->terms;
-  while (*cp && (*cp)->t != atom) cp = &(*cp)->next;
-  if (!*cp) {
+  term_ptr* cell = unlink_atom(end, atom);
+  if (!cell) {
     print_term(out(), atom);
     std::fprintf(out(), "\n");
     abnormal_end("is_delete, can't find term.");
     return;
   }
-  term_ptr* cell = *cp;
-  *cp = cell->next;
   free_term_ptr(cell);
+  if ((atom->bits & UNIT_ATOM_MARK) && end->units > 0) end->units--;
   if (end->terms) return;
   // The end node is empty: remove it and every node above it that served
   // only this path, up to the branch point (the root always stays).
@@ -129,6 +170,7 @@ void is_delete(term* atom, is_tree* root) {
   *kp = w.branch_kid->next;
   // The end node's field holds atoms, not children: cut it off first.
   end->terms = nullptr;
+  end->units = 0;
   free_chain(w.branch_kid);
 }
 
@@ -144,7 +186,10 @@ void free_positions(is_pos* p) {
 
 }  // namespace
 
-term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos) {
+namespace {
+
+// The next end node whose path matches `query` (see is_retrieve), or null.
+is_tree* retrieve_end(term* query, context* subst, is_tree* root, is_pos** ppos) {
   rel* stack[MAX_FS_TERM_DEPTH];
   int top = -1;
   is_pos* pos;
@@ -211,7 +256,7 @@ term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos)
     if (top < 0) {
       if (!node->end) goto backtrack;
       *ppos = pos;
-      return node->terms;
+      return node;
     }
     q = stack[top]->arg;
     stack[top] = stack[top]->next_arg;
@@ -237,6 +282,13 @@ term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos)
   }
 }
 
+}  // namespace
+
+term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos) {
+  is_tree* end = retrieve_end(query, subst, root, ppos);
+  return end ? end->terms : nullptr;
+}
+
 term* fsub_retrieve(term* query, context* subst, is_tree* root, fsub_pos** ppos) {
   fsub_pos* fp;
   term_ptr* tp;
@@ -258,6 +310,48 @@ term* fsub_retrieve(term* query, context* subst, is_tree* root, fsub_pos** ppos)
       *ppos = nullptr;
       throw;
     }
+  }
+  fp->terms = tp;
+  if (!tp) {
+    free_fsub_pos(fp);
+    *ppos = nullptr;
+    return nullptr;
+  }
+  *ppos = fp;
+  return tp->t;
+}
+
+namespace {
+
+term_ptr* next_unit_cell(term_ptr* tp) {
+  while (tp && !(tp->t->bits & UNIT_ATOM_MARK)) tp = tp->next;
+  return tp;
+}
+
+}  // namespace
+
+term* fsub_retrieve_unit(term* query, context* subst, is_tree* root, fsub_pos** ppos) {
+  fsub_pos* fp;
+  if (query) {
+    fp = get_fsub_pos();
+    fp->pos = nullptr;
+  } else {
+    fp = *ppos;
+    if (!fp) return nullptr;
+  }
+  term_ptr* tp = query ? nullptr : next_unit_cell(fp->terms ? fp->terms->next : nullptr);
+  while (!tp) {
+    is_tree* end;
+    try {
+      end = retrieve_end(query, subst, root, &fp->pos);
+    } catch (const JobEnded&) {
+      free_fsub_pos(fp);
+      *ppos = nullptr;
+      throw;
+    }
+    query = nullptr;
+    if (!end) break;
+    if (end->units > 0) tp = next_unit_cell(end->terms);
   }
   fp->terms = tp;
   if (!tp) {

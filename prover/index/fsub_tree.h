@@ -22,7 +22,12 @@ struct is_tree {
   std::uint16_t label;  // sym_num, or varnum of a variable node
   TermKind type;        // NAME, VARIABLE, COMPLEX; TermKind{} for a root
   std::uint8_t end;     // 1 when the union holds `terms`
+  // End node: how many of its atoms carry UNIT_ATOM_MARK (index_state.h),
+  // so that unit deletion passes over a node of longer clauses' atoms
+  // without reading them.  Fits in the record's padding.
+  std::uint32_t units;
 };
+static_assert(sizeof(is_tree) == 24, "the unit count must not grow the record");
 
 // A choice point: a place where the query subterm met a variable node.
 struct is_pos {
@@ -60,6 +65,10 @@ term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos)
 // which point *ppos has been freed.  While an atom is returned the context
 // holds the bindings that make it match.
 term* fsub_retrieve(term* query, context* subst, is_tree* root, fsub_pos** ppos);
+// As fsub_retrieve, but yields only the atoms that carry UNIT_ATOM_MARK,
+// in the same order; the end nodes visited, the bindings and the records
+// taken and given back are those of fsub_retrieve.
+term* fsub_retrieve_unit(term* query, context* subst, is_tree* root, fsub_pos** ppos);
 // For a caller that stops early: unbinds and frees.
 void cancel_fsub_pos(fsub_pos* pos, context* subst);
 

@@ -22,7 +22,10 @@ namespace tolvar {
 
 imd_tree* get_imd_tree() { return pool_get<imd_tree>(POOL_IMD_TREE); }
 void free_imd_tree(imd_tree* p) { pool_free(POOL_IMD_TREE, p); }
-imd_pos* get_imd_pos() { return pool_get<imd_pos>(POOL_IMD_POS); }
+// A choice point holds a copy of the pending argument lists, up to
+// MAX_AL_TERM_DEPTH of them: it is not cleared on every request, as
+// contract_imd sets every field and reads the stack only up to its depth.
+imd_pos* get_imd_pos() { return pool_get_uncleared<imd_pos>(POOL_IMD_POS); }
 void free_imd_pos(imd_pos* p) { pool_free(POOL_IMD_POS, p); }
 
 void free_imd_pos_list(imd_pos* p) {

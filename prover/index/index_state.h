@@ -4,13 +4,26 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
 
 #include "base/frame.h"
+#include "terms/list_places.h"
 
 namespace tolvar {
 
+struct fpa_head;
 struct fpa_index;
 struct is_tree;
+struct term_ptr;
+
+// The cells of one FPA term list by the fpa_id of their terms, largest
+// first (the list's own order), so that a term's place in a long list is
+// found without walking it.  The map lives outside the pools: the pool
+// counts and the memory report stay those of the lists alone.
+using FpaIdMap = std::map<int, term_ptr*, std::greater<int>>;
 
 // Marks in the bits of an atom filed in the kept-literal indexes, set when
 // its clause is indexed: the atom is its clause's first literal that is
@@ -36,6 +49,18 @@ struct IndexState {
   int term_fpa_id = 0;
   // Free path copies by length in words, chained through their first word.
   int* free_paths[FPA_PATH_WORDS + 1] = {};
+  // The id maps of the FPA heads whose term lists have grown long (index/
+  // fpa.cpp).  A head mapped to null has two terms with the same fpa_id in
+  // its list and is always walked.
+  std::unordered_map<const fpa_head*, std::unique_ptr<FpaIdMap>> fpa_id_maps;
+  // A term list gets its id map when a walk passes this many cells; a
+  // shorter list is cheaper to walk.
+  int fpa_map_from = 16;
+  // The places of the atoms of the subsumption trees' end nodes whose
+  // lists have grown long (fsub_tree.cpp), made when a deletion walks
+  // past end_places_from cells.
+  std::unordered_map<const is_tree*, std::unique_ptr<FrontListPlaces>> end_places;
+  int end_places_from = 16;
   // True while the hot-list rule runs: the usable slots then hold the hot
   // list's indexes, so the rules find their partners there.
   bool hot_active = false;

@@ -163,11 +163,10 @@ bool unit_del(clause* cl) {
     is_tree* root = l->sign ? is_neg_lits() : is_pos_lits();
     fsub_pos* pos = nullptr;
     clause* unit = nullptr;
-    for (term* a = fsub_retrieve(l->atom, ctx, root, &pos); a;
-         a = fsub_retrieve(nullptr, ctx, root, &pos)) {
-      // The mark says whether the atom's clause is a unit without a walk
-      // of the clause (most candidates are literals of longer clauses).
-      if (!(a->bits & UNIT_ATOM_MARK)) continue;
+    // Only the atoms of units are looked at (most candidates are literals
+    // of longer clauses): their mark says so without a walk of the clause.
+    for (term* a = fsub_retrieve_unit(l->atom, ctx, root, &pos); a;
+         a = fsub_retrieve_unit(nullptr, ctx, root, &pos)) {
       clause* d = atom_literal(a)->cont_cl;
       if (passive == nullptr || d->container != passive) {
         unit = d;

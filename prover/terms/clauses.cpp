@@ -1,5 +1,7 @@
 // Clause records, atom kinds, clause numbering and the clause table, and
 // the operations that share a clause's terms and release them again.
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +11,7 @@
 #include "base/pools.h"
 #include "terms/terms.h"
 #include "terms/terms_internal.h"
+#include "terms/terms_state.h"
 
 namespace tolvar {
 
@@ -68,46 +71,122 @@ void assign_clause_id(clause* cl) {
 namespace {
 
 // The bucket of an id; negative ids (never given out) still land in range.
-clause_ptr** tab_bucket(int id) {
-  int b = id % CLAUSE_TAB_SIZE;
-  return &terms_state().clause_tab[b < 0 ? -b : b];
+int tab_index(int id) {
+  const int b = id % CLAUSE_TAB_SIZE;
+  return b < 0 ? -b : b;
 }
 
-// The place of the first cell whose id is not smaller than `id`.
-clause_ptr** tab_walk(int id) {
+clause_ptr** tab_bucket(int id) { return &terms_state().clause_tab[tab_index(id)]; }
+
+// The place of the first cell whose id is not smaller than `id`, and the
+// cell before it (null at the front).
+clause_ptr** tab_walk(int id, clause_ptr** before = nullptr) {
   clause_ptr** p = tab_bucket(id);
-  while (*p && (*p)->cl->id < id) p = &(*p)->next;
+  clause_ptr* prev = nullptr;
+  while (*p && (*p)->cl->id < id) {
+    prev = *p;
+    p = &(*p)->next;
+  }
+  if (before) *before = prev;
   return p;
+}
+
+// Ids the slots cover; the clause counter stays far below.
+constexpr int CLAUSE_SLOT_LIMIT = 1 << 28;
+
+// Whether the slots answer for id (else the buckets are walked).
+bool slotted(const TermsState& ts, int id) {
+  return !ts.tab_walk_only && id >= 0 && id < CLAUSE_SLOT_LIMIT;
+}
+
+clause_ptr* slot_cell(const TermsState& ts, int id) {
+  return static_cast<std::size_t>(id) < ts.tab_cell.size() ? ts.tab_cell[static_cast<std::size_t>(id)]
+                                                           : nullptr;
+}
+
+void walk_only(TermsState& ts) {
+  ts.tab_walk_only = true;
+  std::vector<clause_ptr*>().swap(ts.tab_cell);
+  std::vector<clause_ptr*>().swap(ts.tab_prev);
+}
+
+void table_refuses(clause* cl, const char* msg) {
+  print_clause(out(), cl);
+  abnormal_end(msg);
 }
 
 }  // namespace
 
 void cl_insert_tab(clause* cl) {
-  clause_ptr** p = tab_walk(cl->id);
-  if (*p && (*p)->cl->id == cl->id) {
-    print_clause(out(), cl);
-    abnormal_end("cl_insert_tab, clause already there.");
+  TermsState& ts = terms_state();
+  const int id = cl->id;
+  if (!ts.tab_walk_only && !slotted(ts, id)) walk_only(ts);
+  if (ts.tab_walk_only) {
+    clause_ptr** p = tab_walk(id);
+    if (*p && (*p)->cl->id == id) return table_refuses(cl, "cl_insert_tab, clause already there.");
+    clause_ptr* cell = get_clause_ptr();
+    cell->cl = cl;
+    cell->next = *p;
+    *p = cell;
     return;
   }
+  if (slot_cell(ts, id)) return table_refuses(cl, "cl_insert_tab, clause already there.");
+  // Numbers are handed out in increasing order: a new clause mostly goes
+  // at the end of its bucket.
+  const int b = tab_index(id);
+  clause_ptr* prev = ts.tab_last[b];
+  clause_ptr** p = prev ? &prev->next : &ts.clause_tab[b];
+  if (prev && prev->cl->id > id) p = tab_walk(id, &prev);
   clause_ptr* cell = get_clause_ptr();
   cell->cl = cl;
   cell->next = *p;
   *p = cell;
+  const auto slot = static_cast<std::size_t>(id);
+  if (slot >= ts.tab_cell.size()) {
+    const std::size_t size = std::max(slot + 1, 2 * ts.tab_cell.size());
+    ts.tab_cell.resize(size, nullptr);
+    ts.tab_prev.resize(size, nullptr);
+  }
+  ts.tab_cell[slot] = cell;
+  ts.tab_prev[slot] = prev;
+  if (cell->next)
+    ts.tab_prev[static_cast<std::size_t>(cell->next->cl->id)] = cell;
+  else
+    ts.tab_last[b] = cell;
 }
 
 void cl_delete_tab(clause* cl) {
-  clause_ptr** p = tab_walk(cl->id);
-  if (!*p || (*p)->cl->id != cl->id) {
-    print_clause(out(), cl);
-    abnormal_end("cl_delete_tab, clause not found.");
+  TermsState& ts = terms_state();
+  const int id = cl->id;
+  if (!slotted(ts, id)) {
+    clause_ptr** p = tab_walk(id);
+    if (!*p || (*p)->cl->id != id) return table_refuses(cl, "cl_delete_tab, clause not found.");
+    clause_ptr* cell = *p;
+    *p = cell->next;
+    free_clause_ptr(cell);
     return;
   }
-  clause_ptr* cell = *p;
-  *p = cell->next;
+  clause_ptr* cell = slot_cell(ts, id);
+  if (!cell) return table_refuses(cl, "cl_delete_tab, clause not found.");
+  const auto slot = static_cast<std::size_t>(id);
+  clause_ptr* prev = ts.tab_prev[slot];
+  (prev ? prev->next : ts.clause_tab[tab_index(id)]) = cell->next;
+  if (cell->next)
+    ts.tab_prev[static_cast<std::size_t>(cell->next->cl->id)] = prev;
+  else
+    ts.tab_last[tab_index(id)] = prev;
+  ts.tab_cell[slot] = nullptr;
+  ts.tab_prev[slot] = nullptr;
   free_clause_ptr(cell);
 }
 
 clause* clause_by_id(int id) {
+  const TermsState& ts = terms_state();
+  if (slotted(ts, id)) {
+    const clause_ptr* cell = slot_cell(ts, id);
+    return cell ? cell->cl : nullptr;
+  }
+  if (!ts.tab_walk_only) return nullptr;  // never filed
   clause_ptr* p = *tab_walk(id);
   return p && p->cl->id == id ? p->cl : nullptr;
 }

@@ -1,6 +1,7 @@
 // The store of shared terms: identical subterms of all kept clauses are one
 // object whose `container` chains every argument link that holds it.
 #include <cstdio>
+#include <memory>
 
 #include "terms/writer.h"
 #include "base/option_index.h"
@@ -159,22 +160,46 @@ void bd_kludge_insert(term* t) {
   TermsState& ts = terms_state();
   cell->next = ts.bd_kludge_list;
   ts.bd_kludge_list = cell;
+  if (ts.bd_places) ts.bd_places->pushed(cell);
 }
+
+namespace {
+
+// A deletion that walks past this many cells gives the list its places.
+constexpr int kLongCandidateList = 16;
+
+}  // namespace
 
 void bd_kludge_delete(term* t) {
   if (flag(INDEX_FOR_BACK_DEMOD)) {
     if (watcher().leaving) watcher().leaving(t);
     return;
   }
-  term_ptr** p = &terms_state().bd_kludge_list;
-  while (*p && (*p)->t != t) p = &(*p)->next;
-  if (!*p) {
+  TermsState& ts = terms_state();
+  term_ptr* cell = nullptr;
+  if (ts.bd_places && ts.bd_places->answers()) {
+    cell = ts.bd_places->unlink(&ts.bd_kludge_list, t);
+  } else {
+    term_ptr** p = &ts.bd_kludge_list;
+    int steps = 0;
+    while (*p && (*p)->t != t) {
+      p = &(*p)->next;
+      steps++;
+    }
+    if (*p) {
+      cell = *p;
+      *p = cell->next;
+    }
+    if (steps >= kLongCandidateList && !ts.bd_places) {
+      ts.bd_places = std::make_unique<FrontListPlaces>();
+      ts.bd_places->build(ts.bd_kludge_list);
+    }
+  }
+  if (!cell) {
     std::fprintf(out(), "WARNING, bd_kludge_delete, term not found: ");
     write_term_period(t);
     return;
   }
-  term_ptr* cell = *p;
-  *p = cell->next;
   free_term_ptr(cell);
 }
 

@@ -3,10 +3,12 @@
 
 #include "base/frame.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "terms/list_places.h"
 #include "terms/types.h"
 
 namespace tolvar {
@@ -47,14 +49,23 @@ struct TermsState {
   // the index.
   term_ptr* term_store[TERM_STORE_SIZE] = {};
   term_ptr* bd_kludge_list = nullptr;
+  // The places of the candidates' cells, once the list has grown long
+  // (term_store.cpp).
+  std::unique_ptr<FrontListPlaces> bd_places;
   int store_serial = 0;  // last store_id handed out
-
-  // Abnormal ends recorded by this subsystem; lets a sequence of steps
-  // notice a failure of the step it just ran even when the job already had
 
   // Clause numbering, the clause table and pending deletions.
   int clause_counter = 0;
   clause_ptr* clause_tab[CLAUSE_TAB_SIZE] = {};
+  // Beside the table's sorted buckets (clauses.cpp): the cell of every id
+  // and the cell before it in its bucket, and the last cell of every
+  // bucket, so that finding, adding and deleting a clause by number need
+  // no walk.  Once an id outside [0, CLAUSE_SLOT_LIMIT) has been filed
+  // they are dropped and the buckets are walked.
+  std::vector<clause_ptr*> tab_cell;
+  std::vector<clause_ptr*> tab_prev;
+  clause_ptr* tab_last[CLAUSE_TAB_SIZE] = {};
+  bool tab_walk_only = false;
   clause* pending_deletion = nullptr;
 
   // The six clause lists.

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "index/fpa.h"
+#include "index/index_state.h"
 #include "terms/writer.h"
 #include "base/option_index.h"
 #include "base/exit.h"
@@ -324,6 +327,260 @@ TEST_F(FpaTest, RandomRetrievalIsASupersetInDecreasingOrder) {
     EXPECT_EQ(stat(FPA_UNDERLOADS), 0);
   }
   EXPECT_EQ(in_use(POOL_FPA_HEAD), 0);
+}
+
+
+// ---- Filing and deletion in random order against a model --------------
+
+// The index as plain lists: for every path (in print_path's text) the terms
+// filed under it, kept by the rule of the index: a term goes in front of
+// the first term whose fpa_id is not larger than its own, unless that term
+// is itself (an overload); a deletion takes out that first term if it is
+// the one asked for (else an underload).
+class ListModel {
+ public:
+  void insert(term* t, int bound) {
+    for (const std::string& path : paths_of(t, bound)) {
+      std::vector<term*>& l = lists_[path];
+      auto at = place(l, t);
+      if (at != l.end() && *at == t)
+        overloads++;
+      else
+        l.insert(at, t);
+    }
+  }
+  void remove(term* t, int bound) {
+    for (const std::string& path : paths_of(t, bound)) {
+      auto found = lists_.find(path);
+      if (found == lists_.end()) {
+        underloads++;
+        continue;
+      }
+      std::vector<term*>& l = found->second;
+      auto at = place(l, t);
+      if (at == l.end() || *at != t) {
+        underloads++;
+        continue;
+      }
+      l.erase(at);
+      if (l.empty()) lists_.erase(found);
+    }
+  }
+  // The candidates of a query as build_tree defines them (unions and
+  // intersections of path lists), newest first.
+  std::vector<term*> retrieve(term* q, int type, int bound, int max_id) const {
+    std::set<term*> got = node(q, type, "", bound);
+    std::vector<term*> v;
+    for (term* t : got)
+      if (max_id == 0 || t->fpa_id <= max_id) v.push_back(t);
+    std::sort(v.begin(), v.end(), [](term* a, term* b) { return a->fpa_id > b->fpa_id; });
+    return v;
+  }
+  const std::map<std::string, std::vector<term*>>& lists() const { return lists_; }
+  long overloads = 0;
+  long underloads = 0;
+
+ private:
+  static std::vector<term*>::iterator place(std::vector<term*>& l, const term* t) {
+    return std::find_if(l.begin(), l.end(), [t](const term* u) { return u->fpa_id <= t->fpa_id; });
+  }
+  static std::string item(const term* t) {
+    return t->type == VARIABLE ? "*" : symbol_name(t->sym_num);
+  }
+  static void walk(const term* t, int b, const std::string& prefix, std::vector<std::string>& out) {
+    const std::string here = prefix + item(t);
+    out.push_back("(" + here + ")");
+    if (t->type != COMPLEX || b <= 0) return;
+    int i = 1;
+    for (const rel* r = t->first_arg; r; r = r->next_arg, i++)
+      walk(r->arg, b - 1, here + "," + std::to_string(i) + ",", out);
+  }
+  static std::vector<std::string> paths_of(const term* t, int bound) {
+    std::vector<std::string> out;
+    walk(t, bound, "", out);
+    return out;
+  }
+  std::set<term*> leaf(const std::string& path) const {
+    auto found = lists_.find("(" + path + ")");
+    if (found == lists_.end()) return {};
+    return std::set<term*>(found->second.begin(), found->second.end());
+  }
+  std::set<term*> node(const term* t, int type, const std::string& prefix, int b) const {
+    if (t->type == VARIABLE) return leaf(prefix + "*");  // MORE_GEN only
+    const std::string here = prefix + item(t);
+    bool all_vars = true;
+    for (const rel* r = t->first_arg; r; r = r->next_arg)
+      if (r->arg->type != VARIABLE) all_vars = false;
+    std::set<term*> got;
+    if (t->type == NAME || b == 0 || (type != MORE_GEN && all_vars)) {
+      got = leaf(here);
+    } else {
+      bool first = true;
+      int i = 1;
+      for (const rel* r = t->first_arg; r; r = r->next_arg, i++) {
+        if (r->arg->type == VARIABLE && type != MORE_GEN) continue;
+        std::set<term*> sub = node(r->arg, type, here + "," + std::to_string(i) + ",", b - 1);
+        if (first) {
+          got = sub;
+          first = false;
+        } else {
+          std::set<term*> both;
+          std::set_intersection(got.begin(), got.end(), sub.begin(), sub.end(),
+                                std::inserter(both, both.end()));
+          got = both;
+        }
+        if (got.empty()) break;
+      }
+    }
+    if (type != INSTANCE) {
+      std::set<term*> var = leaf(prefix + "*");
+      got.insert(var.begin(), var.end());
+    }
+    return got;
+  }
+  std::map<std::string, std::vector<term*>> lists_;
+};
+
+// Every head of the index with its term list, keyed by the path's text.
+std::map<std::string, std::vector<term*>> index_lists(const fpa_index* idx) {
+  std::map<std::string, std::vector<term*>> got;
+  for (const fpa_head* b : idx->table)
+    for (const fpa_head* h = b; h; h = h->next) {
+      std::vector<term*>& l = got[captured([h](std::FILE* fp) { print_path(fp, h->path); })];
+      EXPECT_TRUE(l.empty()) << "a path filed twice";
+      for (const term_ptr* tp = h->terms; tp; tp = tp->next) l.push_back(tp->t);
+    }
+  return got;
+}
+
+TEST_F(FpaTest, RandomFilingAndDeletionFollowTheListModel) {
+  struct Case {
+    unsigned seed;
+    int map_from;  // list length from which id maps are made
+    bool ties;     // some terms share an fpa_id given beforehand
+  };
+  const Case cases[] = {
+      {11, 2, false}, {12, 3, false}, {13, 1 << 30, false},  // maps early; never (the walk alone)
+      {14, 2, true},  {15, 16, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "seed " << c.seed << " map_from " << c.map_from
+                                    << (c.ties ? " ties" : ""));
+    index_state().fpa_map_from = c.map_from;
+    RandomTerms gen(c.seed);
+    fpa_index* idx = alloc_fpa_index();
+    const int bound = 1 + static_cast<int>(c.seed % 3);
+    const long cells_before = in_use(POOL_TERM_PTR);
+    const long over_before = stat(FPA_OVERLOADS);
+    const long under_before = stat(FPA_UNDERLOADS);
+    // Few symbols and shallow terms: long lists on the top paths.
+    std::vector<term*> pool;
+    for (int i = 0; i < 90; i++) {
+      term* t = T(gen.term_text(3));
+      owned_.push_back(t);
+      pool.push_back(t);
+    }
+    if (c.ties) {
+      // Ids set before the first filing are kept; equal ids in one list
+      // leave its order to the walk, which the model follows.
+      for (size_t i = 0; i < pool.size(); i += 3) pool[i]->fpa_id = 100000 + static_cast<int>(i % 7);
+    }
+    ListModel model;
+    std::vector<bool> in(pool.size(), false);
+    for (int step = 0; step < 1500; step++) {
+      const unsigned r = gen.pick(100);
+      const size_t i = gen.pick(static_cast<unsigned>(pool.size()));
+      if (r < 45) {
+        // Filing twice is an overload in both.
+        fpa_insert(pool[i], bound, idx);
+        if (!in[i] && pool[i]->fpa_id == 0) FAIL() << "no id given";
+        model.insert(pool[i], bound);
+        in[i] = true;
+      } else if (r < 85) {
+        // Deleting an absent term is an underload in both.
+        fpa_delete(pool[i], bound, idx);
+        model.remove(pool[i], bound);
+        in[i] = false;
+      } else if (!c.ties) {
+        term* q = T(gen.query_text(3));
+        const int type = static_cast<int>(1 + gen.pick(3));
+        // A limit among the ids in use, so that leaves skip part of their lists.
+        const int max_id = gen.pick(3) == 0 ? pool[gen.pick(static_cast<unsigned>(pool.size()))]->fpa_id : 0;
+        ASSERT_EQ(drain(build_tree(q, type, bound, idx), max_id), model.retrieve(q, type, bound, max_id))
+            << "step " << step << " type " << type << " max_id " << max_id;
+        zap_term(q);
+      }
+      if (step % 50 == 0 || step == 1499) {
+        ASSERT_EQ(index_lists(idx), model.lists()) << "step " << step;
+        ASSERT_EQ(stat(FPA_OVERLOADS) - over_before, model.overloads);
+        ASSERT_EQ(stat(FPA_UNDERLOADS) - under_before, model.underloads);
+      }
+    }
+    if (c.map_from < 100) {
+      EXPECT_FALSE(index_state().fpa_id_maps.empty()) << "no list was long";
+    }
+    if (c.ties) {
+      // A term behind another of its id cannot be deleted (an underload,
+      // as in the model): the index is emptied at once.
+      clear_fpa_index(idx);
+    } else {
+      for (size_t i = 0; i < pool.size(); i++)
+        if (in[i]) fpa_delete(pool[i], bound, idx);
+    }
+    for (const fpa_head* b : idx->table) EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(in_use(POOL_TERM_PTR), cells_before);
+    EXPECT_EQ(in_use(POOL_FPA_TREE), 0);
+    // The heads took their id maps along.
+    EXPECT_TRUE(index_state().fpa_id_maps.empty());
+  }
+}
+
+// A retrieval limit deep in a long list: the leaf skips the newer terms,
+// through the id map once it has walked a few, or by walking all of them
+// when the list has no map; the answers are the same.
+TEST_F(FpaTest, ALimitDeepInALongListSkipsToTheSameTerms) {
+  for (int map_from : {2, 1 << 30}) {
+    SCOPED_TRACE(map_from);
+    index_state().fpa_map_from = map_from;
+    fpa_index* idx = alloc_fpa_index();
+    std::vector<term*> filed;  // oldest first
+    for (int i = 0; i < 40; i++) {
+      term* t = A("P(c" + std::to_string(i) + ")");
+      owned_.push_back(t);
+      fpa_insert(t, 1, idx);
+      filed.push_back(t);
+    }
+    // Deleting the oldest walks the list (and gives it its map).
+    fpa_delete(filed[0], 1, idx);
+    filed.erase(filed.begin());
+    EXPECT_EQ(index_state().fpa_id_maps.empty(), map_from > 2);
+    term* q = A("P(x)");
+    owned_.push_back(q);
+    for (size_t keep : {size_t{0}, size_t{1}, size_t{5}, size_t{20}, size_t{30}, size_t{38}, size_t{39}}) {
+      SCOPED_TRACE(keep);
+      // The limit is the id of filed[keep-1]: the answers are the `keep`
+      // oldest terms, newest first.
+      const int max_id = keep ? filed[keep - 1]->fpa_id : filed[0]->fpa_id - 1;
+      std::vector<term*> want(filed.begin(), filed.begin() + static_cast<long>(keep));
+      std::reverse(want.begin(), want.end());
+      EXPECT_EQ(drain(build_tree(q, INSTANCE, 1, idx), max_id), want);
+    }
+    for (term* t : filed) fpa_delete(t, 1, idx);
+  }
+}
+
+TEST_F(FpaTest, ClearingAnIndexDropsTheIdMapsOfItsHeads) {
+  index_state().fpa_map_from = 2;
+  std::vector<term*> ps;
+  for (int i = 0; i < 12; i++) ps.push_back(add("P(a" + std::to_string(i % 4) + ")", 1));
+  // Filing goes in front; the deletion of the oldest walks the lists.
+  fpa_delete(ps[0], 1, idx_);
+  ASSERT_FALSE(index_state().fpa_id_maps.empty());
+  clear_fpa_index(idx_);
+  EXPECT_TRUE(index_state().fpa_id_maps.empty());
+  // The index is usable again: a list walked from scratch.
+  term* p = add("P(b)", 1);
+  EXPECT_EQ(query("P(b)", INSTANCE, 1), std::vector<term*>{p});
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "index/fsub_tree.h"
+#include "index/index_state.h"
+#include "base/pools.h"
 #include "base/exit.h"
 #include "control/job.h"
 #include "support/job_fixture.h"
+#include "support/report_text.h"
+#include "terms/writer.h"
 #include "terms/terms.h"
 #include "unify/term_text.h"
 #include "unify/unify.h"
@@ -233,8 +237,16 @@ void preorder(const term* t, PathKey& k) {
 }
 
 TEST_F(FsubTreeTest, RandomRetrievalIsExactAndOrdered) {
-  for (unsigned seed : {7u, 8u, 9u}) {
-    SCOPED_TRACE(seed);
+  // The last run again with the places of every end node's atoms made at
+  // the first deletion that walks (end_places_from 1).
+  struct Run {
+    unsigned seed;
+    int places_from;
+  };
+  for (const Run run : {Run{7, 16}, Run{8, 16}, Run{9, 16}, Run{9, 1}}) {
+    const unsigned seed = run.seed;
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << " places from " << run.places_from);
+    index_state().end_places_from = run.places_from;
     std::mt19937 rng(seed);
     std::vector<term*> stored;
     for (int i = 0; i < 200; i++) {
@@ -292,6 +304,91 @@ TEST_F(FsubTreeTest, RandomRetrievalIsExactAndOrdered) {
   }
   EXPECT_EQ(in_use(POOL_IS_POS), 0);
   EXPECT_EQ(in_use(POOL_TERM_PTR), 0);
+}
+
+
+// The atom with the context's bindings applied, as text.
+std::string instance_text(term* t, context* c) {
+  term* inst = apply(t, c);
+  std::string s = testing::captured([inst](std::FILE* fp) { print_term(fp, inst); });
+  zap_term(inst);
+  return s;
+}
+
+// The unit retrieval against the full one: the same atoms as the full
+// retrieval's marked ones, in its order, with the same bindings, and the
+// same records taken from the pools; stopping at the first unit leaves
+// nothing behind.  Atoms are filed and deleted in random order, marked or
+// not, so that end nodes gain and lose their units.
+TEST_F(FsubTreeTest, UnitRetrievalYieldsTheMarkedAtomsInOrder) {
+  for (unsigned seed : {21u, 22u, 23u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    std::vector<term*> pool;
+    for (int i = 0; i < 120; i++) {
+      term* t = atom("P(" + random_term(rng, 2) + ", " + random_term(rng, 1) + ")");
+      clause* holder = get_clause();
+      literal* l = get_literal();
+      l->atom = t;
+      holder->first_lit = l;
+      renumber_clause_vars(holder);
+      free_literal(l);
+      free_clause(holder);
+      if (rng() % 4 == 0) t->bits |= UNIT_ATOM_MARK;
+      pool.push_back(t);
+    }
+    std::vector<bool> in(pool.size(), false);
+    auto gets = [](PoolId id) { return pool_state().pools[id].gets; };
+    for (int step = 0; step < 600; step++) {
+      const size_t i = rng() % pool.size();
+      const unsigned r = rng() % 10;
+      if (r < 4 && !in[i]) {
+        is_insert(pool[i], root_);
+        in[i] = true;
+      } else if (r < 6 && in[i]) {
+        is_delete(pool[i], root_);
+        in[i] = false;
+      } else if (r >= 6) {
+        term* q = atom("P(" + random_term(rng, 2) + ", " + random_term(rng, 1) + ")");
+        // Full retrieval, keeping the marked atoms and their instances.
+        std::vector<term*> want;
+        std::vector<std::string> want_inst;
+        const long pos0 = gets(POOL_IS_POS), fpos0 = gets(POOL_FSUB_POS);
+        fsub_pos* pos = nullptr;
+        for (term* t = fsub_retrieve(q, ctx_, root_, &pos); t; t = fsub_retrieve(nullptr, ctx_, root_, &pos)) {
+          if (!(t->bits & UNIT_ATOM_MARK)) continue;
+          want.push_back(t);
+          want_inst.push_back(instance_text(t, ctx_));
+        }
+        const long pos_full = gets(POOL_IS_POS) - pos0, fpos_full = gets(POOL_FSUB_POS) - fpos0;
+        std::vector<term*> got;
+        std::vector<std::string> got_inst;
+        const long pos1 = gets(POOL_IS_POS), fpos1 = gets(POOL_FSUB_POS);
+        for (term* t = fsub_retrieve_unit(q, ctx_, root_, &pos); t;
+             t = fsub_retrieve_unit(nullptr, ctx_, root_, &pos)) {
+          got.push_back(t);
+          got_inst.push_back(instance_text(t, ctx_));
+        }
+        ASSERT_EQ(got, want) << "step " << step;
+        EXPECT_EQ(got_inst, want_inst);
+        EXPECT_EQ(gets(POOL_IS_POS) - pos1, pos_full);
+        EXPECT_EQ(gets(POOL_FSUB_POS) - fpos1, fpos_full);
+        EXPECT_EQ(pos, nullptr);
+        // The first unit, then a stop.
+        if (term* first = fsub_retrieve_unit(q, ctx_, root_, &pos)) {
+          EXPECT_EQ(first, want.front());
+          cancel_fsub_pos(pos, ctx_);
+        }
+        EXPECT_TRUE(clean());
+        EXPECT_EQ(in_use(POOL_IS_POS), 0);
+        EXPECT_EQ(in_use(POOL_FSUB_POS), 0);
+      }
+    }
+    for (size_t i = 0; i < pool.size(); i++)
+      if (in[i]) is_delete(pool[i], root_);
+    EXPECT_EQ(root_->kids, nullptr);
+    EXPECT_FALSE(job_over());
+  }
 }
 
 }  // namespace

@@ -91,5 +91,20 @@ TEST(ExampleReports, LongSearchWritesThePreviousReport) {
   }
 }
 
+// A ground search: every ground atom is shared by many kept clauses and
+// few are units, so unit deletion passes over most candidates and back
+// subsumption takes clauses out of long index lists; the memory report
+// shows the records the indexes and the clause table take.
+TEST(ExampleReports, GroundSearchWritesThePreviousReport) {
+  const std::string job = std::string(TOLVAR_TEST_DATA) + "/jobs/examples/ground_units.in";
+  InputRun r = run_input_job(job);
+  for (const char* counter : {"clauses back subsumed", "unit deletions"}) {
+    std::vector<std::string> line = lines_with(r.report, counter);
+    ASSERT_EQ(line.size(), 1u) << counter;
+    EXPECT_NE(line[0].substr(line[0].find_last_of(' ') + 1), "0") << counter;
+  }
+  expect_previous_reports({job});
+}
+
 }  // namespace
 }  // namespace tolvar::testing

@@ -295,7 +295,7 @@ TEST(ProofDotCli, TptpProblemProofAsDot) {
              "fof(men_mortal, axiom, ![X]: (man(X) => mortal(X))).\n"
              "fof(socrates, axiom, man(socrates)).\n"
              "fof(goal, conjecture, mortal(socrates)).\n");
-  const CliResult r = run_cli("--proof=dot " + p);
+  const CliResult r = run_cli("--cores=1 --proof=dot " + p);
   std::remove(p.c_str());
   std::remove(dir.c_str());
   EXPECT_EQ(r.status, 0) << r.err;

@@ -134,32 +134,60 @@ TEST(Portfolio, WorkersGetTheirShareOfTimeAndMemory) {
   config.memory_mb = 1000;
   config.proof = "tstp";
   config.report_dir = dir.file("reports");
+  // Two slots, three strategies: "c" waits for a slot while "a" and "b"
+  // run, so they get their shares of 2 x 10 s; "c" starts when "a" gives
+  // up, with nobody behind it, and gets all the time that is left.
   PortfolioResult r = run_portfolio(
       schedule_of("name=a share=25 options=fake(args, " + dir.file("a.args") + "). fake(options, " +
                   dir.file("a.options") + "). assign(max_mem, @MAX_MEM_KB@). fake(status, GaveUp).\n"
-                  "name=b share=75 options=fake(args, " + dir.file("b.args") + "). fake(status, GaveUp).\n"),
+                  "name=b share=30 options=fake(args, " + dir.file("b.args") + "). fake(sleep, 0.5). "
+                  "fake(status, GaveUp).\n"
+                  "name=c share=45 options=fake(args, " + dir.file("c.args") + "). fake(status, GaveUp).\n"),
       config);
   EXPECT_EQ(r.status, "GaveUp");
   std::vector<std::string> a = runner_test::read_lines(dir.file("a.args"));
-  std::vector<std::string> expected_a{"--cores=1", "--options", "/dev/fd/3", "--time-limit=5",
-                                      "--cpu-limit=5", "--memory-limit=500", "--report",
-                                      dir.file("reports") + "/a.report", "--proof=tstp",
+  // The built-in strategy "none": the worker runs the options alone.
+  std::vector<std::string> expected_a{"--cores=1", "--strategy", "none", "--options", "/dev/fd/3",
+                                      "--time-limit=5", "--cpu-limit=5", "--memory-limit=500",
+                                      "--report", dir.file("reports") + "/a.report", "--proof=tstp",
                                       "/problems/PUZ001-1.p"};
   EXPECT_EQ(a, expected_a);
-  // The last strategy to start gets all the time that is left.
   std::vector<std::string> b = runner_test::read_lines(dir.file("b.args"));
-  ASSERT_GE(b.size(), 5u);
-  EXPECT_EQ(b[3], "--time-limit=10");
-  EXPECT_EQ(b[4], "--cpu-limit=10");
+  ASSERT_GE(b.size(), 7u);
+  EXPECT_EQ(b[5], "--time-limit=6");
+  EXPECT_EQ(b[6], "--cpu-limit=6");
+  std::vector<std::string> c = runner_test::read_lines(dir.file("c.args"));
+  ASSERT_GE(c.size(), 7u);
+  EXPECT_EQ(c[5], "--time-limit=10");
+  EXPECT_EQ(c[6], "--cpu-limit=10");
   EXPECT_EQ(runner_test::read_file(dir.file("a.options")),
             "fake(args, " + dir.file("a.args") + "). fake(options, " + dir.file("a.options") +
                 "). assign(max_mem, 384000). fake(status, GaveUp).");
   // --report keeps every worker's output and a summary.
   EXPECT_EQ(runner_test::read_file(dir.file("reports/b.stdout")), "% SZS status GaveUp for PUZ001-1\n");
   std::vector<std::string> summary = runner_test::read_lines(dir.file("reports/summary.tsv"));
-  ASSERT_EQ(summary.size(), 3u);
+  ASSERT_EQ(summary.size(), 4u);
   EXPECT_EQ(summary[0], "strategy\tstatus\tended\tcpu_s\twall_s\tmax_rss_kb");
   EXPECT_EQ(summary[1].substr(0, 16), "a\tGaveUp\texit 0\t");
+}
+
+// With a slot for every strategy nobody waits, so whatever the shares,
+// every strategy runs for the whole time from the start.
+TEST(Portfolio, EnoughCoresGiveEveryStrategyTheWholeTime) {
+  ScratchDir dir;
+  std::string text;
+  for (const char* name : {"a", "b", "c"}) {
+    text += std::string("name=") + name + " share=" + (name[0] == 'a' ? "80" : "10") +
+            " options=fake(args, " + dir.file(std::string(name) + ".args") + "). fake(status, GaveUp).\n";
+  }
+  PortfolioResult r = run_portfolio(schedule_of(text), config_for(8, 12));
+  ASSERT_EQ(r.workers.size(), 3u);
+  for (const char* name : {"a", "b", "c"}) {
+    EXPECT_LT(worker(r, name).start_time, 0.5) << name;
+    std::vector<std::string> args = runner_test::read_lines(dir.file(std::string(name) + ".args"));
+    ASSERT_GE(args.size(), 6u) << name;
+    EXPECT_EQ(args[5], "--time-limit=12") << name;
+  }
 }
 
 TEST(Portfolio, CpuLimitCapsEveryWorker) {
@@ -168,9 +196,9 @@ TEST(Portfolio, CpuLimitCapsEveryWorker) {
   config.cpu_limit = 3;
   run_portfolio(schedule_of("name=a share=100 options=fake(args, " + dir.file("args") + ").\n"), config);
   std::vector<std::string> args = runner_test::read_lines(dir.file("args"));
-  ASSERT_GE(args.size(), 5u);
-  EXPECT_EQ(args[3], "--time-limit=10");
-  EXPECT_EQ(args[4], "--cpu-limit=3");
+  ASSERT_GE(args.size(), 7u);
+  EXPECT_EQ(args[5], "--time-limit=10");
+  EXPECT_EQ(args[6], "--cpu-limit=3");
 }
 
 TEST(Portfolio, ProblemNamesDropDirectoryAndExtension) {
@@ -252,6 +280,39 @@ TEST(PortfolioProgram, PrintsTheWinnerAndOneLinePerWorker) {
   ASSERT_EQ(err.size(), 2u);
   EXPECT_TRUE(err[0].starts_with("% worker fails: GaveUp, exit 0, cpu ")) << err[0];
   EXPECT_TRUE(err[1].starts_with("% worker proves: Theorem, exit 0, cpu ")) << err[1];
+}
+
+// The program's exit status is that of a single TPTP run with the same
+// answer, so scripts read a portfolio run as they read one strategy's.
+TEST(PortfolioProgram, ExitStatusFollowsTheAnswer) {
+  struct Case {
+    const char* options;
+    int exit;
+  } cases[] = {
+      {"fake(status, Theorem).", 0},
+      {"fake(status, CounterSatisfiable).", 1},
+      {"fake(status, GaveUp).", 3},
+      {"fake(status, ResourceOut).", 4},
+      {"fake(status, MemoryOut).", 6},
+      {"fake(status, SyntaxError).", 8},
+      {"fake(status, Inappropriate).", 9},
+      {"fake(crash, 1).", 10},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    runner_test::write_file(dir.file("s.txt"), std::string("name=only share=100 options=") + c.options + "\n");
+    pid_t pid = spawn_portfolio({"--cores=2", "--time-limit=20", "--schedule=" + dir.file("s.txt"),
+                                 "--worker=" + runner_test::fake_tolvar(), "/x/GRP001-1.p"},
+                                dir.file("out"));
+    EXPECT_EQ(wait_exit(pid), c.exit) << c.options;
+  }
+  ScratchDir dir;
+  runner_test::write_file(dir.file("s.txt"), "name=slow share=100 options=fake(sleep, 30).\n");
+  pid_t pid = spawn_portfolio({"--cores=2", "--time-limit=1", "--schedule=" + dir.file("s.txt"),
+                               "--worker=" + runner_test::fake_tolvar(), "/x/GRP001-1.p"},
+                              dir.file("out"));
+  EXPECT_EQ(wait_exit(pid), 5);
+  EXPECT_EQ(runner_test::read_file(dir.file("out")), "% SZS status Timeout for GRP001-1\n");
 }
 
 TEST(PortfolioProgram, RefusesBadSchedulesAndArguments) {

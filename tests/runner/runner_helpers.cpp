@@ -66,8 +66,15 @@ bool wait_for_pids(const std::string& path, size_t n, double seconds) {
 
 bool process_exists(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
 
-std::vector<pid_t> processes_in_groups(const std::set<pid_t>& groups) {
-  std::vector<pid_t> found;
+namespace {
+
+// Every process with its parent and process group, from /proc.
+struct ProcEntry {
+  pid_t pid, ppid, pgrp;
+};
+
+std::vector<ProcEntry> all_processes() {
+  std::vector<ProcEntry> found;
   DIR* proc = opendir("/proc");
   if (!proc) return found;
   while (dirent* e = readdir(proc)) {
@@ -80,9 +87,25 @@ std::vector<pid_t> processes_in_groups(const std::set<pid_t>& groups) {
     std::string state;
     long ppid = 0, pgrp = 0;
     rest >> state >> ppid >> pgrp;
-    if (groups.count(pid_t(pgrp))) found.push_back(pid);
+    found.push_back({pid, pid_t(ppid), pid_t(pgrp)});
   }
   closedir(proc);
+  return found;
+}
+
+}  // namespace
+
+std::vector<pid_t> children_of(pid_t parent) {
+  std::vector<pid_t> found;
+  for (const ProcEntry& p : all_processes())
+    if (p.ppid == parent) found.push_back(p.pid);
+  return found;
+}
+
+std::vector<pid_t> processes_in_groups(const std::set<pid_t>& groups) {
+  std::vector<pid_t> found;
+  for (const ProcEntry& p : all_processes())
+    if (groups.count(p.pgrp)) found.push_back(p.pid);
   return found;
 }
 

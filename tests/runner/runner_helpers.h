@@ -37,5 +37,7 @@ bool wait_for_pids(const std::string& path, size_t n, double seconds);
 bool process_exists(pid_t pid);
 // The processes whose process group is one of `groups`.
 std::vector<pid_t> processes_in_groups(const std::set<pid_t>& groups);
+// The processes whose parent is `parent`.
+std::vector<pid_t> children_of(pid_t parent);
 
 }  // namespace runner_test

@@ -2,7 +2,11 @@
 // clause table, integration and deletion.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "build_terms.h"
 #include "base/option_index.h"
@@ -231,6 +235,80 @@ TEST_F(ClauseTest, TableInsertFindDelete) {
   EXPECT_FALSE(job_over());
   EXPECT_EQ(report(), "");
 }
+
+// Random additions, deletions and lookups by number against a map of the
+// filed clauses: every lookup agrees, every bucket holds exactly the
+// numbers of its residue in ascending order, and one cell is in use per
+// filed clause.  An odd number (negative, or beyond the covered range)
+// half-way through makes the table walk its buckets from then on.
+struct TableCase {
+  unsigned seed;
+  int odd_id;  // filed after half the steps; 0: none
+};
+
+class ClauseTableTest : public JobTest, public ::testing::WithParamInterface<TableCase> {};
+
+TEST_P(ClauseTableTest, FollowsAMapOfTheFiledClauses) {
+  const TableCase& c = GetParam();
+  std::mt19937 rng(c.seed);
+  std::map<int, clause*> filed;
+  const long cells_before = in_use(POOL_CLAUSE_PTR);
+  std::vector<clause*> made;
+  auto check = [&](int step) {
+    for (int b = 0; b < CLAUSE_TAB_SIZE; b++) {
+      std::vector<int> got, want;
+      for (const clause_ptr* p = job().terms.clause_tab[b]; p; p = p->next) got.push_back(p->cl->id);
+      for (const auto& [id, cl] : filed)
+        if ((id % CLAUSE_TAB_SIZE == b) || (id < 0 && -(id % CLAUSE_TAB_SIZE) == b)) want.push_back(id);
+      ASSERT_EQ(got, want) << "bucket " << b << " step " << step;
+    }
+    ASSERT_EQ(in_use(POOL_CLAUSE_PTR) - cells_before, static_cast<long>(filed.size()));
+  };
+  // Mostly increasing numbers, as the counter gives them, some older
+  // numbers filed late (out of order in their bucket).
+  int next = 1;
+  for (int step = 0; step < 4000; step++) {
+    if (c.odd_id != 0 && step == 2000) {
+      clause* odd = numbered(c.odd_id);
+      made.push_back(odd);
+      cl_insert_tab(odd);
+      filed[c.odd_id] = odd;
+    }
+    const unsigned r = rng() % 100;
+    if (r < 45) {
+      const int id = (rng() % 5 == 0) ? static_cast<int>(1 + rng() % static_cast<unsigned>(next)) : next++;
+      if (filed.count(id)) continue;
+      clause* cl = numbered(id);
+      made.push_back(cl);
+      cl_insert_tab(cl);
+      filed[id] = cl;
+    } else if (r < 80 && !filed.empty()) {
+      auto at = filed.begin();
+      std::advance(at, static_cast<long>(rng() % filed.size()));
+      cl_delete_tab(at->second);
+      filed.erase(at);
+    } else {
+      const int probes[] = {static_cast<int>(rng() % static_cast<unsigned>(next + 5)), 0, -17, 1 << 29,
+                            next + CLAUSE_TAB_SIZE};
+      for (int id : probes) {
+        auto found = filed.find(id);
+        ASSERT_EQ(clause_by_id(id), found == filed.end() ? nullptr : found->second) << id;
+      }
+    }
+    if (step % 250 == 0) check(step);
+    ASSERT_FALSE(job_over()) << report();
+  }
+  check(4000);
+  while (!filed.empty()) {
+    cl_delete_tab(filed.begin()->second);
+    filed.erase(filed.begin());
+  }
+  check(-1);
+  for (clause* cl : made) free_clause(cl);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, ClauseTableTest,
+                         ::testing::Values(TableCase{1, 0}, TableCase{2, -17}, TableCase{3, 1 << 29}));
 
 TEST_F(ClauseTest, TableRefusesADuplicate) {
   cl_insert_tab(numbered(42));

@@ -2,8 +2,11 @@
 // release on the last holder, and the back-demodulation candidate list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "build_terms.h"
 #include "base/option_index.h"
@@ -274,6 +277,56 @@ TEST_F(StoreTest, CandidateListInsertAndDelete) {
   bd_kludge_delete(b);
   zap_term(a);
   zap_term(b);
+}
+
+// Candidates filed and deleted in random order against a list model (new
+// ones in front, a deletion takes the first cell of its term): the same
+// list after every step, the same warnings for terms not there, one cell
+// per candidate.  The list grows long, so deletions go through the places
+// of its cells; with a term filed twice (dups) the list is walked again.
+TEST_F(StoreTest, CandidateListFollowsAListModel) {
+  for (bool dups : {false, true}) {
+    SCOPED_TRACE(dups ? "a term filed twice" : "every term once");
+    // Each case in a job of its own.
+    job_.reset();
+    job_ = std::make_unique<testing::TestJob>();
+    flag(INDEX_FOR_BACK_DEMOD) = 0;
+    std::mt19937 rng(dups ? 5 : 4);
+    std::vector<term*> pool;
+    for (int i = 0; i < 80; i++) pool.push_back(build("c" + std::to_string(i)));
+    std::vector<term*> model;
+    const long cells = in_use(POOL_TERM_PTR);
+    std::string warnings;
+    for (int step = 0; step < 3000; step++) {
+      term* t = pool[rng() % pool.size()];
+      const bool there = std::find(model.begin(), model.end(), t) != model.end();
+      if (rng() % 2 == 0 && (!there || (dups && step > 1500))) {
+        bd_kludge_insert(t);
+        model.insert(model.begin(), t);
+      } else {
+        bd_kludge_delete(t);
+        auto at = std::find(model.begin(), model.end(), t);
+        if (at != model.end())
+          model.erase(at);
+        else
+          warnings += "WARNING, bd_kludge_delete, term not found: " + testing::printed(t) + ".\n";
+      }
+      std::vector<term*> got;
+      for (term_ptr* p = job().terms.bd_kludge_list; p; p = p->next) got.push_back(p->t);
+      ASSERT_EQ(got, model) << "step " << step;
+      ASSERT_EQ(in_use(POOL_TERM_PTR) - cells, static_cast<long>(model.size()));
+    }
+    EXPECT_TRUE(job().terms.bd_places != nullptr) << "the list never grew long";
+    EXPECT_EQ(job().terms.bd_places && job().terms.bd_places->answers(), !dups);
+    while (!model.empty()) {
+      bd_kludge_delete(model.back());
+      model.pop_back();
+    }
+    EXPECT_EQ(job().terms.bd_kludge_list, nullptr);
+    EXPECT_EQ(report(), warnings);
+    EXPECT_FALSE(job_over());
+    for (term* t : pool) zap_term(t);
+  }
 }
 
 TEST_F(StoreTest, BucketOrderDoesNotDependOnAddresses) {

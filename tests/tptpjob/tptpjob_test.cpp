@@ -205,16 +205,16 @@ TEST(TptpJob, CommandLineStatusAndExit) {
     const char* status;
     int exit;
   } cases[] = {
-      {"thm", "fof(a, axiom, p).\nfof(g, conjecture, p | q).\n", "", "Theorem", 0},
-      {"uns", "cnf(a, axiom, p).\ncnf(b, axiom, ~p).\n", "", "Unsatisfiable", 0},
+      {"thm", "fof(a, axiom, p).\nfof(g, conjecture, p | q).\n", "--cores=1", "Theorem", 0},
+      {"uns", "cnf(a, axiom, p).\ncnf(b, axiom, ~p).\n", "--cores=1", "Unsatisfiable", 0},
       {"sat", "cnf(a, axiom, p(a)).\ncnf(b, axiom, ~q(a)).\n", "--strategy binary", "GaveUp", 3},
       {"given", endless, "--strategy binary --options opts.in", "ResourceOut", 4},
       {"time", endless, "--strategy binary --time-limit=1", "Timeout", 5},
       {"memory", endless, "--strategy binary --memory-limit=1", "MemoryOut", 6},
-      {"role", "fof(a, question, p).\n", "", "InputError", 8},
-      {"syntax", "cnf(a, axiom, p(.\n", "", "SyntaxError", 8},
-      {"typed", "tff(a, axiom, p).\n", "", "Inappropriate", 9},
-      {"include", "include('missing.ax').\n", "", "InputError", 8},
+      {"role", "fof(a, question, p).\n", "--cores=1", "InputError", 8},
+      {"syntax", "cnf(a, axiom, p(.\n", "--cores=1", "SyntaxError", 8},
+      {"typed", "tff(a, axiom, p).\n", "--cores=1", "Inappropriate", 9},
+      {"include", "include('missing.ax').\n", "--cores=1", "InputError", 8},
       // The superposition strategy is complete: its saturation shows a
       // model, unless a limit deleted a clause on the way.
       {"supsat", "cnf(a, axiom, p(a)).\ncnf(b, axiom, ~q(a) | r).\n", "--options sup.in", "Satisfiable", 1},
@@ -278,6 +278,31 @@ TEST(TptpJob, TstpProofIsConfirmedByTheChecker) {
     EXPECT_TRUE(check.refutation);
     EXPECT_GT(check.steps, 0) << r.out;
   }
+}
+
+// The superposition strategies prove with the ordered calculus (ores and
+// rw, not binary resolution).  "none" runs the options file alone: no
+// set(auto) before it.
+TEST(TptpJob, SuperpositionAndOptionsOnlyStrategies) {
+  for (const char* strategy : {"super", "super_lrpo", "super_nosel"}) {
+    Folder f;
+    f.put("eq.p",
+          "cnf(a, axiom, f(X) = a | p(X)).\ncnf(b, axiom, ~p(b)).\n"
+          "cnf(c, axiom, q(f(b))).\ncnf(d, negated_conjecture, ~q(a)).\n");
+    CliResult r = run_cli(f, std::string("--strategy ") + strategy + " --proof=native eq.p");
+    ASSERT_EQ(r.status, 0) << strategy << r.out << r.err;
+    EXPECT_TRUE(r.out.starts_with("% SZS status Theorem for eq\n")) << strategy << r.out;
+    EXPECT_NE(r.out.find("[ores,"), std::string::npos) << strategy << r.out;
+    EXPECT_EQ(r.out.find("[binary,"), std::string::npos) << strategy << r.out;
+  }
+  Folder f;
+  f.put("opts.in", "set(binary_res).\n");
+  f.put("p.p", "cnf(a, axiom, p(X) | q).\ncnf(b, axiom, ~p(a)).\ncnf(c, axiom, ~q).\n");
+  CliResult r = run_cli(f, "--strategy none --options opts.in --proof=none p.p --report full.out");
+  EXPECT_EQ(r.out, "% SZS status Unsatisfiable for p\n");
+  const std::string report = read_file(f.dir + "/full.out");
+  EXPECT_NE(report.find("set(binary_res)."), std::string::npos) << report;
+  EXPECT_EQ(report.find("set(auto)."), std::string::npos) << report;
 }
 
 // FOF input shows its whole way into clauses: the input formula, the
@@ -448,7 +473,7 @@ TEST(TptpJob, ProblemsBeyondTheLimitsSayWhy) {
   for (const Case& c : cases) {
     Folder f;
     f.put("prob.p", c.text);
-    CliResult r = run_cli(f, "--quiet prob.p");
+    CliResult r = run_cli(f, "--cores=1 --quiet prob.p");
     EXPECT_EQ(r.out, std::string("% SZS status ") + c.status + " for prob\n") << c.text;
     EXPECT_EQ(r.status, c.exit) << c.text;
     EXPECT_EQ(r.err, c.err) << c.text;
@@ -458,7 +483,7 @@ TEST(TptpJob, ProblemsBeyondTheLimitsSayWhy) {
   Folder f;
   f.put("prob.p", "fof(a, axiom, ! [" + v64 + "] : q(" + v64 + ")).\nfof(g, conjecture, q(" +
                       constants + ")).\n");
-  CliResult ok = run_cli(f, "--quiet prob.p");
+  CliResult ok = run_cli(f, "--cores=1 --quiet prob.p");
   EXPECT_EQ(ok.out.substr(0, ok.out.find('\n')), "% SZS status Theorem for prob") << ok.err;
   EXPECT_EQ(ok.status, 0);
 }
@@ -517,11 +542,11 @@ TEST(TptpJob, CheckerRejectsWrongProofs) {
 TEST(TptpJob, ProofFormsReportAndFormat) {
   Folder f;
   f.put("p.p", "% comment first\n/* block */ cnf(a, axiom, p).\ncnf(b, axiom, ~p).\n");
-  CliResult native = run_cli(f, "--proof=native p.p");
+  CliResult native = run_cli(f, "--cores=1 --proof=native p.p");
   EXPECT_EQ(native.status, 0);
   EXPECT_NE(native.out.find("---------------- PROOF ----------------"), std::string::npos);
   EXPECT_EQ(native.out.find("% SZS output start"), std::string::npos);
-  CliResult none = run_cli(f, "--proof=none --quiet p.p --report full.out");
+  CliResult none = run_cli(f, "--cores=1 --proof=none --quiet p.p --report full.out");
   EXPECT_EQ(none.out, "% SZS status Unsatisfiable for p\n");
   EXPECT_EQ(none.err, "");
   const std::string report = read_file(f.dir + "/full.out");
