@@ -63,8 +63,7 @@ clause* propositional_forward_subsume(clause* t) {
 
 // D (holding the candidate atom, already matched onto L's atom with the
 // bindings in ctx) is considered only through its first non-answer
-// literal, and, when t_count is not 0, only when it has at most t_count
-// literals.
+// literal, and, with factor set, only when it is not longer than t.
 // Returns true when D subsumes t and may be used.
 // A candidate atom that is not its clause's first non-answer literal is
 // never accepted; while no indexed clause is too long (which would end the
@@ -78,7 +77,7 @@ bool accept_candidate(clause* d, const literal* cand, clause* t, int t_count, co
   // The mark, set when d was indexed, says whether cand is d's first
   // literal that is not an answer.
   if (!(cand->atom->bits & LEAD_ATOM_MARK)) return false;
-  if (t_count > 0 && more_literals_than(d, t_count)) return false;
+  if (flag(FACTOR) && more_literals_than(d, t_count)) return false;
   trail* tr = nullptr;
   bool ok = map_remaining_literals(d->first_lit, cand, t, ctx, &tr);
   if (ok && flag(ANCESTOR_SUBSUME)) {
@@ -162,9 +161,9 @@ bool clause_subsumes(clause* d, clause* t) {
   return ok;
 }
 
-clause* forward_subsume(clause* t, bool no_longer) {
+clause* forward_subsume(clause* t) {
   if (flag(PROPOSITIONAL)) return propositional_forward_subsume(t);
-  const int t_count = flag(FACTOR) || no_longer ? literal_count(t) : 0;
+  const int t_count = flag(FACTOR) ? literal_count(t) : 0;
   context* ctx = alloc_context();
   clause* found = nullptr;
   for (literal* l = t->first_lit; l && !found; l = l->next_lit) {
@@ -177,7 +176,7 @@ clause* forward_subsume(clause* t, bool no_longer) {
   return found;
 }
 
-clause_ptr* back_subsume(clause* t, bool no_shorter) {
+clause_ptr* back_subsume(clause* t) {
   if (more_literals_than(t, MAX_LITS)) {
     abnormal_end("back_subsume, MAX_LITS too small.");
     return nullptr;
@@ -196,7 +195,7 @@ clause_ptr* back_subsume(clause* t, bool no_shorter) {
   for (term* a = tree.next(); a; a = tree.next()) {
     clause* d = clause_of(a);
     if (d == t) continue;
-    if ((flag(FACTOR) || no_shorter) && literal_count(d) < t_count) continue;
+    if (flag(FACTOR) && literal_count(d) < t_count) continue;
     trail* tr = nullptr;
     if (!match(l->atom, ctx, a, &tr)) continue;
     bool ok = map_remaining_literals(t->first_lit, l, d, ctx, &tr);

@@ -25,17 +25,13 @@ bool clause_subsumes(clause* d, clause* t);
 
 // The first existing clause found that subsumes the new clause t, or null.
 // Ends the job ("forward_subsume, MAX_LITS too small.") when a candidate
-// has more than MAX_LITS non-answer literals: check job_over().  With
-// `no_longer` (or the flag factor) only clauses with no more literals than
-// t are tried.
-clause* forward_subsume(clause* t, bool no_longer = false);
+// has more than MAX_LITS non-answer literals: check job_over().
+clause* forward_subsume(clause* t);
 
 // The clauses other than t that t subsumes, each once, in descending clause
 // number (a clause_ptr list the caller releases).  Ends the job ("back_subsume,
 // MAX_LITS too small.") when t has more than MAX_LITS non-answer literals.
-// With `no_shorter` (or the flag factor) only clauses with at least as many
-// literals as t are tried.
-clause_ptr* back_subsume(clause* t, bool no_shorter = false);
+clause_ptr* back_subsume(clause* t);
 
 // With ancestor_subsume set: whether d may be used to subsume t.
 bool ancestor_subsume_allows(clause* d, clause* t);
