@@ -287,28 +287,38 @@ int count_of(const clause* c) {
 }
 
 // Extends the match in ctx so that every non-answer literal of d from
-// `from` on, except `skip`, is an instance-image of some literal of t.  An
+// `from` on, except `skip`, is an instance-image of its own literal of t,
+// none of those in `taken` (the image of `skip` is there already).  An
 // equation maps onto an equation with its sides either way round, as
 // s = t and t = s say the same.
-bool map_literals(const literal* from, const literal* skip, const clause* t, context* ctx, trail** tr) {
+//
+// Two literals of d never share an image: the subsumption is one of
+// multisets.  Set subsumption would let -s(x) | -s(y) delete
+// -r(a) | -s(x), a clause smaller than every instance of the subsumer that
+// covers it; the refutation may need exactly that clause, and a
+// saturation after such a deletion proves nothing.
+bool map_literals(const literal* from, const literal* skip, const clause* t, context* ctx, trail** tr,
+                  std::vector<const literal*>& taken) {
   const literal* dl = from;
   while (dl && (dl == skip || answer_lit(dl))) dl = dl->next_lit;
   if (!dl) return true;
   const bool eq = is_eq_atom(dl->atom);
   for (const literal* tl = t->first_lit; tl; tl = tl->next_lit) {
     if (tl->sign != dl->sign || tl->atom->sym_num != dl->atom->sym_num) continue;
+    if (std::find(taken.begin(), taken.end(), tl) != taken.end()) continue;
+    taken.push_back(tl);
     trail* pos = *tr;
     if (match(dl->atom, ctx, tl->atom, tr)) {
-      if (map_literals(dl->next_lit, skip, t, ctx, tr)) return true;
+      if (map_literals(dl->next_lit, skip, t, ctx, tr, taken)) return true;
       *tr = undo_trail_to(*tr, pos);
     }
-    if (!eq) continue;
-    if (match(side_of(dl->atom, 1), ctx, side_of(tl->atom, 2), tr)) {
+    if (eq && match(side_of(dl->atom, 1), ctx, side_of(tl->atom, 2), tr)) {
       if (match(side_of(dl->atom, 2), ctx, side_of(tl->atom, 1), tr) &&
-          map_literals(dl->next_lit, skip, t, ctx, tr))
+          map_literals(dl->next_lit, skip, t, ctx, tr, taken))
         return true;
       *tr = undo_trail_to(*tr, pos);
     }
+    taken.pop_back();
   }
   return false;
 }
@@ -381,7 +391,8 @@ clause* subsumer_of(clause* t) {
         clause* d = cand->cont_cl;
         if (count_of(d) > t_count) continue;
         trail* tr = nullptr;
-        const bool ok = map_literals(d->first_lit, cand, t, ctx, &tr);
+        std::vector<const literal*> taken{l};
+        const bool ok = map_literals(d->first_lit, cand, t, ctx, &tr, taken);
         undo_trail(tr);
         if (ok) {
           cancel_fsub_pos(pos, ctx);
@@ -438,7 +449,8 @@ std::vector<clause*> subsumed_by(clause* t) {
       clause* d = al ? al->cont_cl : nullptr;
       if (!d || d == t || !is_kept(d) || count_of(d) < t_count || seen.count(d->id)) continue;
       trail* tr = nullptr;
-      bool ok = match(query, ctx, a, &tr) && map_literals(t->first_lit, key, d, ctx, &tr);
+      std::vector<const literal*> taken{al};
+      bool ok = match(query, ctx, a, &tr) && map_literals(t->first_lit, key, d, ctx, &tr, taken);
       undo_trail(tr);
       if (ok && flag(ANCESTOR_SUBSUME)) ok = ancestor_subsume_allows(t, d);
       if (!ok) continue;

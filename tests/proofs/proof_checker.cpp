@@ -472,6 +472,28 @@ Term replaced(const Term& t, const std::vector<int>& path, size_t from, const Te
 
 Clause instantiated(const Clause& c, const Subst& s) { return without(c, c.size(), s); }
 
+// Every non-variable place below the atoms of c, as a superposition
+// history writes it: the literal's number, then the argument path.
+std::vector<std::vector<int>> subterm_paths(const Clause& c) {
+  std::vector<std::vector<int>> out;
+  std::function<void(const Term&, std::vector<int>&)> visit = [&](const Term& t, std::vector<int>& path) {
+    if (t.var) return;
+    out.push_back(path);
+    for (size_t a = 0; a < t.args.size(); a++) {
+      path.push_back(static_cast<int>(a) + 1);
+      visit(t.args[a], path);
+      path.pop_back();
+    }
+  };
+  for (size_t k = 0; k < c.size(); k++) {
+    for (size_t a = 0; a < c[k].atom.args.size(); a++) {
+      std::vector<int> path{static_cast<int>(k) + 1, static_cast<int>(a) + 1};
+      visit(c[k].atom.args[a], path);
+    }
+  }
+  return out;
+}
+
 // sup,F.i.side,D.k.path: superposition from side `side` of literal i of F
 // into the subterm at `path` of literal k of D.
 bool superposant(const Clause& f0, const std::vector<int>& fp, const Clause& d0, const std::vector<int>& dp,
@@ -676,59 +698,98 @@ bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, boo
       *why = "bad " + rule + " history";
       return false;
     };
-    if (rule == "sup") {
+    // A native history gives the literals and positions of the step; a
+    // TSTP record names only the parents, and then every place the rule
+    // could have used is tried.
+    if (rule == "sup" || rule == "ores") {
       if (h.size() < 3 || !h[1].word.empty() || !h[2].word.empty()) return bad();
       if (!clause_of(h[1].number, &a) || !clause_of(h[2].number, &b)) return false;
-      Clause r;
-      if (superposant(a, h[1].positions, b, h[2].positions, &r)) cands = {r};
       i = 3;
-    } else if (rule == "ores") {
-      if (h.size() < 3 || !h[1].word.empty() || !h[2].word.empty()) return bad();
-      if (h[1].positions.size() != 1 || h[2].positions.size() != 1) return bad();
-      if (!clause_of(h[1].number, &a) || !clause_of(h[2].number, &b)) return false;
-      Clause p = rename(a, "P:"), n = rename(b, "N:");
-      const size_t pi = static_cast<size_t>(h[1].positions[0] - 1), ni = static_cast<size_t>(h[2].positions[0] - 1);
-      Subst sub;
-      if (pi < p.size() && ni < n.size() && p[pi].sign && !n[ni].sign && unify(p[pi].atom, n[ni].atom, sub)) {
-        Clause r = without(p, pi, sub);
-        Clause rest = without(n, ni, sub);
-        r.insert(r.end(), rest.begin(), rest.end());
-        cands = {r};
-      }
-      i = 3;
-    } else if (rule == "rw") {
-      // Backward rewriting: the parent, then the units.
-      if (h.size() < 2 || !h[1].word.empty() || !clause_of(h[1].number, &a)) return bad();
-      cands = {a};
-      i = 1;  // the rest are read as the units of a rewrite step
-      h[1].word = "rw";
     } else {
       if (h.size() < 2 || !h[1].word.empty() || !clause_of(h[1].number, &a)) return bad();
-      const std::vector<int>& ps = h[1].positions;
-      const Clause c = a;
-      Subst sub;
-      if (rule == "er" && ps.size() == 1 && static_cast<size_t>(ps[0] - 1) < c.size()) {
-        const size_t k = static_cast<size_t>(ps[0] - 1);
-        if (!c[k].sign && is_eq(c[k]) && unify(c[k].atom.args[0], c[k].atom.args[1], sub))
-          cands = {without(c, k, sub)};
-      } else if (rule == "ofactor" && ps.size() == 2 && static_cast<size_t>(ps[0] - 1) < c.size() &&
-                 static_cast<size_t>(ps[1] - 1) < c.size()) {
-        const size_t k = static_cast<size_t>(ps[0] - 1), m = static_cast<size_t>(ps[1] - 1);
-        if (c[k].sign && c[m].sign && unify(c[k].atom, c[m].atom, sub)) cands = {without(c, m, sub)};
-      } else if (rule == "ef" && ps.size() == 4 && static_cast<size_t>(ps[0] - 1) < c.size() &&
-                 static_cast<size_t>(ps[2] - 1) < c.size()) {
-        const size_t k = static_cast<size_t>(ps[0] - 1), m = static_cast<size_t>(ps[2] - 1);
-        const int sa = ps[1], sb = ps[3];
-        if (is_eq(c[k]) && is_eq(c[m]) && c[k].sign && c[m].sign && (sa == 1 || sa == 2) && (sb == 1 || sb == 2) &&
-            unify(c[k].atom.args[sa - 1], c[m].atom.args[sb - 1], sub)) {
-          Clause r = c;
-          r[k] = Lit{false, Term{"=", false, {c[k].atom.args[2 - sa], c[m].atom.args[2 - sb]}}};
-          cands = {instantiated(r, sub)};
-        }
+      i = rule == "rw" ? 1 : 2;
+    }
+    const bool placed = rule == "rw" || !h[1].positions.empty();
+    if (rule == "sup") {
+      std::vector<std::pair<std::vector<int>, std::vector<int>>> places;
+      if (placed) {
+        places.push_back({h[1].positions, h[2].positions});
       } else {
-        return bad();
+        for (size_t fi = 0; fi < a.size(); fi++) {
+          if (!a[fi].sign || !is_eq(a[fi])) continue;
+          for (int side = 1; side <= 2; side++)
+            for (std::vector<int>& path : subterm_paths(b))
+              places.push_back({{static_cast<int>(fi) + 1, side}, path});
+        }
       }
-      i = 2;
+      for (const auto& pl : places) {
+        Clause r;
+        if (superposant(a, pl.first, b, pl.second, &r)) cands.push_back(r);
+      }
+    } else if (rule == "ores") {
+      if (placed && (h[1].positions.size() != 1 || h[2].positions.size() != 1)) return bad();
+      Clause p = rename(a, "P:"), n = rename(b, "N:");
+      for (size_t pi = 0; pi < p.size(); pi++) {
+        for (size_t ni = 0; ni < n.size(); ni++) {
+          if (placed && (pi + 1 != static_cast<size_t>(h[1].positions[0]) ||
+                         ni + 1 != static_cast<size_t>(h[2].positions[0])))
+            continue;
+          Subst sub;
+          if (!p[pi].sign || n[ni].sign || !unify(p[pi].atom, n[ni].atom, sub)) continue;
+          Clause r = without(p, pi, sub);
+          Clause rest = without(n, ni, sub);
+          r.insert(r.end(), rest.begin(), rest.end());
+          cands.push_back(r);
+        }
+      }
+    } else if (rule == "rw") {
+      // Backward rewriting: the parent, then the units.
+      cands = {a};
+      h[1].word = "rw";  // the rest are read as the units of a rewrite step
+    } else {
+      const std::vector<int>& ps = h[1].positions;
+      const Clause& c = a;
+      auto wanted = [&](std::initializer_list<size_t> at) {
+        if (!placed) return true;
+        size_t j = 0;
+        for (size_t v : at) {
+          if (j >= ps.size() || static_cast<size_t>(ps[j]) != v) return false;
+          j++;
+        }
+        return j == ps.size();
+      };
+      if (placed && !((rule == "er" && ps.size() == 1) || (rule == "ofactor" && ps.size() == 2) ||
+                      (rule == "ef" && ps.size() == 4)))
+        return bad();
+      for (size_t k = 0; k < c.size(); k++) {
+        if (rule == "er") {
+          Subst sub;
+          if (wanted({k + 1}) && !c[k].sign && is_eq(c[k]) && unify(c[k].atom.args[0], c[k].atom.args[1], sub))
+            cands.push_back(without(c, k, sub));
+          continue;
+        }
+        for (size_t m = 0; m < c.size(); m++) {
+          if (m == k) continue;
+          if (rule == "ofactor") {
+            Subst sub;
+            if (wanted({k + 1, m + 1}) && c[k].sign && c[m].sign && unify(c[k].atom, c[m].atom, sub))
+              cands.push_back(without(c, m, sub));
+            continue;
+          }
+          if (!is_eq(c[k]) || !is_eq(c[m]) || !c[k].sign || !c[m].sign) continue;
+          for (size_t sa = 1; sa <= 2; sa++) {
+            for (size_t sb = 1; sb <= 2; sb++) {
+              Subst sub;
+              if (!wanted({k + 1, sa, m + 1, sb}) ||
+                  !unify(c[k].atom.args[sa - 1], c[m].atom.args[sb - 1], sub))
+                continue;
+              Clause r = c;
+              r[k] = Lit{false, Term{"=", false, {c[k].atom.args[2 - sa], c[m].atom.args[2 - sb]}}};
+              cands.push_back(instantiated(r, sub));
+            }
+          }
+        }
+      }
     }
     if (cands.empty()) {
       *why = rule + " step does not apply";

@@ -436,6 +436,25 @@ TEST(SuperSearch, FactorsSurviveTheirLongerParents) {
   }
 }
 
+// Subsumption maps the literals of the subsumer onto distinct literals:
+// -s(x)|-s(y) does not delete its resolvent -r(f(a),a)|-s(x) with
+// -r(f(a),a)|s(a) (as a set, {-s(x)} would cover it), forward or backward;
+// the refutation needs that resolvent whenever the ordering puts s(a)
+// above r(f(a),a).  Every ordering, selection function and goal ratio.
+TEST(SuperSearch, TwoLiteralsOfASubsumerNeverShareAnImage) {
+  const std::string clauses = "x != f(y) | r(x, y).\n-r(f(a), a) | s(a).\n-s(x) | -s(y).\n";
+  for (const char* ordering : {"kbo", "lrpo"}) {
+    for (int round = 0; round < 36; round++) {
+      const std::string job =
+          search_job(round, std::string("assign(ordering, ") + ordering + ").\nassign(max_seconds, 20).\n", clauses);
+      SCOPED_TRACE(job);
+      JobRun r = run_job_text(job);
+      EXPECT_EQ(r.code, 103);
+      EXPECT_FALSE(has_line(r.report, SATURATED_SATISFIABLE_LINE));
+    }
+  }
+}
+
 // The kept p(x)|q(f(f(x))) subsumes the resolvent q(f(f(a)))|p(a)|s of
 // -r(y)|q(f(f(y)))|p(y)|s and r(a), although the literal it is found by
 // (its heaviest) is not its first and matches the resolvent's first.

@@ -267,11 +267,22 @@ TEST(TptpJob, TstpProofIsConfirmedByTheChecker) {
        "cnf(a, axiom, ~p(X) | ~q(X) | r(X)).\ncnf(b, axiom, p(c)).\ncnf(e, axiom, q(c)).\n"
        "cnf(d, axiom, ~r(c)).\n"},
       {"binary", "cnf(a, axiom, \"one\" = \"two\" | p).\ncnf(b, axiom, ~p).\n"},
+      // The superposition strategies' records name only the parents; the
+      // checker finds the literals and places itself.
+      {"super",
+       "cnf(a, axiom, f(X) = g(X) | q(X)).\ncnf(b, axiom, ~q(c)).\ncnf(c, axiom, p(f(c)) | r).\n"
+       "cnf(d, axiom, ~r).\ncnf(e, negated_conjecture, ~p(g(c))).\n"},
+      {"super_lrpo",
+       "cnf(a, axiom, X != f(Y) | r(X, Y)).\ncnf(b, axiom, ~r(f(a), a) | s(a)).\n"
+       "cnf(c, axiom, ~s(X) | ~s(Y)).\n"},
+      {"super_nosel",
+       "fof(a, axiom, ! [X] : (p(X) | p(f(X)))).\nfof(b, axiom, ! [X] : (~p(X) | g(X) = X)).\n"
+       "fof(goal, conjecture, ? [X] : (g(X) = X & g(f(X)) = f(X)) | ? [Y] : g(f(f(Y))) = f(f(Y))).\n"},
   };
   for (const Case& c : cases) {
     Folder f;
     const std::string path = f.put("prob.p", c.text);
-    CliResult r = run_cli(f, std::string("--strategy ") + c.strategy + " prob.p");
+    CliResult r = run_cli(f, std::string("--cores=1 --strategy ") + c.strategy + " prob.p");
     ASSERT_EQ(r.status, 0) << c.text << r.out << r.err;
     TstpCheck check = check_tstp_proof(path, r.out);
     EXPECT_TRUE(check.errors.empty()) << r.out << (check.errors.empty() ? "" : check.errors[0]);
