@@ -19,14 +19,19 @@ const std::vector<Strategy>& strategies() {
       {"none", "the options file alone", ""},
       {"kb", "Knuth-Bendix completion with paramodulation",
        "set(knuth_bendix).\nset(process_input).\n"},
-      // Ordered superposition (prover/super): the reduction ordering and
-      // the literal selection function differ between the three.
-      {"super", "superposition, KBO, the heaviest negative literal selected",
-       "set(superposition).\nassign(ordering, kbo).\nassign(selection, 1).\n"
+      // Ordered superposition (prover/super): the reduction ordering, the
+      // literal selection function and the clause selection differ (the
+      // first two are sup_sel5_goal and sup_lrpo_sel1 of
+      // bench/super/strategies.txt).
+      {"super", "superposition, KBO, a ground or most unbalanced negative literal selected, goal queue",
+       "set(superposition).\nassign(ordering, kbo).\nassign(selection, 5).\n"
+       "assign(pick_given_ratio, 2).\nassign(goal_ratio, 3).\n"},
+      {"super_lrpo", "superposition, LRPO, the heaviest negative literal selected",
+       "set(superposition).\nassign(ordering, lrpo).\nassign(selection, 1).\n"
+       "assign(pick_given_ratio, 3).\nassign(goal_ratio, 1).\n"},
+      {"super_neg", "superposition, KBO, all negative literals of non-Horn clauses selected",
+       "set(superposition).\nassign(ordering, kbo).\nassign(selection, 2).\n"
        "assign(pick_given_ratio, 4).\n"},
-      {"super_lrpo", "superposition, LRPO, all negative literals of non-Horn clauses selected",
-       "set(superposition).\nassign(ordering, lrpo).\nassign(selection, 2).\n"
-       "assign(pick_given_ratio, 3).\n"},
       {"super_nosel", "superposition, KBO, no literal selection",
        "set(superposition).\nassign(ordering, kbo).\nassign(selection, 0).\n"
        "assign(pick_given_ratio, 4).\n"},

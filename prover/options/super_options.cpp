@@ -147,22 +147,4 @@ void print_super_options(std::FILE* fp) {
   std::fprintf(fp, "assign(goal_ratio, %d).\n", g_options.goal_ratio);
 }
 
-const std::vector<SuperStrategy>& super_strategies() {
-  // The named strategies of bench/super/strategies.txt.
-  static const std::vector<SuperStrategy> strategies = {
-      {"sup_sel5_goal",
-       {"set(superposition).", "assign(ordering, kbo).", "assign(selection, 5).", "assign(pick_given_ratio, 2).",
-        "assign(goal_ratio, 3)."}},
-      {"sup_sel2",
-       {"set(superposition).", "assign(ordering, kbo).", "assign(selection, 2).", "assign(pick_given_ratio, 4)."}},
-      {"sup_lrpo_sel1",
-       {"set(superposition).", "assign(ordering, lrpo).", "assign(selection, 1).", "assign(pick_given_ratio, 3).",
-        "assign(goal_ratio, 1)."}},
-      {"sup_sel5_zero",
-       {"set(superposition).", "assign(ordering, kbo).", "set(kbo_zero_unary).", "assign(selection, 5).",
-        "assign(pick_given_ratio, 5).", "assign(goal_ratio, 1)."}},
-  };
-  return strategies;
-}
-
 }  // namespace tolvar

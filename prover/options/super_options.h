@@ -82,14 +82,4 @@ bool super_option_command(const term* cmd, std::FILE* echo);
 // own); nothing when no job command set one of them.
 void print_super_options(std::FILE* fp);
 
-// A named strategy: the option commands a portfolio or a strategy table
-// puts in front of a job.
-struct SuperStrategy {
-  const char* name;
-  std::vector<std::string> commands;
-};
-// Named superposition strategies with different orderings, selection
-// functions and clause selection.
-const std::vector<SuperStrategy>& super_strategies();
-
 }  // namespace tolvar

@@ -295,7 +295,7 @@ TEST(TptpJob, TstpProofIsConfirmedByTheChecker) {
 // rw, not binary resolution).  "none" runs the options file alone: no
 // set(auto) before it.
 TEST(TptpJob, SuperpositionAndOptionsOnlyStrategies) {
-  for (const char* strategy : {"super", "super_lrpo", "super_nosel"}) {
+  for (const char* strategy : {"super", "super_lrpo", "super_neg", "super_nosel"}) {
     Folder f;
     f.put("eq.p",
           "cnf(a, axiom, f(X) = a | p(X)).\ncnf(b, axiom, ~p(b)).\n"
