@@ -17,6 +17,9 @@
 #   bench/tptp/run_all.sh PROBLEMS_DIR [BUILD_DIR] [SECONDS] [JOBS]
 #
 # Defaults: build/, 10 seconds, 6 jobs.  Outputs go to BUILD_DIR/tptp-run/.
+# TOLVAR_ARGS gives the run's options (default --cores=1, the single
+# default strategy); e.g. TOLVAR_ARGS="--cores=1 --strategy super", or
+# TOLVAR_ARGS="--cores=4" for the portfolio.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -24,6 +27,7 @@ dir=$(cd "${1:?usage: run_all.sh PROBLEMS_DIR [BUILD_DIR] [SECONDS] [JOBS]}" && 
 build=$(cd "${2:-$root/build}" && pwd)
 limit=${3:-10}
 jobs=${4:-6}
+args=${TOLVAR_ARGS:---cores=1}
 tolvar=$build/cli/tolvar
 checker=$build/tests/tolvar_tstp_check
 if [[ ! -x $tolvar || ! -x $checker ]]; then
@@ -43,7 +47,8 @@ run_one() {
   local start end rc
   start=$(date +%s.%N)
   set +e
-  "$tolvar" --cores=1 --quiet --time-limit="$limit" --cpu-limit="$limit" "$dir/$p" \
+  # shellcheck disable=SC2086
+  "$tolvar" $args --quiet --time-limit="$limit" --cpu-limit="$limit" "$dir/$p" \
     >"$out/$name.out" 2>"$out/$name.err"
   rc=$?
   set -e
@@ -59,7 +64,7 @@ run_one() {
     "$proof" "${steps:-0}" "${unchecked:-0}"
 }
 export -f run_one
-export tolvar checker dir out limit
+export tolvar checker dir out limit args
 
 xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} <"$out/list" | sort >"$out/results.tsv"
 

@@ -14,15 +14,16 @@
 // s != s literals and duplicates, tautology deletion (s = s, complementary
 // literals), the limits max_literals, max_distinct_vars and max_weight,
 // unit subsumption resolution (unit_del), forward subsumption by a kept
-// clause with no more literals.  A kept
+// clause whose literals map onto distinct literals of the new one.  A kept
 // conclusion goes to sos, is tested for a proof and, as a unit equation,
 // rewrites the kept clauses backward; it subsumes kept clauses backward
-// that have at least as many literals.
+// in the same way.
 //
 // Completeness: the rules (super_rules.cpp) are those of the superposition
 // calculus with literal selection (every selection function selects
-// negative literals only), and rewriting, subsumption by clauses with no
-// more literals and tautology deletion are simplifications that keep it
+// negative literals only), and rewriting, subsumption of multisets (no two
+// literals of the subsumer onto one literal, so no clause is deleted by a
+// larger one) and tautology deletion are simplifications that keep it
 // refutationally complete; the order of the given clauses is fair, as
 // each queue holds only finitely many clauses below any weight and the
 // age pick, when on, takes the oldest.  So
