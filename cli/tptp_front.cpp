@@ -110,19 +110,6 @@ std::string szs_status(int code, long proofs, bool conjecture, bool saturated) {
   }
 }
 
-int szs_exit_status(const std::string& s) {
-  if (s == "Theorem" || s == "Unsatisfiable") return 0;
-  if (s == "Satisfiable" || s == "CounterSatisfiable") return 1;
-  if (s == "GaveUp") return 3;
-  if (s == "ResourceOut") return 4;
-  if (s == "Timeout") return 5;
-  if (s == "MemoryOut") return 6;
-  if (s == "User") return 7;
-  if (s == "InputError" || s == "SyntaxError") return 8;
-  if (s == "Inappropriate") return 9;
-  return 10;  // Error
-}
-
 const char* szs_exit_table() {
   return "Exit status of a TPTP problem (job files exit with the job's code):\n"
          "  0  Theorem, Unsatisfiable\n"

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <string>
 
+#include "runner/szs.h"
+
 namespace tolvar::cli {
 
 // Whether the file reads as TPTP: its first word after comments and
@@ -20,8 +22,9 @@ std::string szs_status(int code, long proofs, bool conjecture, bool saturated = 
 // The report line of a saturation that shows the clauses satisfiable.
 inline constexpr const char* kSaturatedLine = "\nSaturated set: satisfiable.\n";
 
-// The exit status of a TPTP run for an SZS status (the table of --help).
-int szs_exit_status(const std::string& status);
+// The exit status of a TPTP run for an SZS status (the table of --help);
+// the portfolio answers with the same table.
+using runner::szs_exit_status;
 
 // The table of exit statuses, as --help lists it.
 const char* szs_exit_table();

@@ -123,14 +123,11 @@ void checked_give(PoolId id, void* rec, void* next);
 void checked_claim(PoolId id, void* rec);
 #endif
 
-// Records must hold at least a pointer, so that a free record can link the
-// free list through its first word.
-template <class T>
-T* pool_get(PoolId id) {
-  static_assert(sizeof(T) >= sizeof(void*), "record too small for the free list");
+// A record's bytes from the pool's free list, or fresh from tp_alloc.
+// Counted before a fresh record is asked for, so a memory stop inside
+// tp_alloc reports the request that could not be served.
+inline void* pool_take(PoolId id, std::size_t size) {
   PoolCounters& pc = pool_state().pools[id];
-  // Counted before a fresh record is asked for, so a memory stop inside
-  // tp_alloc reports the request that could not be served.
   pc.gets++;
   void* p;
   if (pc.free_list) {
@@ -142,12 +139,20 @@ T* pool_get(PoolId id) {
 #endif
     pc.avail--;
   } else {
-    p = tp_alloc(static_cast<int>(sizeof(T)));
+    p = tp_alloc(static_cast<int>(size));
 #if TOLVAR_POOL_CHECK
     checked_claim(id, p);
 #endif
   }
-  return new (p) T{};
+  return p;
+}
+
+// Records must hold at least a pointer, so that a free record can link the
+// free list through its first word.
+template <class T>
+T* pool_get(PoolId id) {
+  static_assert(sizeof(T) >= sizeof(void*), "record too small for the free list");
+  return new (pool_take(id, sizeof(T))) T{};
 }
 
 // As pool_get, but the record's bytes are left as they are: for a large
@@ -157,24 +162,7 @@ template <class T>
 T* pool_get_uncleared(PoolId id) {
   static_assert(std::is_trivially_default_constructible_v<T>, "the record is left as it is");
   static_assert(sizeof(T) >= sizeof(void*), "record too small for the free list");
-  PoolCounters& pc = pool_state().pools[id];
-  pc.gets++;
-  void* p;
-  if (pc.free_list) {
-    p = pc.free_list;
-#if TOLVAR_POOL_CHECK
-    pc.free_list = checked_take(id, p);
-#else
-    pc.free_list = *static_cast<void**>(p);
-#endif
-    pc.avail--;
-  } else {
-    p = tp_alloc(static_cast<int>(sizeof(T)));
-#if TOLVAR_POOL_CHECK
-    checked_claim(id, p);
-#endif
-  }
-  return new (p) T;
+  return new (pool_take(id, sizeof(T))) T;
 }
 
 template <class T>
