@@ -19,14 +19,16 @@ long long real_cpu_us() {
          ru.ru_stime.tv_usec;
 }
 
-TEST(SystemCpuTime, StaysBetweenTheRealReadingsAroundIt) {
+// Busy work for `span_us` of CPU time, reading the clock after every
+// `inner` steps: the bounds hold at every reading.
+void check_busy_readings(long long span_us, int inner, int min_reads) {
   set_time_source(nullptr);
   long long last = cpu_total_us();
   volatile unsigned long sink = 0;
-  const long long end = real_cpu_us() + 30000;  // 30 ms of busy work
+  const long long end = real_cpu_us() + span_us;
   int reads = 0;
   for (long long before = real_cpu_us(); before < end; before = real_cpu_us()) {
-    for (int i = 0; i < 2000; i++) sink = sink + static_cast<unsigned long>(i) * 7u;
+    for (int i = 0; i < inner; i++) sink = sink + static_cast<unsigned long>(i) * 7u;
     const long long v = cpu_total_us();
     const long long after = real_cpu_us();
     ASSERT_GE(v, last) << "ran backwards";
@@ -36,30 +38,16 @@ TEST(SystemCpuTime, StaysBetweenTheRealReadingsAroundIt) {
     last = v;
     reads++;
   }
-  EXPECT_GT(reads, 10);
+  EXPECT_GT(reads, min_reads);
 }
+
+// 30 ms: the value between real readings follows the wall clock.
+TEST(SystemCpuTime, StaysBetweenTheRealReadingsAroundIt) { check_busy_readings(30000, 2000, 10); }
 
 // Past the first 20 ms the value between real readings follows the
 // processor's time-stamp counter, at the rate measured against the wall
 // clock: the same bounds hold over a longer run.
-TEST(SystemCpuTime, StaysBetweenTheRealReadingsOnTheCounter) {
-  set_time_source(nullptr);
-  long long last = cpu_total_us();
-  volatile unsigned long sink = 0;
-  const long long end = real_cpu_us() + 120000;
-  int reads = 0;
-  for (long long before = real_cpu_us(); before < end; before = real_cpu_us()) {
-    for (int i = 0; i < 500; i++) sink = sink + static_cast<unsigned long>(i) * 7u;
-    const long long v = cpu_total_us();
-    const long long after = real_cpu_us();
-    ASSERT_GE(v, last) << "ran backwards";
-    ASSERT_GE(v + 1000, before) << "behind the CPU time already used";
-    ASSERT_LE(v, after + 2000 + 1000) << "more than the re-read interval ahead";
-    last = v;
-    reads++;
-  }
-  EXPECT_GT(reads, 100);
-}
+TEST(SystemCpuTime, StaysBetweenTheRealReadingsOnTheCounter) { check_busy_readings(120000, 500, 100); }
 
 // Asleep, the process uses no CPU while the wall clock runs on: the value
 // must not follow the wall clock past the interval.
