@@ -126,7 +126,10 @@ TEST(CommandLineCores, DefaultRunsThePortfolioOnTheUsableCores) {
 }
 
 // SIGINT or SIGTERM to a default run stops and reaps every worker (and
-// what they started) before tolvar ends with the signal.
+// what they started) before tolvar ends with the signal.  The schedule is
+// the test's own: two binary-resolution strategies, which search on for
+// ever on this satisfiable problem (a strategy of the shipped schedule may
+// well saturate it and answer Satisfiable at once).
 TEST(CommandLineCores, SignalToTheDefaultRunLeavesNoWorker) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "portfolio workers cannot start under AddressSanitizer";
@@ -137,7 +140,10 @@ TEST(CommandLineCores, SignalToTheDefaultRunLeavesNoWorker) {
     runner_test::write_file(
         dir.file("p.p"),
         "cnf(a, axiom, p(a)).\ncnf(a2, axiom, p(b)).\ncnf(b, axiom, ~p(X) | ~p(Y) | p(h(X, Y))).\n");
-    pid_t pid = start_tolvar(dir, {"--time-limit=60", "p.p"}, false);
+    runner_test::write_file(dir.file("two.txt"),
+                            "name=bin1 share=50 options=set(binary_res). set(factor).\n"
+                            "name=bin2 share=50 options=set(binary_res). set(factor). assign(pick_given_ratio, 2).\n");
+    pid_t pid = start_tolvar(dir, {"--time-limit=60", "--schedule=two.txt", "p.p"}, false);
     std::vector<pid_t> workers;
     for (int i = 0; i < 200 && workers.size() < 2; ++i) {
       usleep(10000);
