@@ -124,7 +124,9 @@ void add_run_options(CLI::App& app, RunSettings& run) {
         return tolvar::cli::picture_format(f).empty() ? "the picture file must end in .svg or .png"
                                                       : std::string();
       });
-  app.add_option("--report", run.tptp.report, "TPTP: also write the full native report to FILE");
+  app.add_option("--report", run.tptp.report,
+                 "TPTP: also write the full native report to FILE; with --cores above 1, keep "
+                 "every worker's report, output and a summary.tsv in the folder FILE");
   app.add_flag("--quiet", run.tptp.quiet, "TPTP: nothing on standard error but errors");
   app.add_option("--cores", run.cores,
                  "TPTP: worker processes; above 1 the strategy portfolio of strategies/schedule.txt "
@@ -160,6 +162,7 @@ int run_portfolio(const RunSettings& s, const char* argv0) {
   if (s.tptp.memory_mb > 0) args.push_back("--memory-limit=" + number(s.tptp.memory_mb));
   if (!s.tptp.proof.empty()) args.push_back("--proof=" + s.tptp.proof);
   if (!s.schedule.empty()) args.push_back("--schedule=" + s.schedule);
+  if (!s.tptp.report.empty()) args.push_back("--report=" + s.tptp.report);
   args.push_back(s.job);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -312,17 +315,20 @@ int main(int argc, char** argv) {
                     (settings.format.empty() && tolvar::cli::looks_like_tptp(settings.job));
   if (tptp) {
     // Options that ask for one strategy's run: without --cores they choose
-    // the single strategy, with --cores above 1 they are an error.
+    // the single strategy, with --cores above 1 they are an error.  With
+    // --cores above 1 given, --report names the folder that keeps every
+    // worker's report.
+    const bool explicit_cores = settings.cores > 1;
     const bool one_strategy = app.count("--strategy") > 0 || !settings.tptp.options.empty() ||
-                              !settings.tptp.report.empty() || !settings.report.empty() ||
-                              settings.tptp.proof == "dot" || !settings.tptp.picture.empty();
+                              (!settings.tptp.report.empty() && !explicit_cores) ||
+                              !settings.report.empty() || settings.tptp.proof == "dot" ||
+                              !settings.tptp.picture.empty();
     if (settings.cores == 0) settings.cores = one_strategy ? 1 : tolvar::runner::usable_cores();
     if (settings.cores > 1) {
       if (one_strategy) {
         return usage_error(
             "--cores above 1 runs the portfolio's own strategies: --strategy, --options, "
-            "--report, REPORT, --proof=dot and --proof-picture go with --cores 1 "
-            "(tolvar-portfolio --report DIR keeps every worker's report)");
+            "REPORT, --proof=dot and --proof-picture go with --cores 1");
       }
       return run_portfolio(settings, argv[0]);
     }

@@ -96,7 +96,7 @@ TEST(CommandLineCores, OneCoreAndOneStrategyOptionsRunTheSingleStrategy) {
   EXPECT_EQ(one_cpu.exit, single.exit);
   EXPECT_EQ(one_cpu.out, single.out);
   // With the portfolio asked for explicitly, one-strategy options are an error.
-  for (const char* option : {"--strategy=binary", "--report=full.out", "--proof=dot"}) {
+  for (const char* option : {"--strategy=binary", "--options=opts.in", "--proof=dot"}) {
     const CliRun r = run_tolvar(dir, {"--cores=2", option, "p.p"});
     EXPECT_EQ(r.exit, 2) << option;
     EXPECT_EQ(r.out, "") << option;
@@ -122,6 +122,27 @@ TEST(CommandLineCores, DefaultRunsThePortfolioOnTheUsableCores) {
   EXPECT_TRUE(rest.starts_with("% SZS status Unsatisfiable for p\n% SZS output start CNFRefutation for p\n"))
       << r.out;
   EXPECT_NE(rest.find("% SZS output end CNFRefutation for p\n"), std::string::npos) << r.out;
+#endif
+}
+
+// With --cores above 1, --report names a folder that keeps every worker's
+// output and the summary, and the winner's native report with its proof.
+TEST(CommandLineCores, ReportFolderOfThePortfolio) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "portfolio workers cannot start under AddressSanitizer";
+#else
+  ScratchDir dir;
+  runner_test::write_file(dir.file("p.p"), kProblem);
+  const CliRun r = run_tolvar(dir, {"--cores=2", "--report", "reports", "--proof=none", "p.p"});
+  EXPECT_EQ(r.exit, 0) << r.out;
+  ASSERT_TRUE(r.out.starts_with(kWinner)) << r.out;
+  const std::string winner = r.out.substr(std::string(kWinner).size(), r.out.find(' ', std::string(kWinner).size()) -
+                                                                          std::string(kWinner).size());
+  const std::string summary = runner_test::read_file(dir.file("reports/summary.tsv"));
+  EXPECT_NE(summary.find(winner), std::string::npos) << summary;
+  EXPECT_EQ(runner_test::read_file(dir.file("reports/" + winner + ".stdout")),
+            r.out.substr(r.out.find('\n') + 1));
+  EXPECT_NE(runner_test::read_file(dir.file("reports/" + winner + ".report")).find("PROOF"), std::string::npos);
 #endif
 }
 
