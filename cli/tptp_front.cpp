@@ -140,10 +140,11 @@ int run_tptp(const TptpRun& run, volatile sig_atomic_t* stop) {
     std::fprintf(stderr, "tolvar: %s\n", read.error.describe().c_str());
     return say(tptp::status_name(read.status));
   }
-  bool conjecture = read.problem.has_conjecture;
-  for (const tptp::AnnotatedFormula& f : read.problem.formulas) {
-    if (f.role == tptp::Role::NegatedConjecture) conjecture = true;
-  }
+  // Only a formula with role conjecture makes a refutation a Theorem (and
+  // a saturation CounterSatisfiable); negated_conjecture clauses are
+  // already part of the clause set, whose refutation is Unsatisfiable, as
+  // the field's provers and the TPTP library answer for CNF problems.
+  const bool conjecture = read.problem.has_conjecture;
 
   Capture report;
   TolvarRunOptions o = {};

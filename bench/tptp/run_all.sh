@@ -6,8 +6,9 @@
 #     (InputError, SyntaxError or Inappropriate), with an error message;
 #   - no run crashes (a signal, or an exit status outside the table);
 #   - no wrong status: no Theorem/Unsatisfiable where the reference says
-#     CounterSatisfiable/Satisfiable, and no Satisfiable/CounterSatisfiable
-#     where it says Theorem/Unsatisfiable;
+#     CounterSatisfiable/Satisfiable, no Satisfiable/CounterSatisfiable
+#     where it says Theorem/Unsatisfiable, and no Theorem for its
+#     Unsatisfiable or the other way round;
 #   - every Theorem/Unsatisfiable answer comes with a TSTP proof that
 #     tests' TSTP checker (tolvar_tstp_check) accepts: clausification
 #     (skolemize, clausify), resolution steps and the input; the summary
@@ -91,6 +92,11 @@ awk -F'\t' -v ref="$ref" '
       bad++; print "WRONG: " p " reference " want ", here " s
     }
     if ((want == "Satisfiable" || want == "CounterSatisfiable") && (s == "Theorem" || s == "Unsatisfiable")) {
+      bad++; print "WRONG: " p " reference " want ", here " s
+    }
+    # Theorem needs a conjecture, Unsatisfiable its absence: the two differ
+    # by the problem, not by the prover.
+    if ((want == "Theorem" && s == "Unsatisfiable") || (want == "Unsatisfiable" && s == "Theorem")) {
       bad++; print "WRONG: " p " reference " want ", here " s
     }
     if (proof == "rejected") { bad++; print "PROOF REJECTED: " p }

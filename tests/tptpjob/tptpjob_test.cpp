@@ -207,6 +207,9 @@ TEST(TptpJob, CommandLineStatusAndExit) {
   } cases[] = {
       {"thm", "fof(a, axiom, p).\nfof(g, conjecture, p | q).\n", "--cores=1", "Theorem", 0},
       {"uns", "cnf(a, axiom, p).\ncnf(b, axiom, ~p).\n", "--cores=1", "Unsatisfiable", 0},
+      // A cnf negated conjecture is part of the clause set: Unsatisfiable.
+      {"unsneg", "cnf(a, axiom, p).\ncnf(b, negated_conjecture, ~p).\n", "--cores=1", "Unsatisfiable", 0},
+      {"thmfof", "fof(a, axiom, p).\ncnf(b, axiom, q).\nfof(g, conjecture, p & q).\n", "--cores=1", "Theorem", 0},
       {"sat", "cnf(a, axiom, p(a)).\ncnf(b, axiom, ~q(a)).\n", "--strategy binary", "GaveUp", 3},
       {"given", endless, "--strategy binary --options opts.in", "ResourceOut", 4},
       {"time", endless, "--strategy binary --time-limit=1", "Timeout", 5},
@@ -302,7 +305,7 @@ TEST(TptpJob, SuperpositionAndOptionsOnlyStrategies) {
           "cnf(c, axiom, q(f(b))).\ncnf(d, negated_conjecture, ~q(a)).\n");
     CliResult r = run_cli(f, std::string("--strategy ") + strategy + " --proof=native eq.p");
     ASSERT_EQ(r.status, 0) << strategy << r.out << r.err;
-    EXPECT_TRUE(r.out.starts_with("% SZS status Theorem for eq\n")) << strategy << r.out;
+    EXPECT_TRUE(r.out.starts_with("% SZS status Unsatisfiable for eq\n")) << strategy << r.out;
     EXPECT_NE(r.out.find("[ores,"), std::string::npos) << strategy << r.out;
     EXPECT_EQ(r.out.find("[binary,"), std::string::npos) << strategy << r.out;
   }
