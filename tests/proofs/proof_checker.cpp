@@ -525,10 +525,19 @@ std::vector<Clause> rewritten_once(const Clause& c, const Clause& u0) {
   std::vector<Clause> out;
   Clause u = rename(u0, "R:");
   if (u.size() != 1 || !u[0].sign || !is_eq(u[0])) return out;
+  std::function<void(const Term&, std::set<std::string>&)> vars = [&](const Term& t, std::set<std::string>& out) {
+    if (t.var) out.insert(t.name);
+    for (const Term& a : t.args) vars(a, out);
+  };
   for (int dir = 0; dir < 2; dir++) {
     const Term& l = u[0].atom.args[dir];
     const Term& r = u[0].atom.args[1 - dir];
     if (l.var) continue;
+    // A rewrite step brings in no variable the matched side lacks.
+    std::set<std::string> in_l, in_r;
+    vars(l, in_l);
+    vars(r, in_r);
+    if (!std::includes(in_l.begin(), in_l.end(), in_r.begin(), in_r.end())) continue;
     std::function<void(const Term&, std::vector<int>&, size_t)> visit = [&](const Term& t, std::vector<int>& path,
                                                                              size_t lit) {
       Subst s;
@@ -549,6 +558,22 @@ std::vector<Clause> rewritten_once(const Clause& c, const Clause& u0) {
         std::vector<int> path{static_cast<int>(a) + 1};
         visit(c[lit].atom.args[a], path, lit);
       }
+    }
+  }
+  return out;
+}
+
+// The clause with the sides of any of its equations exchanged (itself
+// included).
+std::vector<Clause> with_flips(const Clause& c) {
+  std::vector<Clause> out{c};
+  for (size_t k = 0; k < c.size(); k++) {
+    if (!is_eq(c[k])) continue;
+    const size_t n = out.size();
+    for (size_t j = 0; j < n && out.size() < 256; j++) {
+      Clause f = out[j];
+      std::swap(f[k].atom.args[0], f[k].atom.args[1]);
+      out.push_back(f);
     }
   }
   return out;
@@ -816,6 +841,37 @@ bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, boo
     if (h.size() < 2 || !clause_of(h[1].number, &c)) return false;
     cands = {c};
     i = 2;
+  } else if (rule == "new_demod" || rule == "back_demod") {
+    // A demodulator is its clause, perhaps with the equation's sides
+    // exchanged; a back-demodulated clause is its parent, rewritten by
+    // the demod step that follows.
+    Clause c;
+    if (h.size() < 2 || !h[1].word.empty() || !clause_of(h[1].number, &c)) return false;
+    cands = rule == "new_demod" ? with_flips(c) : std::vector<Clause>{c};
+    i = 2;
+  } else if (rule == "para_into" || rule == "para_from") {
+    // Paramodulation from an equation of either parent into a non-variable
+    // place of the other, either side of the equation.
+    Clause a, b;
+    if (h.size() < 3 || !h[1].word.empty() || !h[2].word.empty()) {
+      *why = "bad " + rule + " history";
+      return false;
+    }
+    if (!clause_of(h[1].number, &a) || !clause_of(h[2].number, &b)) return false;
+    for (int turn = 0; turn < 2; turn++) {
+      const Clause& from = turn == 0 ? a : b;
+      const Clause& into = turn == 0 ? b : a;
+      for (size_t fi = 0; fi < from.size(); fi++) {
+        if (!from[fi].sign || !is_eq(from[fi])) continue;
+        for (int side = 1; side <= 2; side++) {
+          for (const std::vector<int>& path : subterm_paths(into)) {
+            Clause r;
+            if (superposant(from, {static_cast<int>(fi) + 1, side}, into, path, &r)) cands.push_back(r);
+          }
+        }
+      }
+    }
+    i = 3;
   } else {
     *why = "rule " + rule + " not checked";
     *unknown = true;
@@ -850,6 +906,43 @@ bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, boo
         cands = unit_deleted(cands, u);
         i++;
       }
+    } else if (h[i].word == "demod") {
+      // Each listed demodulator rewrites at least once, in the order
+      // listed; a few repeated applications of one are tried.
+      i++;
+      while (i < h.size() && h[i].word.empty()) {
+        // A report's proof need not list the demodulators of the input.
+        if (!known.count(h[i].number)) {
+          *why = "demodulator " + std::to_string(h[i].number) + " not in the proof";
+          *unknown = true;
+          return false;
+        }
+        const Clause u = known.at(h[i].number);
+        std::vector<Clause> next;
+        std::set<std::string> seen;
+        std::vector<Clause> frontier = cands;
+        for (int round = 0; round < 4 && !frontier.empty() && next.size() <= 5000; round++) {
+          std::vector<Clause> grown;
+          for (const Clause& c : frontier)
+            for (const Clause& n : rewritten_once(c, u))
+              if (seen.insert(show(n)).second) grown.push_back(n);
+          next.insert(next.end(), grown.begin(), grown.end());
+          frontier = std::move(grown);
+        }
+        if (next.size() > 5000) {
+          *why = "too many demodulation candidates";
+          *unknown = true;
+          return false;
+        }
+        cands = next;
+        i++;
+      }
+    } else if (h[i].word == "flip") {
+      std::vector<Clause> next;
+      for (const Clause& c : cands)
+        for (Clause& f : with_flips(c)) next.push_back(std::move(f));
+      cands = next;
+      i++;
     } else if (h[i].word == "factor_simp") {
       cands = factor_simplified(cands);
       i++;

@@ -55,8 +55,10 @@ TEST(ProofChecker, AcceptsSoundStepsAndRejectsWrongOnes) {
       {"factor simplification that does not subsume", "8 [binary,3.1,1.1,factor_simp] P(b,a).\n", 1},
       {"unknown parent", "4 [binary,3.1,9.1] P(x,a)|P(b,y).\n", 1},
       {"made-up input clause", "4 [] P(c,c).\n", 1},
+      // Paramodulation needs an equation in a parent.
+      {"paramodulation without an equation", "4 [para_into,3,1] P(c,c).\n", 1},
       // A rule the checker does not know is neither accepted nor refuted.
-      {"other rule", "4 [para_into,3,1] P(c,c).\n", 0, 1},
+      {"other rule", "4 [linked_ur,3,1] P(c,c).\n", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
