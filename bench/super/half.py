@@ -62,8 +62,8 @@ def main():
     env = dict(os.environ, TPTP=os.path.join(problems, "tptp"))
     tmp = tempfile.mkdtemp(prefix="super-half-")
     tasks = []
-    for spec in args.strategies:
-        name, _, opts = spec.partition("=")
+    for entry in args.strategies:
+        name, _, opts = entry.partition("=")
         path = os.path.join(tmp, name + ".in")
         with open(path, "w") as f:
             f.write(opts + "\n")

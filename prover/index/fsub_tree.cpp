@@ -289,17 +289,36 @@ term_ptr* is_retrieve(term* query, context* subst, is_tree* root, is_pos** ppos)
   return end ? end->terms : nullptr;
 }
 
-term* fsub_retrieve(term* query, context* subst, is_tree* root, fsub_pos** ppos) {
-  fsub_pos* fp;
-  term_ptr* tp;
-  if (query) {
-    fp = get_fsub_pos();
-    fp->pos = nullptr;
-  } else {
-    fp = *ppos;
-    if (!fp) return nullptr;
+namespace {
+
+// The cursor of a retrieval: a new one for a query, the caller's to go
+// on with (null when that one is done).
+fsub_pos* retrieval_cursor(term* query, fsub_pos** ppos) {
+  if (!query) return *ppos;
+  fsub_pos* fp = get_fsub_pos();
+  fp->pos = nullptr;
+  return fp;
+}
+
+// Leaves the cursor at the cell tp and returns its term; at the end (tp
+// null) the cursor is freed and the caller's is cleared.
+term* retrieval_step(fsub_pos* fp, term_ptr* tp, fsub_pos** ppos) {
+  fp->terms = tp;
+  if (!tp) {
+    free_fsub_pos(fp);
+    *ppos = nullptr;
+    return nullptr;
   }
-  tp = query ? nullptr : (fp->terms ? fp->terms->next : nullptr);
+  *ppos = fp;
+  return tp->t;
+}
+
+}  // namespace
+
+term* fsub_retrieve(term* query, context* subst, is_tree* root, fsub_pos** ppos) {
+  fsub_pos* fp = retrieval_cursor(query, ppos);
+  if (!fp) return nullptr;
+  term_ptr* tp = query ? nullptr : (fp->terms ? fp->terms->next : nullptr);
   if (!tp) {
     try {
       tp = is_retrieve(query, subst, root, &fp->pos);
@@ -311,14 +330,7 @@ term* fsub_retrieve(term* query, context* subst, is_tree* root, fsub_pos** ppos)
       throw;
     }
   }
-  fp->terms = tp;
-  if (!tp) {
-    free_fsub_pos(fp);
-    *ppos = nullptr;
-    return nullptr;
-  }
-  *ppos = fp;
-  return tp->t;
+  return retrieval_step(fp, tp, ppos);
 }
 
 namespace {
@@ -331,14 +343,8 @@ term_ptr* next_unit_cell(term_ptr* tp) {
 }  // namespace
 
 term* fsub_retrieve_unit(term* query, context* subst, is_tree* root, fsub_pos** ppos) {
-  fsub_pos* fp;
-  if (query) {
-    fp = get_fsub_pos();
-    fp->pos = nullptr;
-  } else {
-    fp = *ppos;
-    if (!fp) return nullptr;
-  }
+  fsub_pos* fp = retrieval_cursor(query, ppos);
+  if (!fp) return nullptr;
   term_ptr* tp = query ? nullptr : next_unit_cell(fp->terms ? fp->terms->next : nullptr);
   while (!tp) {
     is_tree* end;
@@ -353,14 +359,7 @@ term* fsub_retrieve_unit(term* query, context* subst, is_tree* root, fsub_pos** 
     if (!end) break;
     if (end->units > 0) tp = next_unit_cell(end->terms);
   }
-  fp->terms = tp;
-  if (!tp) {
-    free_fsub_pos(fp);
-    *ppos = nullptr;
-    return nullptr;
-  }
-  *ppos = fp;
-  return tp->t;
+  return retrieval_step(fp, tp, ppos);
 }
 
 void cancel_fsub_pos(fsub_pos* pos, context* subst) {
