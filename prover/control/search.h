@@ -1,6 +1,7 @@
 // The given-clause search and the per-job set-up of the subsystems.
 #pragma once
 
+#include "process/search_limits.h"
 #include "terms/types.h"
 
 namespace tolvar {
@@ -9,12 +10,8 @@ namespace tolvar {
 // functions, the float format and the empty indexes.
 void initialize_subsystems();
 
-inline constexpr int STATUS_CONTINUE = 100;
-
 // The given-clause loop; returns 104 to 108, or 0 after a recorded code.
 int given_clause_loop();
-// 100, or the code of the first limit reached (105 to 108).
-int search_status();
 // A clause of sos (still in it), or null when sos is empty.
 clause* select_given_clause();
 // The first clause of sos with the smallest pick weight, or null.

@@ -12,6 +12,7 @@
 #include "options/options.h"
 #include "options/super_options.h"
 #include "process/pre_process.h"
+#include "process/search_limits.h"
 #include "simplify/subsume.h"
 #include "orderings/weight.h"
 #include "proofs/proofs.h"
@@ -34,8 +35,6 @@ namespace {
 // The search state of the job running on this thread.
 thread_local SuperState* g_state = nullptr;
 
-// The search goes on (the status of the given-clause loop).
-constexpr int STATUS_CONTINUE = 100;
 
 int term_bound() { return parm(FPA_TERMS); }
 
@@ -791,16 +790,6 @@ void take_input() {
     if (is_kept(c)) back_rewrite(c);
     process_fresh();
   }
-}
-
-// The limits between given clauses, tested in the order of the other
-// loop: max_given, max_seconds, max_gen, max_kept.
-int search_status() {
-  if (parm(MAX_GIVEN) != -1 && stat(CLAUSES_GIVEN) >= parm(MAX_GIVEN)) return EXIT_MAX_GIVEN;
-  if (parm(MAX_SECONDS) != -1 && elapsed_ms() / 1000 >= parm(MAX_SECONDS)) return EXIT_MAX_SECONDS;
-  if (parm(MAX_GEN) != -1 && stat(CLAUSES_GENERATED) >= parm(MAX_GEN)) return EXIT_MAX_GEN;
-  if (parm(MAX_KEPT) != -1 && stat(CLAUSES_KEPT) >= parm(MAX_KEPT)) return EXIT_MAX_KEPT;
-  return STATUS_CONTINUE;
 }
 
 const char* limit_name(int status) {
