@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <unordered_set>
 
 #include "index/fpa.h"
@@ -24,6 +25,7 @@
 #include "terms/derivation.h"
 #include "super/super_order.h"
 #include "super/super_state.h"
+#include "super/super_subsume.h"
 #include "terms/clauses.h"
 #include "terms/terms.h"
 #include "unify/unify.h"
@@ -272,54 +274,34 @@ bool rewrite_clause(clause* c) {
 
 // ---- forward and backward subsumption -------------------------------------
 
-// The number of literals of a clause; remembered for kept clauses, as the
-// subsumption searches ask it of every candidate.
-int count_of(const clause* c) {
-  std::vector<std::uint16_t>& counts = g_state->lit_count;
-  if (c->id > 0 && static_cast<size_t>(c->id) < counts.size() && counts[c->id] != 0) return counts[c->id];
-  const int n = literal_count(c);
-  if (c->id > 0 && n < 65536) {
-    if (static_cast<size_t>(c->id) >= counts.size()) counts.resize(static_cast<size_t>(c->id) * 2 + 64, 0);
-    counts[c->id] = static_cast<std::uint16_t>(n);
+// The subsumption view of a kept clause, made when it is filed for
+// subsumption and dropped when it leaves; made on demand for a kept
+// clause the filing has not seen.
+const SubsumeInfo& info_of(const clause* c) {
+  std::vector<std::unique_ptr<SubsumeInfo>>& infos = g_state->sub_info;
+  if (c->id > 0 && static_cast<size_t>(c->id) < infos.size() && infos[c->id]) return *infos[c->id];
+  auto info = std::make_unique<SubsumeInfo>(subsume_info(c));
+  if (c->id <= 0) {
+    // Not a kept clause: kept for the lifetime of the search state in a
+    // scratch slot.
+    g_state->sub_scratch = std::move(info);
+    return *g_state->sub_scratch;
   }
-  return n;
+  if (static_cast<size_t>(c->id) >= infos.size()) infos.resize(static_cast<size_t>(c->id) * 2 + 64);
+  infos[c->id] = std::move(info);
+  return *infos[c->id];
 }
 
-// Extends the match in ctx so that every non-answer literal of d from
-// `from` on, except `skip`, is an instance-image of its own literal of t,
-// none of those in `taken` (the image of `skip` is there already).  An
-// equation maps onto an equation with its sides either way round, as
-// s = t and t = s say the same.
-//
-// Two literals of d never share an image: the subsumption is one of
-// multisets.  Set subsumption would let -s(x) | -s(y) delete
-// -r(a) | -s(x), a clause smaller than every instance of the subsumer that
-// covers it; the refutation may need exactly that clause, and a
-// saturation after such a deletion proves nothing.
-bool map_literals(const literal* from, const literal* skip, const clause* t, context* ctx, trail** tr,
-                  std::vector<const literal*>& taken) {
-  const literal* dl = from;
-  while (dl && (dl == skip || answer_lit(dl))) dl = dl->next_lit;
-  if (!dl) return true;
-  const bool eq = is_eq_atom(dl->atom);
-  for (const literal* tl = t->first_lit; tl; tl = tl->next_lit) {
-    if (tl->sign != dl->sign || tl->atom->sym_num != dl->atom->sym_num) continue;
-    if (std::find(taken.begin(), taken.end(), tl) != taken.end()) continue;
-    taken.push_back(tl);
-    trail* pos = *tr;
-    if (match(dl->atom, ctx, tl->atom, tr)) {
-      if (map_literals(dl->next_lit, skip, t, ctx, tr, taken)) return true;
-      *tr = undo_trail_to(*tr, pos);
-    }
-    if (eq && match(side_of(dl->atom, 1), ctx, side_of(tl->atom, 2), tr)) {
-      if (match(side_of(dl->atom, 2), ctx, side_of(tl->atom, 1), tr) &&
-          map_literals(dl->next_lit, skip, t, ctx, tr, taken))
-        return true;
-      *tr = undo_trail_to(*tr, pos);
-    }
-    taken.pop_back();
-  }
-  return false;
+void forget_info(const clause* c) {
+  std::vector<std::unique_ptr<SubsumeInfo>>& infos = g_state->sub_info;
+  if (c->id > 0 && static_cast<size_t>(c->id) < infos.size()) infos[c->id].reset();
+}
+
+// The index of literal l among info's literals.
+size_t lit_index(const SubsumeInfo& info, const literal* l) {
+  for (size_t i = 0; i < info.lits.size(); i++)
+    if (info.lits[i].lit == l) return i;
+  return info.lits.size();
 }
 
 // An equation with its sides exchanged (a new term), or null for another
@@ -352,12 +334,17 @@ literal* subsumption_key(clause* c) {
 void file_for_subsumption(clause* c, bool insert) {
   SuperState* st = g_state;
   if (insert) {
+    // The view is made again: a clause may have been looked at before it
+    // reached its final form.
+    forget_info(c);
+    info_of(c);
     literal* l = subsumption_key(c);
     if (!l) return;
     is_insert(l->atom, l->sign ? st->sub_pos : st->sub_neg);
     st->sub_key[c->id] = l->atom;
     return;
   }
+  forget_info(c);
   auto it = st->sub_key.find(c->id);
   if (it == st->sub_key.end()) return;
   is_delete(it->second, atom_literal(it->second)->sign ? st->sub_pos : st->sub_neg);
@@ -374,28 +361,30 @@ void file_for_subsumption(clause* c, bool insert) {
 // literal of t finds every such clause.
 clause* subsumer_of(clause* t) {
   SuperState* st = g_state;
-  const int t_count = count_of(t);
+  const SubsumeInfo ti = subsume_info(t);
   context* ctx = alloc_context();
+  std::vector<char>& taken = st->sub_taken;
   clause* found = nullptr;
-  for (literal* l = t->first_lit; l && !found; l = l->next_lit) {
-    if (answer_lit(l)) continue;
-    is_tree* root = l->sign ? st->sub_pos : st->sub_neg;
+  for (size_t i = 0; i < ti.lits.size() && !found; i++) {
+    const SubsumeLit& l = ti.lits[i];
+    is_tree* root = l.pos ? st->sub_pos : st->sub_neg;
     // The filed literal of d may match the equation either way round.
-    term* flipped = flipped_equation(l->atom);
-    for (term* query : {l->atom, flipped}) {
+    term* flipped = l.eq ? flipped_equation(l.atom) : nullptr;
+    for (term* query : {l.atom, flipped}) {
       if (!query || found) continue;
       fsub_pos* pos = nullptr;
       for (term* a = fsub_retrieve(query, ctx, root, &pos); a; a = fsub_retrieve(nullptr, ctx, root, &pos)) {
         literal* cand = atom_literal(a);
-        clause* d = cand->cont_cl;
-        if (count_of(d) > t_count) continue;
+        const SubsumeInfo& di = info_of(cand->cont_cl);
+        if (di.count > ti.count || !features_allow(di, ti)) continue;
         trail* tr = nullptr;
-        std::vector<const literal*> taken{l};
-        const bool ok = map_literals(d->first_lit, cand, t, ctx, &tr, taken);
+        taken.assign(ti.lits.size(), 0);
+        taken[i] = 1;
+        const bool ok = map_subsumer(di, cand, ti, ctx, &tr, taken);
         undo_trail(tr);
         if (ok) {
           cancel_fsub_pos(pos, ctx);
-          found = d;
+          found = cand->cont_cl;
           break;
         }
       }
@@ -431,13 +420,15 @@ void remove_kept(clause* d) {
 // with an instance of t's heaviest literal (the one with the fewest
 // instances).
 std::vector<clause*> subsumed_by(clause* t) {
+  SuperState* st = g_state;
   std::vector<clause*> out;
   literal* key = subsumption_key(t);
   if (!key) return out;
-  const int t_count = count_of(t);
+  const SubsumeInfo& ti = info_of(t);
   fpa_index* idx = fpa_idx(key->sign ? FPA_KEPT_POS_LITS : FPA_KEPT_NEG_LITS);
   context* ctx = alloc_context();
   std::unordered_set<int> seen;
+  std::vector<char>& taken = st->sub_taken;
   // The instances of the key equation either way round.
   term* flipped = flipped_equation(key->atom);
   for (term* query : {key->atom, flipped}) {
@@ -446,10 +437,14 @@ std::vector<clause*> subsumed_by(clause* t) {
     for (term* a = tree.next(); a; a = tree.next()) {
       literal* al = atom_literal(a);
       clause* d = al ? al->cont_cl : nullptr;
-      if (!d || d == t || !is_kept(d) || count_of(d) < t_count || seen.count(d->id)) continue;
+      if (!d || d == t || !is_kept(d) || seen.count(d->id)) continue;
+      const SubsumeInfo& di = info_of(d);
+      if (di.count < ti.count || !features_allow(ti, di)) continue;
       trail* tr = nullptr;
-      std::vector<const literal*> taken{al};
-      bool ok = match(query, ctx, a, &tr) && map_literals(t->first_lit, key, d, ctx, &tr, taken);
+      taken.assign(di.lits.size(), 0);
+      const size_t image = lit_index(di, al);
+      if (image < taken.size()) taken[image] = 1;
+      bool ok = image < taken.size() && match(query, ctx, a, &tr) && map_subsumer(ti, key, di, ctx, &tr, taken);
       undo_trail(tr);
       if (ok && flag(ANCESTOR_SUBSUME)) ok = ancestor_subsume_allows(t, d);
       if (!ok) continue;
@@ -842,6 +837,8 @@ void SuperSession::release() {
     *root = nullptr;
   }
   state_.sub_key.clear();
+  state_.sub_info.clear();
+  state_.sub_scratch.reset();
 }
 
 int super_search() {

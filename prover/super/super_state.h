@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
 #include "super/rewrite_index.h"
+#include "super/super_subsume.h"
 #include "terms/types.h"
 
 namespace tolvar {
@@ -95,8 +97,11 @@ struct SuperState {
   is_tree* sub_pos = nullptr;
   is_tree* sub_neg = nullptr;
   std::unordered_map<int, term*> sub_key;
-  // Literal counts of kept clauses by number (0: not known).
-  std::vector<std::uint16_t> lit_count;
+  // The subsumption views of kept clauses by number, one for a clause
+  // looked at outside them, and the flags of the literals taken by a match.
+  std::vector<std::unique_ptr<SubsumeInfo>> sub_info;
+  std::unique_ptr<SubsumeInfo> sub_scratch;
+  std::vector<char> sub_taken;
 
   // Passive clauses by (pick weight, number); sos holds them by age.
   std::set<std::pair<int, int>> queue;

@@ -470,5 +470,31 @@ TEST(SuperSearch, ConclusionsSubsumedByKeptClausesAreDeleted) {
   EXPECT_NE(r.report.find("clauses forward subsumed       1\n"), std::string::npos) << r.report;
 }
 
+// Backward subsumption through an equation written the other way round:
+// the resolvent f(c)=b|p(c) deletes the kept b=f(c)|q|p(c), which it
+// covers with the sides of its equation exchanged; a unit would rewrite
+// the clause instead, so the subsumer has a second literal.
+TEST(SuperSearch, KeptClausesSubsumedThroughAFlippedEquationAreDeleted) {
+  const std::string job =
+      "set(superposition).\nassign(selection, 1).\nassign(max_seconds, 20).\nlist(sos).\n"
+      "-r(x) | f(x) = b | p(x).\nr(c).\nb = f(c) | q | p(c).\nend_of_list.\n";
+  JobRun r = run_job_text(job);
+  EXPECT_EQ(r.code, 104) << r.report;
+  EXPECT_TRUE(has_line(r.report, "4 back subsumes 3.")) << r.report;
+  EXPECT_NE(r.report.find("clauses back subsumed          1\n"), std::string::npos) << r.report;
+}
+
+// Input clauses subsumed by earlier ones are dropped, as multisets and
+// with equations either way round: b=f(x)|q(x) covers f(c)=b|r|q(c), and
+// -p(x)|-p(y) covers -p(a)|s|-p(b) but not -p(a)|s.
+TEST(SuperSearch, InputClausesSubsumedByEarlierOnesAreDropped) {
+  const std::string job =
+      "set(superposition).\nassign(max_given, 0).\nlist(sos).\n"
+      "b = f(x) | q(x).\n-p(x) | -p(y).\nf(c) = b | r | q(c).\n-p(a) | s | -p(b).\n-p(a) | s.\n"
+      "end_of_list.\n";
+  JobRun r = run_job_text(job);
+  EXPECT_NE(r.report.find("clauses forward subsumed       2\n"), std::string::npos) << r.report;
+}
+
 }  // namespace
 }  // namespace tolvar::testing
