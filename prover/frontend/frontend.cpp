@@ -304,7 +304,7 @@ clause* clause_of(const tptp::Formula& cnf, const std::string& name, int& errors
       vars.insert(fv.begin(), fv.end());
     }
     const std::string why = "clause " + tptp::quote_name(name) + " has " + std::to_string(vars.size()) +
-                            " distinct variables; at most " + std::to_string(MAX_VARS) +
+                            " distinct variables; at most " + std::to_string(clause_var_limit()) +
                             " are supported";
     if (place) error_at(place->file, place->line, place->column, why);
     std::fprintf(out(), "ERROR, %s\n", why.c_str());
@@ -540,8 +540,10 @@ void add_clauses_of_formula(formula* f, const std::string& name, list* target,
                std::string(role == "negated_conjecture" ? "a clause of the negated conjecture "
                                                          : "a clause of formula ") +
                    tptp::quote_name(place->name) + " has " +
-                   (n > MAX_VARS ? std::to_string(n) : "more than " + std::to_string(MAX_VARS)) +
-                   " distinct variables; at most " + std::to_string(MAX_VARS) + " are supported");
+                   (n > clause_var_limit() ? std::to_string(n)
+                                           : "more than " + std::to_string(clause_var_limit())) +
+                   " distinct variables; at most " + std::to_string(clause_var_limit()) +
+                   " are supported");
     }
     if (shown) zap_formula(shown);
     throw;
@@ -629,6 +631,45 @@ std::string tptp_name(int sym_num) {
 
 bool had_conjecture() { return state.conjecture; }
 
+namespace {
+
+// At least the distinct variables of any clause made from f: each
+// quantified variable once, and the operands of an equivalence or an
+// exclusive or twice, because clausification copies them.  Saturates
+// just above VAR_CAPACITY.
+int variable_bound(const tptp::Formula& f) {
+  using K = tptp::Formula::Kind;
+  long below = 0;
+  for (const tptp::Formula& c : f.children) below += variable_bound(c);
+  if (f.kind == K::Iff || f.kind == K::Xor) below *= 2;
+  const long n = static_cast<long>(f.variables.size()) + below;
+  return static_cast<int>(std::min<long>(n, VAR_CAPACITY + 1));
+}
+
+// Whether a clause of the problem may need more variables than a job
+// file's clause holds.  The conjectures are negated together, so one
+// clause of the negation may hold the variables of all of them.
+bool needs_wide_clauses(const tptp::Problem& p) {
+  int conjectures = 0;
+  for (const tptp::AnnotatedFormula& af : p.formulas) {
+    if (af.language == tptp::Language::Cnf) {
+      std::set<std::string> vars;
+      for (const tptp::Formula* l : tptp::clause_literals(af.formula)) {
+        std::vector<std::string> fv = tptp::free_variables(*l);
+        vars.insert(fv.begin(), fv.end());
+      }
+      if (static_cast<int>(vars.size()) > MAX_VARS) return true;
+    } else if (af.role == tptp::Role::Conjecture) {
+      conjectures = std::min(conjectures + variable_bound(af.formula), VAR_CAPACITY + 1);
+    } else if (variable_bound(af.formula) > MAX_VARS) {
+      return true;
+    }
+  }
+  return conjectures > MAX_VARS;
+}
+
+}  // namespace
+
 int load_problem(const char* path) {
   state = FrontendState{};
   state.path = path;
@@ -643,6 +684,9 @@ int load_problem(const char* path) {
   flag(FORMULA_HISTORY) = 1;
   TermsState& ts = terms_state();
   const tptp::Problem& p = r.problem;
+  // Clauses wider than a job file's take the job's wider variable limit
+  // (at most VAR_CAPACITY); narrower problems run exactly as job files do.
+  if (needs_wide_clauses(p)) widen_clause_vars();
   state.conjecture = p.has_conjecture;
   bool any_conjecture = p.has_conjecture;
   for (const tptp::AnnotatedFormula& af : p.formulas) {

@@ -180,8 +180,9 @@ void remove_rewrite_rules(clause* c) {
 // The match in ctx binds every variable to a variable, no two to the same.
 bool is_renaming(const context* ctx) {
   std::unordered_set<int> seen;
-  for (int v = 0; v < MAX_VARS; v++) {
-    const term* t = ctx->terms[v];
+  const int slots = clause_var_limit();
+  for (int v = 0; v < slots; v++) {
+    const term* t = bound_term(ctx, v);
     if (!t) continue;
     if (t->type != VARIABLE || !seen.insert(t->varnum).second) return false;
   }
