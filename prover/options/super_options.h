@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/frame.h"
 #include "terms/types.h"
 
 namespace tolvar {
@@ -68,8 +69,8 @@ struct SuperOptionInfo {
 extern const SuperOptionInfo kSuperOptionTable[];
 extern const int kSuperOptionCount;
 
-// The options of the running job (one job runs at a time).
-SuperOptions& super_options();
+// The options of the running job: its part of the job state.
+inline SuperOptions& super_options() { return running_part<SuperOptions>(); }
 // Defaults, at the start of every job (with the other option tables).
 void init_super_options();
 
