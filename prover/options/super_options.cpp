@@ -43,6 +43,7 @@ bool parse_small_int(const char* s, int* v) {
 }  // namespace
 
 const char* const kOrderingWords[] = {"kbo", "lrpo", nullptr};
+const char* const kLoopWords[] = {"otter", "discount", nullptr};
 
 const SuperOptionInfo kSuperOptionTable[] = {
     {"superposition", true, 0, 0, 1, nullptr,
@@ -59,6 +60,9 @@ const SuperOptionInfo kSuperOptionTable[] = {
     {"goal_ratio", false, 0, 0, 100, nullptr,
      "superposition: N of every N+1 picks by weight take the least goal weight (goal "
      "symbols 1, others 2); 0 never"},
+    {"super_loop", false, LOOP_OTTER, LOOP_OTTER, LOOP_DISCOUNT, kLoopWords,
+     "superposition given-clause loop, written by name: 0 otter (every kept clause simplifies "
+     "and is simplified), 1 discount (only active clauses; a passive one when it is picked)"},
 };
 const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
 
@@ -73,6 +77,7 @@ void store(int i, int v) {
     case 2: opts.selection = v; break;
     case 3: opts.ordering = v; break;
     case 4: opts.goal_ratio = v; break;
+    case 5: opts.loop = v; break;
     default: break;
   }
 }
@@ -143,6 +148,7 @@ void print_super_options(std::FILE* fp) {
                opts.superposition ? "set" : "clear", opts.kbo_zero_unary ? "set" : "clear",
                opts.selection, opts.ordering == ORDERING_KBO ? "kbo" : "lrpo");
   std::fprintf(fp, "assign(goal_ratio, %d).\n", opts.goal_ratio);
+  std::fprintf(fp, "assign(super_loop, %s).\n", kLoopWords[opts.loop]);
 }
 
 }  // namespace tolvar

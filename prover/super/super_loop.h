@@ -30,7 +30,10 @@
 // when the search stops because sos is empty and no clause was deleted by
 // a limit (max_weight, max_literals, max_distinct_vars, more than
 // clause_var_limit() variables), the kept clauses are saturated and the
-// input is satisfiable; the report then says so in the line "Saturated set: satisfiable.".
+// input is satisfiable (in both loops: a discount loop that stops with sos
+// empty has made every inference among the active clauses, each of them
+// simplified by the others); the report then says so in the line
+// "Saturated set: satisfiable.".
 // With a deletion by a limit it says "Saturated set: clauses were deleted
 // by limits, satisfiability not shown." instead.
 #pragma once
