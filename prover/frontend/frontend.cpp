@@ -668,6 +668,8 @@ int load_problem(const char* path) {
   const tptp::Problem& p = r.problem;
   // Clauses wider than a job file's take the job's wider variable limit
   // (at most VAR_CAPACITY); narrower problems run exactly as job files do.
+  // A job whose options already made substitutions keeps MAX_VARS, and
+  // its wide clauses are refused with their place.
   if (needs_wide_clauses(p)) widen_clause_vars();
   state().conjecture = p.has_conjecture;
   bool any_conjecture = p.has_conjecture;

@@ -2,7 +2,6 @@
 // and the structural queries on terms.
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 
 #include "terms/writer.h"
 #include "base/pools.h"
@@ -56,12 +55,12 @@ term* make_complex_term(int sym_num, int n) {
 
 int clause_var_limit() { return terms_state().var_limit; }
 
-void widen_clause_vars() {
+bool widen_clause_vars() {
   // Contexts are sized for the limit when they are made, and apply spaces
   // the variables of two contexts by it, so it cannot change under them.
-  if (pool_state().pools[POOL_CONTEXT].gets != 0)
-    throw std::logic_error("widen_clause_vars after the first substitution record");
+  if (pool_state().pools[POOL_CONTEXT].gets != 0) return false;
   terms_state().var_limit = VAR_CAPACITY;
+  return true;
 }
 
 namespace {

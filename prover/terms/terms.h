@@ -40,10 +40,11 @@ bool is_equality_symbol(int sym_num);
 
 // The most distinct variables a clause of the running job may hold, and
 // the distance between the variable numbers of two contexts in apply.
-// MAX_VARS unless the job widened it; widening is allowed only before the
-// job's first substitution record is made.
+// MAX_VARS unless the job widened it.  Widening works only before the
+// job's first substitution record is made; false (and nothing changes)
+// after that.
 int clause_var_limit();
-void widen_clause_vars();
+bool widen_clause_vars();
 
 // Terms.
 // Numbers the variable names of t 0, 1, ... in order of first occurrence;

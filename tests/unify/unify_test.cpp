@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <stdexcept>
 #include <string>
 
 #include "support/job_fixture.h"
@@ -352,7 +351,7 @@ TEST_F(UnifyTest, RenumberingAcceptsSixtyFourVariablesAndRejectsSixtyFive) {
 TEST_F(UnifyTest, AWidenedJobBindsVariablesBeyondSixtyFour) {
   ASSERT_EQ(clause_var_limit(), 64);
   const int narrow_bytes = context_record_bytes();
-  widen_clause_vars();
+  ASSERT_TRUE(widen_clause_vars());
   EXPECT_EQ(clause_var_limit(), 256);
   EXPECT_EQ(context_record_bytes(), narrow_bytes + 192 * 2 * static_cast<int>(sizeof(void*)));
   EXPECT_EQ(max_context_multiplier(), 255);  // 255 * 256 + 255 = 65535
@@ -410,7 +409,7 @@ TEST_F(UnifyTest, AWidenedJobBindsVariablesBeyondSixtyFour) {
 
 TEST_F(UnifyTest, TheVariableLimitCannotWidenUnderExistingContexts) {
   release_context(alloc_context());
-  EXPECT_THROW(widen_clause_vars(), std::logic_error);
+  EXPECT_FALSE(widen_clause_vars());
   EXPECT_EQ(clause_var_limit(), 64);
 }
 
