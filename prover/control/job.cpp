@@ -20,20 +20,22 @@ bool job_active() { return running_job != nullptr; }
 
 struct JobBinding::Parts {
   explicit Parts(Job& j)
-      : run(j.run), pools(j.pools), stats(j.stats), options(j.options), terms(j.terms),
-        io(j.io), orderings(j.orderings), unify(j.unify), index(j.index),
-        formulas(j.formulas), simplify(j.simplify), infer(j.infer), proofs(j.proofs),
-        process(j.process) {}
+      : run(j.run), pools(j.pools), stats(j.stats), options(j.options),
+        super_options(j.super_options), terms(j.terms), io(j.io), orderings(j.orderings),
+        unify(j.unify), index(j.index), formulas(j.formulas), frontend(j.frontend),
+        simplify(j.simplify), infer(j.infer), proofs(j.proofs), process(j.process) {}
   PartBinding<RunState> run;
   PartBinding<PoolState> pools;
   PartBinding<StatsState> stats;
   PartBinding<OptionsState> options;
+  PartBinding<SuperOptions> super_options;
   PartBinding<TermsState> terms;
   PartBinding<IoState> io;
   PartBinding<OrderingsState> orderings;
   PartBinding<UnifyState> unify;
   PartBinding<IndexState> index;
   PartBinding<FormulasState> formulas;
+  PartBinding<frontend::FrontendState> frontend;
   PartBinding<SimplifyState> simplify;
   PartBinding<InferState> infer;
   PartBinding<ProofsState> proofs;

@@ -8,8 +8,10 @@
 #include "base/frame.h"
 #include "base/pools.h"
 #include "formulas/formulas_state.h"
+#include "frontend/frontend_state.h"
 #include "index/index_state.h"
 #include "infer/infer_state.h"
+#include "options/super_options.h"
 #include "orderings/orderings_state.h"
 #include "process/process_state.h"
 #include "proofs/proofs_state.h"
@@ -25,12 +27,14 @@ struct Job {
   PoolState pools;
   StatsState stats;
   OptionsState options;
+  SuperOptions super_options;
   TermsState terms;
   IoState io;
   OrderingsState orderings;
   UnifyState unify;
   IndexState index;
   FormulasState formulas;
+  frontend::FrontendState frontend;
   SimplifyState simplify;
   InferState infer;
   ProofsState proofs;

@@ -434,7 +434,7 @@ bool transform_clause(const Mf& mf, clause* k) {
   }
 
   // 2. Flatten.
-  int next_var = MAX_VARS + 1;
+  int next_var = clause_var_limit() + 1;
   while (term* t = flatten_target(mf, d)) {
     term* what = copy_term(t);
     term* v = new_variable(next_var++);

@@ -20,7 +20,7 @@ int pool_record_size(PoolId id) {
     case POOL_TERM_PTR: return sizeof(term_ptr);
     case POOL_FPA_HEAD: return sizeof(fpa_head);
     case POOL_FPA_TREE: return sizeof(fpa_tree);
-    case POOL_CONTEXT: return sizeof(context);
+    case POOL_CONTEXT: return context_record_bytes();
     case POOL_TRAIL: return sizeof(trail);
     case POOL_IMD_TREE: return sizeof(imd_tree);
     case POOL_IMD_POS: return sizeof(imd_pos);

@@ -458,7 +458,7 @@ bool number_variables(term* t, std::vector<int>& names) {
         return true;
       }
     }
-    if (static_cast<int>(names.size()) == MAX_VARS) return false;
+    if (static_cast<int>(names.size()) == clause_var_limit()) return false;
     t->varnum = static_cast<std::uint16_t>(names.size());
     names.push_back(t->sym_num);
     return true;
@@ -660,7 +660,7 @@ clause* disj_to_clause(formula* f) {
       print_clause(out(), cl);
       char msg[100];
       std::snprintf(msg, sizeof msg, "disj_to_clause, too many variables in clause, max is %d.",
-                    MAX_VARS);
+                    clause_var_limit());
       abnormal_end(msg);
       cl_del_unshared(cl);
       return nullptr;

@@ -1,5 +1,6 @@
 // Loading a TPTP problem into the job's lists.
 #include "frontend/frontend.h"
+#include "frontend/frontend_state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,26 +29,7 @@ const char* const kDistinctLabel = "$distinct_objects";
 
 namespace {
 
-// What the loader knows of the running job's problem.  A job runs on one
-// thread and every job starts with load_problem, which resets it.
-struct FrontendState {
-  std::map<int, std::string> tptp_names;  // mapped symbols only
-  bool conjecture = false;
-  std::string path;
-  // The hidden clause that stands for each fof formula (and for the
-  // negated conjectures), with the TSTP line that shows it.
-  std::map<int, std::string> formula_lines;
-  std::map<std::string, std::string> cnf_roles;  // quoted name -> role as written
-  // Hidden clauses of formulas whose Skolemized form could not be shown:
-  // their clauses follow only up to satisfiability.
-  std::set<int> unshown_skolems;
-  // Labels that stand for formula names too long for a symbol -> the name
-  // as TPTP writes it.
-  std::map<std::string, std::string> long_names;
-  std::set<std::string> formula_names;  // as TPTP writes them
-};
-
-thread_local FrontendState state;
+FrontendState& state() { return running_part<FrontendState>(); }
 
 bool starts_like_equality(const std::string& n) {
   return n.size() >= 2 && (n.compare(0, 2, "eq") == 0 || n.compare(0, 2, "EQ") == 0 ||
@@ -86,7 +68,7 @@ std::string quoted(const std::string& n) {
 int symbol_for(const std::string& tptp, int arity) {
   const std::string internal = internal_name(tptp, arity);
   const int sym = symbol_number(internal.c_str(), arity);
-  if (internal != tptp) state.tptp_names[sym] = tptp;
+  if (internal != tptp) state().tptp_names[sym] = tptp;
   return sym;
 }
 
@@ -240,16 +222,16 @@ std::string shortened(const std::string& n) { return n.size() <= 40 ? n : n.subs
 std::string label_for(const std::string& name) {
   const std::string q = tptp::quote_name(name);
   if (q.size() <= static_cast<size_t>(MAX_NAME)) return q;
-  for (const auto& [label, full] : state.long_names) {
+  for (const auto& [label, full] : state().long_names) {
     if (full == q) return label;
   }
   // A label that is no formula's name.
   std::string label;
-  for (size_t k = state.long_names.size() + 1;; k++) {
+  for (size_t k = state().long_names.size() + 1;; k++) {
     label = tptp::quote_name("$long_name" + std::to_string(k));
-    if (!state.long_names.count(label) && !state.formula_names.count(label)) break;
+    if (!state().long_names.count(label) && !state().formula_names.count(label)) break;
   }
-  state.long_names[label] = q;
+  state().long_names[label] = q;
   return label;
 }
 
@@ -304,7 +286,7 @@ clause* clause_of(const tptp::Formula& cnf, const std::string& name, int& errors
       vars.insert(fv.begin(), fv.end());
     }
     const std::string why = "clause " + tptp::quote_name(name) + " has " + std::to_string(vars.size()) +
-                            " distinct variables; at most " + std::to_string(MAX_VARS) +
+                            " distinct variables; at most " + std::to_string(clause_var_limit()) +
                             " are supported";
     if (place) error_at(place->file, place->line, place->column, why);
     std::fprintf(out(), "ERROR, %s\n", why.c_str());
@@ -540,8 +522,10 @@ void add_clauses_of_formula(formula* f, const std::string& name, list* target,
                std::string(role == "negated_conjecture" ? "a clause of the negated conjecture "
                                                          : "a clause of formula ") +
                    tptp::quote_name(place->name) + " has " +
-                   (n > MAX_VARS ? std::to_string(n) : "more than " + std::to_string(MAX_VARS)) +
-                   " distinct variables; at most " + std::to_string(MAX_VARS) + " are supported");
+                   (n > clause_var_limit() ? std::to_string(n)
+                                           : "more than " + std::to_string(clause_var_limit())) +
+                   " distinct variables; at most " + std::to_string(clause_var_limit()) +
+                   " are supported");
     }
     if (shown) zap_formula(shown);
     throw;
@@ -571,8 +555,8 @@ void add_clauses_of_formula(formula* f, const std::string& name, list* target,
   label.value.s = symbol_name(symbol_number(label_for(name).c_str(), 0));
   for (clause* c = l->first_cl; c; c = c->next_cl) set_attribute(c, 7, label);
   if (clause_ptr* h = fs.hidden) {
-    state.formula_lines[h->cl->id] = lines;
-    if (skolemized && !have_form) state.unshown_skolems.insert(h->cl->id);
+    state().formula_lines[h->cl->id] = lines;
+    if (skolemized && !have_form) state().unshown_skolems.insert(h->cl->id);
   }
   append_list(target, l);  // takes l's header too
 }
@@ -581,32 +565,32 @@ void add_clauses_of_formula(formula* f, const std::string& name, list* target,
 
 std::string file_source(const std::string& name) {
   std::string q = "'";
-  for (char c : state.path) {
+  for (char c : state().path) {
     if (c == '\'' || c == '\\') q += '\\';
     q += c;
   }
   return q + "', " + tptp::quote_name(name);
 }
 
-bool clausify_is_esa(int hidden_id) { return state.unshown_skolems.count(hidden_id) > 0; }
+bool clausify_is_esa(int hidden_id) { return state().unshown_skolems.count(hidden_id) > 0; }
 
 const std::string* formula_line(int hidden_id) {
-  auto it = state.formula_lines.find(hidden_id);
-  return it == state.formula_lines.end() ? nullptr : &it->second;
+  auto it = state().formula_lines.find(hidden_id);
+  return it == state().formula_lines.end() ? nullptr : &it->second;
 }
 
 std::string label_name(const std::string& label) {
-  auto it = state.long_names.find(label);
-  return it == state.long_names.end() ? label : it->second;
+  auto it = state().long_names.find(label);
+  return it == state().long_names.end() ? label : it->second;
 }
 
 std::string input_role(const std::string& label) {
-  auto it = state.cnf_roles.find(label);
-  return it == state.cnf_roles.end() ? "axiom" : it->second;
+  auto it = state().cnf_roles.find(label);
+  return it == state().cnf_roles.end() ? "axiom" : it->second;
 }
 
 std::string problem_name() {
-  std::string n = state.path;
+  std::string n = state().path;
   if (size_t slash = n.rfind('/'); slash != std::string::npos) n = n.substr(slash + 1);
   if (n.size() > 2 && n.compare(n.size() - 2, 2, ".p") == 0) n.resize(n.size() - 2);
   return n;
@@ -622,16 +606,55 @@ std::string internal_name(const std::string& tptp, int arity) {
 }
 
 std::string tptp_name(int sym_num) {
-  auto it = state.tptp_names.find(sym_num);
-  if (it != state.tptp_names.end()) return it->second;
+  auto it = state().tptp_names.find(sym_num);
+  if (it != state().tptp_names.end()) return it->second;
   return symbol_name(sym_num);
 }
 
-bool had_conjecture() { return state.conjecture; }
+bool had_conjecture() { return state().conjecture; }
+
+namespace {
+
+// At least the distinct variables of any clause made from f: each
+// quantified variable once, and the operands of an equivalence or an
+// exclusive or twice, because clausification copies them.  Saturates
+// just above VAR_CAPACITY.
+int variable_bound(const tptp::Formula& f) {
+  using K = tptp::Formula::Kind;
+  long below = 0;
+  for (const tptp::Formula& c : f.children) below += variable_bound(c);
+  if (f.kind == K::Iff || f.kind == K::Xor) below *= 2;
+  const long n = static_cast<long>(f.variables.size()) + below;
+  return static_cast<int>(std::min<long>(n, VAR_CAPACITY + 1));
+}
+
+// Whether a clause of the problem may need more variables than a job
+// file's clause holds.  The conjectures are negated together, so one
+// clause of the negation may hold the variables of all of them.
+bool needs_wide_clauses(const tptp::Problem& p) {
+  int conjectures = 0;
+  for (const tptp::AnnotatedFormula& af : p.formulas) {
+    if (af.language == tptp::Language::Cnf) {
+      std::set<std::string> vars;
+      for (const tptp::Formula* l : tptp::clause_literals(af.formula)) {
+        std::vector<std::string> fv = tptp::free_variables(*l);
+        vars.insert(fv.begin(), fv.end());
+      }
+      if (static_cast<int>(vars.size()) > MAX_VARS) return true;
+    } else if (af.role == tptp::Role::Conjecture) {
+      conjectures = std::min(conjectures + variable_bound(af.formula), VAR_CAPACITY + 1);
+    } else if (variable_bound(af.formula) > MAX_VARS) {
+      return true;
+    }
+  }
+  return conjectures > MAX_VARS;
+}
+
+}  // namespace
 
 int load_problem(const char* path) {
-  state = FrontendState{};
-  state.path = path;
+  state() = FrontendState{};
+  state().path = path;
   tptp::ReadResult r = tptp::read_problem_file(path);
   if (!r.ok()) {
     count_error(r.error.describe());
@@ -643,13 +666,18 @@ int load_problem(const char* path) {
   flag(FORMULA_HISTORY) = 1;
   TermsState& ts = terms_state();
   const tptp::Problem& p = r.problem;
-  state.conjecture = p.has_conjecture;
+  // Clauses wider than a job file's take the job's wider variable limit
+  // (at most VAR_CAPACITY); narrower problems run exactly as job files do.
+  // A job whose options already made substitutions keeps MAX_VARS, and
+  // its wide clauses are refused with their place.
+  if (needs_wide_clauses(p)) widen_clause_vars();
+  state().conjecture = p.has_conjecture;
   bool any_conjecture = p.has_conjecture;
   for (const tptp::AnnotatedFormula& af : p.formulas) {
     if (af.role == tptp::Role::NegatedConjecture) any_conjecture = true;
   }
   int errors = 0;
-  for (const tptp::AnnotatedFormula& af : p.formulas) state.formula_names.insert(tptp::quote_name(af.name));
+  for (const tptp::AnnotatedFormula& af : p.formulas) state().formula_names.insert(tptp::quote_name(af.name));
   // A symbol's name holds at most MAX_NAME characters.
   for (const tptp::AnnotatedFormula& af : p.formulas) {
     const std::string bad = long_name(af.formula);
@@ -670,7 +698,7 @@ int load_problem(const char* path) {
     if (af.role == tptp::Role::Conjecture) continue;
     list* target = af.role == tptp::Role::NegatedConjecture ? goals : axioms;
     if (af.language == tptp::Language::Cnf) {
-      state.cnf_roles[label_for(af.name)] = af.role_name;
+      state().cnf_roles[label_for(af.name)] = af.role_name;
       if (clause* c = clause_of(af.formula, af.name, errors, &af)) append_clause(target, c);
     } else {
       add_clauses_of_formula(build_formula(af.formula), af.name, target, "", af.role_name,

@@ -192,6 +192,7 @@ namespace {
 is_tree* retrieve_end(term* query, context* subst, is_tree* root, is_pos** ppos) {
   rel* stack[MAX_FS_TERM_DEPTH];
   int top = -1;
+  const int slots = clause_var_limit();
   is_pos* pos;
   term* q;
   is_tree* cand;
@@ -213,14 +214,14 @@ is_tree* retrieve_end(term* query, context* subst, is_tree* root, is_pos** ppos)
       bool matched = false;
       for (; cand && cand->type == VARIABLE; cand = cand->next) {
         const int v = cand->label;
-        if (v >= MAX_VARS) continue;
+        if (v >= slots) continue;
         int reset;
-        if (subst->terms[v]) {
-          if (!term_identical(subst->terms[v], q)) continue;
+        if (term* b = bound_term(subst, v)) {
+          if (!term_identical(b, q)) continue;
           reset = 0;
         } else {
-          subst->terms[v] = q;
-          subst->contexts[v] = nullptr;
+          bound_term(subst, v) = q;
+          bound_context(subst, v) = nullptr;
           reset = 1;
         }
         is_pos* cp = get_is_pos();
@@ -241,7 +242,7 @@ is_tree* retrieve_end(term* query, context* subst, is_tree* root, is_pos** ppos)
         node = cand;
         if (q->type == COMPLEX && !is_ignore(q)) {
           if (top + 1 >= MAX_FS_TERM_DEPTH) {
-            for (is_pos* p = pos; p; p = p->next) subst->terms[p->node->label] = nullptr;
+            for (is_pos* p = pos; p; p = p->next) bound_term(subst, p->node->label) = nullptr;
             free_positions(pos);
             *ppos = nullptr;
             abnormal_end("is_retrieve, increase MAX_FS_TERM_DEPTH.");
@@ -274,8 +275,8 @@ is_tree* retrieve_end(term* query, context* subst, is_tree* root, is_pos** ppos)
       for (int i = 0; i <= cp->depth; i++) stack[i] = cp->stack[i];
       top = cp->depth;
       const int v = cp->node->label;
-      q = subst->terms[v];
-      if (cp->reset) subst->terms[v] = nullptr;
+      q = bound_term(subst, v);
+      if (cp->reset) bound_term(subst, v) = nullptr;
       cand = cp->node->next;
       free_is_pos(cp);
     }
@@ -365,7 +366,7 @@ term* fsub_retrieve_unit(term* query, context* subst, is_tree* root, fsub_pos** 
 void cancel_fsub_pos(fsub_pos* pos, context* subst) {
   if (!pos) return;
   if (pos->pos) {
-    for (int v = 0; v < MAX_VARS; v++) subst->terms[v] = nullptr;
+    clear_bindings(subst, clause_var_limit());
     free_positions(pos->pos);
   }
   free_fsub_pos(pos);

@@ -6,6 +6,7 @@
 // symbol nodes early.
 #include "index/imd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -157,12 +158,12 @@ term* contract_imd(term* t, imd_tree* root, context* c, int* num, DemodAccept ac
     for (; child && child->type == VARIABLE; child = child->next) {
       const int v = child->label;
       int reset;
-      if (c->terms[v]) {
-        if (!term_identical(c->terms[v], q)) continue;
+      if (term* b = bound_term(c, v)) {
+        if (!term_identical(b, q)) continue;
         reset = 0;
       } else {
-        c->terms[v] = q;
-        c->contexts[v] = nullptr;
+        bound_term(c, v) = q;
+        bound_context(c, v) = nullptr;
         reset = 1;
       }
       imd_pos* ip = get_imd_pos();
@@ -182,7 +183,7 @@ term* contract_imd(term* t, imd_tree* root, context* c, int* num, DemodAccept ac
         if (q->type == COMPLEX && q->first_arg) {
           if (depth + 1 >= MAX_AL_TERM_DEPTH) {
             free_imd_pos_list(choices);
-            for (int v = 0; v < MAX_VARS; v++) c->terms[v] = nullptr;
+            clear_bindings(c, clause_var_limit());
             abnormal_end("contract_imd, increase MAX_AL_TERM_DEPTH.");
             return nullptr;
           }
@@ -205,7 +206,7 @@ term* contract_imd(term* t, imd_tree* root, context* c, int* num, DemodAccept ac
         term* result = accept(p->t, t, c, &new_var);
         if (!result) continue;
         if (new_var) c->multiplier++;
-        for (int v = 0; v <= node->highest_var && v < MAX_VARS; v++) c->terms[v] = nullptr;
+        clear_bindings(c, std::min(node->highest_var + 1, clause_var_limit()));
         free_imd_pos_list(choices);
         zap_term_special(t);
         const literal* lit = atom_literal(p->t);
@@ -220,8 +221,8 @@ term* contract_imd(term* t, imd_tree* root, context* c, int* num, DemodAccept ac
     depth = ip->depth;
     for (int i = 0; i <= depth; i++) stack[i] = ip->stack[i];
     const int v = ip->node->label;
-    q = c->terms[v];
-    if (ip->reset) c->terms[v] = nullptr;
+    q = bound_term(c, v);
+    if (ip->reset) bound_term(c, v) = nullptr;
     child = ip->node->next;
     free_imd_pos(ip);
   }

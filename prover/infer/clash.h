@@ -32,9 +32,6 @@ inline constexpr int SATELLITE_POSITIVE = 1;
 inline constexpr int SATELLITE_NEGATIVE = 2;
 inline constexpr int SATELLITE_UNIT = 3;
 
-// The largest context multiplier whose variable numbers still fit a term's
-// 16-bit varnum.
-inline constexpr int MAX_CLASH_MULTIPLIER = (0xFFFF - (MAX_VARS - 1)) / MAX_VARS;
 
 struct clash_nd {
   term* nuc_atom;     // the nucleus literal's atom

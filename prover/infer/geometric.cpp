@@ -29,8 +29,9 @@ namespace tolvar {
 namespace {
 
 constexpr int MAX_DEPTH = 50;
-// The new variable of a gL result; renumbering gives it its final number.
-constexpr int GL_NEW_VAR = 65;
+// The new variable of a gL result, above every variable of the clause;
+// renumbering gives it its final number.
+int gl_new_var() { return clause_var_limit() + 1; }
 
 struct GeoWalk {
   clause* given;
@@ -79,8 +80,8 @@ void build_gl_result(GeoWalk& w, context* ctx, int depth) {
   l->atom->container = l;
   r->first_lit = l;
   rel* left = l->atom->first_arg;
-  replace_at(left, w.path, depth, GL_NEW_VAR);
-  replace_at(left->next_arg, w.path, depth, GL_NEW_VAR);
+  replace_at(left, w.path, depth, gl_new_var());
+  replace_at(left->next_arg, w.path, depth, gl_new_var());
   append_history(r, rule_code(Rule::Gl));
   append_history(r, w.given->id);
   generation_point();
@@ -139,13 +140,14 @@ void geometric_rule(clause* given) {
 namespace {
 
 // One position of gL-id rewriting.  A replacement that would need a
-// variable number above 63 is skipped: contexts hold only 64 variables.
+// variable number from clause_var_limit() on is skipped: contexts hold
+// only that many variables.
 void rewrite_pair(clause* cl, term* atom, rel* rs, rel* rt, int* next, int* count) {
   term* s = rs->arg;
   term* t = rt->arg;
   if (term_identical(s, t)) {
     if (s->type == VARIABLE && subterm_count(s, atom) == 2) return;
-    if (*next >= MAX_VARS) return;
+    if (*next >= clause_var_limit()) return;
     append_history(cl, rule_code(Rule::GlId));
     for (rel* r : {rs, rt}) {
       term* old = r->arg;

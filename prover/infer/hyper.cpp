@@ -62,7 +62,7 @@ bool build_chain(clause* c, const literal* skip, int multiplier, const HyperSide
       *skip_pos = place;
       continue;
     }
-    if (multiplier > MAX_CLASH_MULTIPLIER) {
+    if (multiplier > max_context_multiplier()) {
       abnormal_end("clash, too many clash literals.");
       return false;
     }

@@ -171,7 +171,7 @@ bool renumber_term_vars(term* t, int* map, int* next) {
         return true;
       }
     }
-    if (*next >= MAX_VARS) return false;
+    if (*next >= clause_var_limit()) return false;
     map[*next] = t->varnum;
     t->varnum = static_cast<std::uint16_t>((*next)++);
     return true;
@@ -532,7 +532,7 @@ link_node* step(Search& s, link_node* n) {
     if (first_try && !n->goal) {
       n->goal = apply(n->literal, n->parent->subst);
       n->goal->varnum = n->literal->varnum;
-      int map[MAX_VARS];
+      int map[VAR_CAPACITY];
       int next = 0;
       if (!renumber_term_vars(n->goal, map, &next)) {
         internal_error("unable to renumber vas in fist_unifiable()\n");

@@ -30,7 +30,7 @@ fpa_index* satellite_index(const literal* l) {
 bool make_nodes(int count, int multiplier, clash_nd** first) {
   clash_nd* last = nullptr;
   for (int i = 0; i < count; i++) {
-    if (multiplier + i > MAX_CLASH_MULTIPLIER) {
+    if (multiplier + i > max_context_multiplier()) {
       abnormal_end("clash, too many clash literals.");
       return false;
     }

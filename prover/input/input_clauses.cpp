@@ -41,7 +41,7 @@ void write_term_error(const char* msg, const term* t) {
 }
 
 // The checks every input clause term passes: variables are numbered (at
-// most MAX_VARS of them) and no Skolem-form name is used.
+// most clause_var_limit() of them) and no Skolem-form name is used.
 bool check_clause_term(term* t) {
   if (!assign_variable_numbers(t)) {
     write_term_error("\nERROR, input clause contains too many variables:\n", t);

@@ -13,9 +13,6 @@ namespace tolvar {
 
 namespace {
 
-// One job per thread: every thread has its own options.
-thread_local SuperOptions g_options;
-
 bool simple(const term* t) { return t && t->type != COMPLEX; }
 
 void error(const term* cmd, const char* tail) {
@@ -46,6 +43,7 @@ bool parse_small_int(const char* s, int* v) {
 }  // namespace
 
 const char* const kOrderingWords[] = {"kbo", "lrpo", nullptr};
+const char* const kLoopWords[] = {"otter", "discount", nullptr};
 
 const SuperOptionInfo kSuperOptionTable[] = {
     {"superposition", true, 0, 0, 1, nullptr,
@@ -62,6 +60,9 @@ const SuperOptionInfo kSuperOptionTable[] = {
     {"goal_ratio", false, 0, 0, 100, nullptr,
      "superposition: N of every N+1 picks by weight take the least goal weight (goal "
      "symbols 1, others 2); 0 never"},
+    {"super_loop", false, LOOP_OTTER, LOOP_OTTER, LOOP_DISCOUNT, kLoopWords,
+     "superposition given-clause loop, written by name: 0 otter (every kept clause simplifies "
+     "and is simplified), 1 discount (only active clauses; a passive one when it is picked)"},
 };
 const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
 
@@ -69,12 +70,14 @@ namespace {
 
 // The field of the running job's options that table row i sets.
 void store(int i, int v) {
+  SuperOptions& opts = super_options();
   switch (i) {
-    case 0: g_options.superposition = v != 0; break;
-    case 1: g_options.kbo_zero_unary = v != 0; break;
-    case 2: g_options.selection = v; break;
-    case 3: g_options.ordering = v; break;
-    case 4: g_options.goal_ratio = v; break;
+    case 0: opts.superposition = v != 0; break;
+    case 1: opts.kbo_zero_unary = v != 0; break;
+    case 2: opts.selection = v; break;
+    case 3: opts.ordering = v; break;
+    case 4: opts.goal_ratio = v; break;
+    case 5: opts.loop = v; break;
     default: break;
   }
 }
@@ -89,10 +92,9 @@ int find_option(const char* name, bool is_flag) {
 
 }  // namespace
 
-SuperOptions& super_options() { return g_options; }
-
 void init_super_options() {
-  g_options = SuperOptions{};
+  SuperOptions& opts = super_options();
+  opts = SuperOptions{};
   for (int i = 0; i < kSuperOptionCount; i++) store(i, kSuperOptionTable[i].default_value);
 }
 
@@ -107,7 +109,7 @@ bool super_option_command(const term* cmd, std::FILE* echo_fp) {
     const int i = find_option(symbol_name(arg(cmd, 0)->sym_num), true);
     if (i < 0) return false;
     store(i, set ? 1 : 0);
-    g_options.any_set = true;
+    super_options().any_set = true;
     echo(echo_fp, cmd);
     return true;
   }
@@ -134,17 +136,19 @@ bool super_option_command(const term* cmd, std::FILE* echo_fp) {
     return true;
   }
   store(i, v);
-  g_options.any_set = true;
+  super_options().any_set = true;
   echo(echo_fp, cmd);
   return true;
 }
 
 void print_super_options(std::FILE* fp) {
-  if (!g_options.any_set) return;
+  const SuperOptions& opts = super_options();
+  if (!opts.any_set) return;
   std::fprintf(fp, "\n%s(superposition). %s(kbo_zero_unary). assign(selection, %d). assign(ordering, %s).\n",
-               g_options.superposition ? "set" : "clear", g_options.kbo_zero_unary ? "set" : "clear",
-               g_options.selection, g_options.ordering == ORDERING_KBO ? "kbo" : "lrpo");
-  std::fprintf(fp, "assign(goal_ratio, %d).\n", g_options.goal_ratio);
+               opts.superposition ? "set" : "clear", opts.kbo_zero_unary ? "set" : "clear",
+               opts.selection, opts.ordering == ORDERING_KBO ? "kbo" : "lrpo");
+  std::fprintf(fp, "assign(goal_ratio, %d).\n", opts.goal_ratio);
+  std::fprintf(fp, "assign(super_loop, %s).\n", kLoopWords[opts.loop]);
 }
 
 }  // namespace tolvar

@@ -10,18 +10,26 @@
 //   assign(goal_ratio, N).    of every N + 1 picks by weight, N take the
 //                             passive clause of least goal weight (see
 //                             super_loop.h); 0 (default) never
+//   assign(super_loop, W).    otter (default): every kept clause simplifies
+//                             and is simplified at once; discount: only the
+//                             active clauses do, and a passive clause is
+//                             simplified when it is picked (super_loop.h)
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "base/frame.h"
 #include "terms/types.h"
 
 namespace tolvar {
 
 inline constexpr int ORDERING_KBO = 0;
 inline constexpr int ORDERING_LRPO = 1;
+
+inline constexpr int LOOP_OTTER = 0;
+inline constexpr int LOOP_DISCOUNT = 1;
 
 // Literal selection functions.
 inline constexpr int SELECT_NONE = 0;
@@ -49,6 +57,7 @@ struct SuperOptions {
   int selection = SELECT_HEAVIEST_NEGATIVE;
   int ordering = ORDERING_KBO;
   int goal_ratio = 0;
+  int loop = LOOP_OTTER;
   bool any_set = false;  // a job command named one of these options
 };
 
@@ -68,8 +77,8 @@ struct SuperOptionInfo {
 extern const SuperOptionInfo kSuperOptionTable[];
 extern const int kSuperOptionCount;
 
-// The options of the running job (one job runs at a time).
-SuperOptions& super_options();
+// The options of the running job: its part of the job state.
+inline SuperOptions& super_options() { return running_part<SuperOptions>(); }
 // Defaults, at the start of every job (with the other option tables).
 void init_super_options();
 
@@ -78,8 +87,8 @@ void init_super_options();
 // true.  Otherwise false and nothing happens.
 bool super_option_command(const term* cmd, std::FILE* echo);
 
-// The options lines of the options block (the goal ratio on a line of its
-// own); nothing when no job command set one of them.
+// The options lines of the options block (the goal ratio and the loop on
+// lines of their own); nothing when no job command set one of them.
 void print_super_options(std::FILE* fp);
 
 }  // namespace tolvar

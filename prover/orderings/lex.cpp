@@ -1,6 +1,7 @@
 // Lexical order of symbols and terms; orientation of equalities.
 #include "orderings/lex.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "terms/io_state.h"
@@ -76,20 +77,20 @@ void swap_sides(term* atom) {
   b->arg = tmp;
 }
 
-// Variable occurrence counts for var_subset; variables outside 0..63 (a
-// clause not yet renumbered) are compared by searching.
-void count_vars(const term* t, int* counts) {
+// Variable occurrence counts for var_subset; variables numbered from
+// `limit` on (a clause not yet renumbered) are compared by searching.
+void count_vars(const term* t, int* counts, int limit) {
   if (t->type == VARIABLE) {
-    if (t->varnum < MAX_VARS) counts[t->varnum]++;
+    if (t->varnum < limit) counts[t->varnum]++;
     return;
   }
-  for (rel* r = t->first_arg; r; r = r->next_arg) count_vars(r->arg, counts);
+  for (rel* r = t->first_arg; r; r = r->next_arg) count_vars(r->arg, counts, limit);
 }
 
-bool big_vars_in(const term* a, const term* b) {
-  if (a->type == VARIABLE) return a->varnum < MAX_VARS || subterm_occurs(a, b);
+bool big_vars_in(const term* a, const term* b, int limit) {
+  if (a->type == VARIABLE) return a->varnum < limit || subterm_occurs(a, b);
   for (rel* r = a->first_arg; r; r = r->next_arg) {
-    if (!big_vars_in(r->arg, b)) return false;
+    if (!big_vars_in(r->arg, b, limit)) return false;
   }
   return true;
 }
@@ -133,14 +134,17 @@ int lex_compare(const term* s, const term* t) {
 }
 
 bool var_subset(const term* a, const term* b) {
-  int ca[MAX_VARS] = {};
-  int cb[MAX_VARS] = {};
-  count_vars(a, ca);
-  count_vars(b, cb);
-  for (int i = 0; i < MAX_VARS; i++) {
+  const int limit = clause_var_limit();
+  int ca[VAR_CAPACITY];
+  int cb[VAR_CAPACITY];
+  std::fill_n(ca, limit, 0);
+  std::fill_n(cb, limit, 0);
+  count_vars(a, ca, limit);
+  count_vars(b, cb, limit);
+  for (int i = 0; i < limit; i++) {
     if (ca[i] > 0 && cb[i] == 0) return false;
   }
-  return big_vars_in(a, b);
+  return big_vars_in(a, b, limit);
 }
 
 bool symbol_elim_orientable(const term* alpha, const term* beta) {

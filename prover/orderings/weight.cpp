@@ -196,7 +196,7 @@ bool overbeek_instance(const term* a) {
 
 int check_weight_template(term* t) {
   if (assign_variable_numbers(t)) return 1;
-  std::fprintf(out(), "ERROR, too many variables, max is %d: ", MAX_VARS);
+  std::fprintf(out(), "ERROR, too many variables, max is %d: ", clause_var_limit());
   print_term(out(), t);
   std::fprintf(out(), ".\n");
   return 0;

@@ -30,8 +30,9 @@ inline constexpr int WEIGHT_PICK_AND_PURGE = 3;
 inline constexpr int WEIGHT_TERMS = 4;
 
 
-// Numbers the variables of one template; more than 64 distinct variables
-// writes "ERROR, too many variables, max is 64: <template>.\n" and returns
+// Numbers the variables of one template; more than clause_var_limit()
+// distinct variables writes "ERROR, too many variables, max is 64:
+// <template>.\n" (the limit) and returns
 // 0 (one input error), else 1.
 int check_weight_template(term* t);
 

@@ -89,7 +89,7 @@ void collect_vars(const term* t, int* seen, int* n) {
     for (int i = 0; i < *n; i++) {
       if (seen[i] == t->varnum) return;
     }
-    if (*n < MAX_VARS) seen[(*n)++] = t->varnum;
+    if (*n < VAR_CAPACITY) seen[(*n)++] = t->varnum;
     return;
   }
   for (rel* r = t->first_arg; r; r = r->next_arg) collect_vars(r->arg, seen, n);
@@ -118,7 +118,7 @@ bool delete_for_limit() {
 }  // namespace
 
 int distinct_variables(const clause* cl) {
-  int seen[MAX_VARS];
+  int seen[VAR_CAPACITY];
   int n = 0;
   for (const literal* l = cl->first_lit; l; l = l->next_lit) collect_vars(l->atom, seen, &n);
   return n;

@@ -29,7 +29,7 @@ bool has_identical_nested_skolem(const clause* cl);
 // each, in order, before the first literal it is not greater than).
 void sort_literals(clause* cl);
 
-// Number of distinct variables of cl (at most 64 are counted).
+// Number of distinct variables of cl (at most VAR_CAPACITY are counted).
 int distinct_variables(const clause* cl);
 
 }  // namespace tolvar

@@ -13,6 +13,7 @@
 #include "simplify/demod.h"
 #include "terms/derivation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
@@ -47,8 +48,9 @@ constexpr int MAX_DEMOD_NESTING = 2000;
 // holding: a condition that needs its own demodulator would otherwise
 // recurse without end.
 constexpr int MAX_COND_NESTING = 20;
-// Multipliers beyond this would give variable numbers past 16 bits.
-constexpr int MAX_DEMOD_MULTIPLIER = 1000;
+// Multipliers beyond this would give variable numbers past 16 bits: 1000
+// in a job of MAX_VARS variables per clause, less in a wider one.
+int max_demod_multiplier() { return std::min(1000, max_context_multiplier()); }
 
 struct Pass {
   context* ctx = nullptr;
@@ -80,14 +82,15 @@ bool is_demod_kind(AtomKind kind) {
 // Step 2 of the contraction: b instantiated through the match in c.
 term* instantiate(const term* b, context* c, bool* new_var) {
   if (b->type == VARIABLE) {
-    if (b->varnum < MAX_VARS && c->terms[b->varnum]) {
-      term* bound = c->terms[b->varnum];
+    const int slots = clause_var_limit();
+    term* bound = b->varnum < slots ? bound_term(c, b->varnum) : nullptr;
+    if (bound) {
       bound->fpa_id++;
       return bound;
     }
     term* v = get_term();
     v->type = VARIABLE;
-    v->varnum = static_cast<std::uint16_t>(c->multiplier * MAX_VARS + b->varnum);
+    v->varnum = static_cast<std::uint16_t>(c->multiplier * slots + b->varnum);
     *new_var = true;
     return v;
   }
@@ -143,7 +146,7 @@ void spend(Pass& p) {
 term* contract(term* t, Pass& p, int* num) {
   term* r = flag(DEMOD_LINEAR) ? contract_linear(t, p.ctx, num)
                                : contract_imd(t, dstate().imd_root, p.ctx, num, demod_accept);
-  if (r && p.ctx->multiplier > MAX_DEMOD_MULTIPLIER) {
+  if (r && p.ctx->multiplier > max_demod_multiplier()) {
     p.stopped = true;
     p.budget = 0;
   }
@@ -456,7 +459,7 @@ void demod_cl(clause* cl) {
     return;
   }
   if (p.ctx->multiplier != 1 || p.stopped) {
-    if (p.ctx->multiplier > MAX_DEMOD_MULTIPLIER || !renumber_clause_vars(cl)) {
+    if (p.ctx->multiplier > max_demod_multiplier() || !renumber_clause_vars(cl)) {
       free_entries(p.hist);
       release_context(p.ctx);
       print_clause(out(), cl);

@@ -54,6 +54,13 @@ bool is_kept(const clause* c) {
   return c && c->container && (c->container == sos() || c->container == terms_state().usable);
 }
 
+bool discount() { return super_options().loop == LOOP_DISCOUNT; }
+
+// Whether kept clause c is in the simplification indexes (rewrite rules,
+// subsumption, the subterms of back rewriting): every kept clause in the
+// otter loop, the active ones (usable) in the discount loop.
+bool simplifies(const clause* c) { return !discount() || c->container == terms_state().usable; }
+
 // The single non-answer literal of a unit, or null.
 literal* unit_literal(clause* c) {
   literal* found = nullptr;
@@ -182,8 +189,9 @@ void remove_rewrite_rules(clause* c) {
 // The match in ctx binds every variable to a variable, no two to the same.
 bool is_renaming(const context* ctx) {
   std::unordered_set<int> seen;
-  for (int v = 0; v < MAX_VARS; v++) {
-    const term* t = ctx->terms[v];
+  const int slots = clause_var_limit();
+  for (int v = 0; v < slots; v++) {
+    const term* t = bound_term(ctx, v);
     if (!t) continue;
     if (t->type != VARIABLE || !seen.insert(t->varnum).second) return false;
   }
@@ -400,6 +408,7 @@ clause* subsumer_of(clause* t) {
 void file_unit(clause* c, bool insert);
 
 void remove_kept(clause* d) {
+  const bool counted = simplifies(d);
   unindex_kept_clause(d);
   if (d->container == terms_state().usable) {
     unindex_usable_clause(d);
@@ -410,7 +419,7 @@ void remove_kept(clause* d) {
   remove_rewrite_rules(d);
   file_unit(d, false);
   file_for_subsumption(d, false);
-  count_clause_terms(d, -1);
+  if (counted) count_clause_terms(d, -1);
   remove_from_list(d);
   mark_for_deletion(d);
 }
@@ -630,6 +639,15 @@ bool over_limit(clause* c) {
   return false;
 }
 
+// Kept clause c starts to simplify: its rewrite rules, its subsumption
+// filing, and the kept clauses it rewrites or subsumes.
+void start_simplifying(clause* c) {
+  file_for_subsumption(c, true);
+  add_rewrite_rules(c);
+  back_rewrite(c);
+  back_subsumption(c);
+}
+
 void keep(clause* c) {
   cl_integrate(c);
   if (job_over()) return;
@@ -641,7 +659,7 @@ void keep(clause* c) {
     std::fprintf(out(), "** KEPT (pick-wt=%d): ", c->pick_weight);
     print_clause(out(), c);
   }
-  count_clause_terms(c, 1);
+  if (simplifies(c)) count_clause_terms(c, 1);
   detect_proof(c);
   if (job_over()) return;
   if (parm(MAX_PROOFS) != -1 && stat(EMPTY_CLAUSES) > 0 && stat(EMPTY_CLAUSES) >= parm(MAX_PROOFS)) {
@@ -652,15 +670,13 @@ void keep(clause* c) {
   }
   if (c->container != sos()) {
     // The empty clause: reported and set aside by detect_proof.
-    count_clause_terms(c, -1);
+    if (!discount()) count_clause_terms(c, -1);
     return;
   }
   enqueue(c);
   file_unit(c, true);
-  file_for_subsumption(c, true);
-  add_rewrite_rules(c);
-  back_rewrite(c);
-  back_subsumption(c);
+  if (discount()) return;
+  start_simplifying(c);
 }
 
 void process_new(clause* c) {
@@ -739,6 +755,42 @@ clause* take_given() {
   return c;
 }
 
+// The discount loop's check of a picked passive clause against the active
+// clauses that came after it was kept: false when they rewrite it (its
+// rewritten copy goes to the fresh clauses) or subsume it, and it is gone.
+bool still_needed(clause* c) {
+  clause* copy = copy_clause(c);
+  append_rule(copy, Rule::Rw);
+  append_history(copy, c->id);
+  if (rewrite_clause(copy)) {
+    remove_kept(c);
+    g_state->fresh.push_back(copy);
+    return false;
+  }
+  cl_del_unshared(copy);
+  if (flag(FOR_SUB)) {
+    if (subsumer_of(c)) {
+      stat(CLAUSES_FORWARD_SUBSUMED)++;
+      remove_kept(c);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The next given clause: the picked one, and in the discount loop the
+// first picked one that its check keeps (the copies that the checks make
+// are processed on the way).
+clause* next_given() {
+  for (;;) {
+    clause* c = take_given();
+    // Out of time, a picked clause is taken as it is; the loop then stops.
+    if (!c || !discount() || out_of_time() || still_needed(c)) return c;
+    process_fresh();
+    if (job_over()) return nullptr;
+  }
+}
+
 // The input clauses, usable first, become the passive clauses.
 void take_input() {
   std::vector<clause*> order;
@@ -764,13 +816,16 @@ void take_input() {
     }
   }
   for (clause* c : order) {
+    append_clause(s, c);
+    enqueue(c);
+    file_unit(c, true);
+    // In the discount loop the input clauses wait in passive like any
+    // other kept clause.
+    if (discount()) continue;
     // An input clause subsumed by one before it (such as an equation and
     // its copy with the sides exchanged) is dropped.
     clause* d = flag(FOR_SUB) ? subsumer_of(c) : nullptr;
-    append_clause(s, c);
-    enqueue(c);
     count_clause_terms(c, 1);
-    file_unit(c, true);
     file_for_subsumption(c, true);
     add_rewrite_rules(c);
     if (d) {
@@ -780,6 +835,7 @@ void take_input() {
     }
   }
   // The input unit equations rewrite the other input clauses.
+  if (discount()) return;
   for (clause* c : order) {
     if (job_over()) return;
     if (is_kept(c)) back_rewrite(c);
@@ -847,7 +903,7 @@ int super_search() {
   setup_super_order({terms_state().usable, terms_state().sos});
   take_input();
   int status = search_status();
-  clause* given = status == STATUS_CONTINUE ? take_given() : nullptr;
+  clause* given = status == STATUS_CONTINUE ? next_given() : nullptr;
   std::fprintf(out(), "\n=========== start of search ===========\n");
   std::fflush(out());
   while (given && status == STATUS_CONTINUE) {
@@ -860,6 +916,11 @@ int super_search() {
     }
     index_usable_clause(given);
     append_clause(usable(), given);
+    if (discount()) {
+      // It becomes active: it simplifies from now on.
+      count_clause_terms(given, 1);
+      start_simplifying(given);
+    }
     activate_clause(given);
     super_inferences(given);
     process_fresh();
@@ -874,8 +935,14 @@ int super_search() {
         parm(MAX_WEIGHT) = parm(NEW_MAX_WEIGHT);
         std::fprintf(out(), "\nreducing weight limit to %d.\n", parm(MAX_WEIGHT));
       }
-      given = take_given();
+      given = next_given();
     }
+  }
+  if (job_over()) {
+    // A proof among the clauses that the discount loop's checks made.
+    session.release();
+    release_kept_indexes();
+    return 0;
   }
   if (status == STATUS_CONTINUE) {
     status = EXIT_SOS_EMPTY;

@@ -28,9 +28,12 @@
 // each queue holds only finitely many clauses below any weight and the
 // age pick, when on, takes the oldest.  So
 // when the search stops because sos is empty and no clause was deleted by
-// a limit (max_weight, max_literals, max_distinct_vars, more than 64
-// variables), the kept clauses are saturated and the input is satisfiable;
-// the report then says so in the line "Saturated set: satisfiable.".
+// a limit (max_weight, max_literals, max_distinct_vars, more than
+// clause_var_limit() variables), the kept clauses are saturated and the
+// input is satisfiable (in both loops: a discount loop that stops with sos
+// empty has made every inference among the active clauses, each of them
+// simplified by the others); the report then says so in the line
+// "Saturated set: satisfiable.".
 // With a deletion by a limit it says "Saturated set: clauses were deleted
 // by limits, satisfiability not shown." instead.
 #pragma once

@@ -632,13 +632,13 @@ std::vector<int> select_literals(clause* c) {
     const long w = super_kbo().term_weight(l->atom);
     int vars = 0;
     if (mode == SELECT_FEWEST_VARS_NEGATIVE) {
-      bool seen[MAX_VARS] = {};
+      bool seen[VAR_CAPACITY] = {};
       std::vector<const term*> stack{l->atom};
       while (!stack.empty()) {
         const term* t = stack.back();
         stack.pop_back();
         if (t->type == VARIABLE) {
-          if (t->varnum < MAX_VARS && !seen[t->varnum]) {
+          if (t->varnum < VAR_CAPACITY && !seen[t->varnum]) {
             seen[t->varnum] = true;
             vars++;
           }

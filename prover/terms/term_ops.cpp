@@ -7,6 +7,7 @@
 #include "base/pools.h"
 #include "terms/terms.h"
 #include "terms/terms_internal.h"
+#include "terms/terms_state.h"
 
 namespace tolvar {
 
@@ -52,14 +53,25 @@ term* make_complex_term(int sym_num, int n) {
   return t;
 }
 
+int clause_var_limit() { return terms_state().var_limit; }
+
+bool widen_clause_vars() {
+  // Contexts are sized for the limit when they are made, and apply spaces
+  // the variables of two contexts by it, so it cannot change under them.
+  if (pool_state().pools[POOL_CONTEXT].gets != 0) return false;
+  terms_state().var_limit = VAR_CAPACITY;
+  return true;
+}
+
 namespace {
 
 struct VarTable {
-  int names[MAX_VARS];
+  int names[VAR_CAPACITY];
+  int limit = clause_var_limit();
   int count = 0;
 };
 
-// Returns false when a 65th distinct variable name is met.
+// Returns false when a distinct variable name beyond the limit is met.
 bool number_vars(term* t, VarTable& vt) {
   if (t->type == COMPLEX) {
     for (rel* r = t->first_arg; r; r = r->next_arg) {
@@ -72,7 +84,7 @@ bool number_vars(term* t, VarTable& vt) {
   int i = 0;
   while (i < vt.count && vt.names[i] != t->sym_num) i++;
   if (i == vt.count) {
-    if (vt.count == MAX_VARS) return false;
+    if (vt.count == vt.limit) return false;
     vt.names[vt.count++] = t->sym_num;
   }
   t->type = VARIABLE;

@@ -38,7 +38,17 @@ void init_builtin_symbols();
 bool is_variable_name(const char* name);
 bool is_equality_symbol(int sym_num);
 
+// The most distinct variables a clause of the running job may hold, and
+// the distance between the variable numbers of two contexts in apply.
+// MAX_VARS unless the job widened it.  Widening works only before the
+// job's first substitution record is made; false (and nothing changes)
+// after that.
+int clause_var_limit();
+bool widen_clause_vars();
+
 // Terms.
+// Numbers the variable names of t 0, 1, ... in order of first occurrence;
+// 0 when t has more than clause_var_limit() of them.
 int assign_variable_numbers(term* t);
 term* copy_term(const term* t);
 void zap_term(term* t);

@@ -32,6 +32,9 @@ struct TermStoreWatcher {
 };
 
 struct TermsState {
+  // The most distinct variables a clause of this job may hold: MAX_VARS,
+  // or VAR_CAPACITY once widen_clause_vars was called.
+  int var_limit = MAX_VARS;
   TermStoreWatcher store_watcher;
   // Symbol table.
   sym_ent* sym_tab[SYM_TAB_SIZE] = {};

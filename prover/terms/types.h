@@ -8,7 +8,13 @@
 
 namespace tolvar {
 
+// Distinct variables per clause.  A job file's clauses hold at most
+// MAX_VARS, the limit its messages name.  A job whose input needs more
+// (a TPTP problem with wide clauses) widens its limit to VAR_CAPACITY
+// before it builds any clause (widen_clause_vars, terms.h); every
+// substitution and variable table then has room for that many.
 inline constexpr int MAX_VARS = 64;
+inline constexpr int VAR_CAPACITY = 256;
 inline constexpr int MAX_NAME = 255;
 inline constexpr int MAX_BUF = 10000;
 inline constexpr int MAX_LITS = 100;

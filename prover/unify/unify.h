@@ -1,7 +1,10 @@
 // Substitutions, unification, matching and instantiation.
 //
 // Every clause occurrence taking part in an inference gets its own context;
-// the variables 0..63 of that occurrence are bound in it.  Bindings made by
+// the variables 0..clause_var_limit()-1 of that occurrence are bound in it.
+// Variables 0..MAX_VARS-1 have their slots in the record; in a job with
+// wider clauses the record is followed by the slots of the others
+// (wide_slots), so a job file's contexts keep their size.  Bindings made by
 // unify and match are recorded on a trail (most recent first) so that they
 // can be undone exactly.  No term is copied until apply is called.
 #pragma once
@@ -19,6 +22,34 @@ struct context {
   int multiplier;               // separates this occurrence's variables
   int serial_multiplier;        // given once when the record is created
 };
+
+// The slots of variables MAX_VARS..VAR_CAPACITY-1, right after the context
+// record in a job whose clauses are wide.
+struct wide_slots {
+  term* terms[VAR_CAPACITY - MAX_VARS];
+  context* contexts[VAR_CAPACITY - MAX_VARS];
+};
+
+// The binding of variable v in c (v below the job's clause_var_limit()).
+inline term*& bound_term(context* c, int v) {
+  return v < MAX_VARS ? c->terms[v] : reinterpret_cast<wide_slots*>(c + 1)->terms[v - MAX_VARS];
+}
+inline context*& bound_context(context* c, int v) {
+  return v < MAX_VARS ? c->contexts[v] : reinterpret_cast<wide_slots*>(c + 1)->contexts[v - MAX_VARS];
+}
+inline term* bound_term(const context* c, int v) {
+  return v < MAX_VARS ? c->terms[v] : reinterpret_cast<const wide_slots*>(c + 1)->terms[v - MAX_VARS];
+}
+inline context* bound_context(const context* c, int v) {
+  return v < MAX_VARS ? c->contexts[v] : reinterpret_cast<const wide_slots*>(c + 1)->contexts[v - MAX_VARS];
+}
+// Clears the bindings of variables 0..n-1.
+void clear_bindings(context* c, int n);
+
+// The bytes of a context record in the running job.
+int context_record_bytes();
+// The largest multiplier whose variable numbers still fit in 16 bits.
+int max_context_multiplier();
 
 struct trail {
   struct context* context;  // where the binding was made
@@ -56,7 +87,8 @@ void undo_trail(trail* tr);
 trail* undo_trail_to(trail* tr, trail* pos);
 
 // Numbers the variables of a not yet integrated clause 0, 1, ... in order
-// of first occurrence; 0 if it has more than MAX_VARS distinct variables.
+// of first occurrence; 0 if it has more than clause_var_limit() distinct
+// variables.
 int renumber_clause_vars(clause* c);
 
 // Diagnostics; the p_ forms write to the report stream.

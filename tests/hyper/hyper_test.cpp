@@ -258,12 +258,16 @@ TEST_F(ClashLimits, TooManyClashLiteralsEndTheJob) {
     int literals;  // negative literals besides q(x)
     bool ends;
   };
+  // Contexts of a job file's clause hold 64 variables, so multiplier m
+  // numbers them from 64 m up to 64 m + 63, which fits 16 bits up to
+  // m = 1023.
+  const int last = 1023;
   const Limit limits[] = {
-      {"hyper_res at the limit", hyper_resolution, MAX_CLASH_MULTIPLIER, false},
-      {"hyper_res over the limit", hyper_resolution, MAX_CLASH_MULTIPLIER + 1, true},
+      {"hyper_res at the limit", hyper_resolution, last, false},
+      {"hyper_res over the limit", hyper_resolution, last + 1, true},
       // UR: one node for every non-answer literal but the box.
-      {"ur_res at the limit", ur_resolution, MAX_CLASH_MULTIPLIER, false},
-      {"ur_res over the limit", ur_resolution, MAX_CLASH_MULTIPLIER + 1, true},
+      {"ur_res at the limit", ur_resolution, last, false},
+      {"ur_res over the limit", ur_resolution, last + 1, true},
   };
   for (const Limit& l : limits) {
     SCOPED_TRACE(l.name);

@@ -119,7 +119,8 @@ TEST(SuperReport, OptionsAreEchoedAndWrittenOnlyWhenSet) {
             std::string::npos);
 
   // The goal ratio has a line of its own after the others.
-  EXPECT_NE(set.report.find("assign(ordering, lrpo).\nassign(goal_ratio, 0).\n"), std::string::npos);
+  EXPECT_NE(set.report.find("assign(ordering, lrpo).\nassign(goal_ratio, 0).\nassign(super_loop, otter).\n"),
+            std::string::npos);
   FixedRun goal = run_fixed_job(
       "set(superposition).\nassign(goal_ratio, 3).\nassign(stats_level, 4).\nassign(max_given, 0).\n");
   EXPECT_NE(goal.report.find("\nassign(goal_ratio,3).\n"), std::string::npos) << goal.report;

@@ -187,13 +187,16 @@ bool has_line(const std::string& report, const std::string& line) {
 }
 
 // The job for one round of a random test: the selection functions 0..5 in
-// turn, goal_ratio 0, 1 and 3 in turn, and in every other pair of rounds
-// the last clause alone in sos as the goal and the others in usable (as a
-// problem with a conjecture comes in), otherwise all of them in sos.
+// turn, goal_ratio 0, 1 and 3 in turn, the otter and the discount loop in
+// turn (18 rounds each), and in every other pair of rounds the last clause
+// alone in sos as the goal and the others in usable (as a problem with a
+// conjecture comes in), otherwise all of them in sos.
 std::string search_job(int round, const std::string& limits, const std::string& clauses) {
   static const char* const goal_ratios[] = {"0", "1", "3"};
+  static const char* const loops[] = {"otter", "discount"};
   std::string job = "set(superposition).\nassign(selection, " + std::to_string(round % 6) +
-                    ").\nassign(goal_ratio, " + goal_ratios[(round / 6) % 3] + ").\n" + limits;
+                    ").\nassign(goal_ratio, " + goal_ratios[(round / 6) % 3] +
+                    ").\nassign(super_loop, " + loops[(round / 18) % 2] + ").\n" + limits;
   const size_t last = clauses.rfind('\n', clauses.size() >= 2 ? clauses.size() - 2 : 0);
   if ((round / 2) % 2 == 1 && last != std::string::npos)
     return job + "list(usable).\n" + clauses.substr(0, last + 1) + "end_of_list.\nlist(sos).\n" +
@@ -426,10 +429,10 @@ TEST(SuperSearch, ClausesWithVariablesAreRefutedOrSaturated) {
 
 // A clause subsumes only clauses with at least as many literals: p(x)|p(y)
 // subsumes its factor p(x), which the refutation needs, with every
-// selection function and goal ratio.
+// selection function, goal ratio and loop.
 TEST(SuperSearch, FactorsSurviveTheirLongerParents) {
   const std::string clauses = "p(x) | p(y).\n-p(x) | -p(y).\n";
-  for (int round = 0; round < 18; round++) {
+  for (int round = 0; round < 36; round++) {
     const std::string job = search_job(round, "assign(max_seconds, 20).\n", clauses);
     SCOPED_TRACE(job);
     EXPECT_EQ(run_job_text(job).code, 103);
@@ -494,6 +497,36 @@ TEST(SuperSearch, InputClausesSubsumedByEarlierOnesAreDropped) {
       "end_of_list.\n";
   JobRun r = run_job_text(job);
   EXPECT_NE(r.report.find("clauses forward subsumed       2\n"), std::string::npos) << r.report;
+}
+
+// The discount loop keeps passive clauses as they came and checks a picked
+// one against the active clauses that came after it: a clause that an
+// active unit rewrites, or that an active clause subsumes, is never given
+// (its rewritten copy is).  Each fixture picks the simplifier first, as
+// the lightest clause.
+TEST(SuperSearch, TheDiscountLoopSimplifiesAPickedClauseFirst) {
+  struct Case {
+    const char* clauses;
+    const char* never_given;  // as the report writes a given clause
+    int code;
+  } cases[] = {
+      {"f(a) = b.\n-p(b, g(g(g(c)))).\np(f(a), g(g(g(c)))).\n", "p(f(a),g(g(g(c))))", 103},
+      {"p(x).\np(a) | q(g(g(b), g(b, b))).\n", "p(a)|q(g(g(b),g(b,b)))", 104},
+  };
+  for (const Case& c : cases) {
+    const std::string job = std::string("set(superposition).\nassign(super_loop, discount).\n") +
+                            "assign(selection, 0).\nassign(pick_given_ratio, -1).\n" +
+                            "assign(max_seconds, 20).\nlist(sos).\n" + c.clauses + "end_of_list.\n";
+    SCOPED_TRACE(job);
+    JobRun r = run_job_text(job);
+    EXPECT_EQ(r.code, c.code) << r.report;
+    std::string given;
+    for (size_t at = r.report.find("given clause #"); at != std::string::npos;
+         at = r.report.find("given clause #", at + 1))
+      given += r.report.substr(at, r.report.find('\n', at) - at) + "\n";
+    EXPECT_NE(given, "") << r.report;
+    EXPECT_EQ(given.find(c.never_given), std::string::npos) << given;
+  }
 }
 
 }  // namespace

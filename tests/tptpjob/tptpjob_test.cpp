@@ -454,32 +454,37 @@ TEST(TptpJob, CheckerRejectsWrongFormulaSteps) {
 
 std::string variables(int n) {
   std::string v;
-  for (int i = 1; i <= n; i++) v += (i > 1 ? "," : "") + std::string("X") + std::to_string(i);
+  for (int i = 1; i <= n; i++) {
+    if (i > 1) v += ',';
+    v += 'X';
+    v += std::to_string(i);
+  }
   return v;
 }
 
 // A problem beyond what the prover can represent ends with a message that
 // names the place and the reason on standard error (also with --quiet):
-// a clause with more than 64 variables from a fof formula or a negated
-// conjecture (an abnormal end, Error), a cnf clause with more than 64
-// (an input error), a name longer than a symbol can hold.  64 variables
+// a clause with more than 256 variables from a fof formula or a negated
+// conjecture (an abnormal end, Error), a cnf clause with more than 256
+// (an input error), a name longer than a symbol can hold.  256 variables
 // are still fine.
 TEST(TptpJob, ProblemsBeyondTheLimitsSayWhy) {
-  const std::string v65 = variables(65), v64 = variables(64);
+  const std::string v257 = variables(257), v256 = variables(256);
   struct Case {
     std::string text;
     const char* status;
     int exit;
     std::string err;
   } cases[] = {
-      {"fof(small, axiom, p).\nfof(big, axiom, ! [" + v65 + "] : q(" + v65 + ")).\n", "Error", 10,
-       "tolvar: prob.p:2:1: error: a clause of formula big has 65 distinct variables; "
-       "at most 64 are supported\n"},
-      {"fof(a, axiom, p).\n\n  fof(g, conjecture, ? [" + v65 + "] : ~ q(" + v65 + ")).\n", "Error", 10,
-       "tolvar: prob.p:3:3: error: a clause of the negated conjecture g has 65 distinct "
-       "variables; at most 64 are supported\n"},
-      {"cnf(c, axiom, q(" + v65 + ")).\n", "InputError", 8,
-       "tolvar: prob.p:1:1: error: clause c has 65 distinct variables; at most 64 are supported\n"},
+      {"fof(small, axiom, p).\nfof(big, axiom, ! [" + v257 + "] : q(" + v257 + ")).\n", "Error", 10,
+       "tolvar: prob.p:2:1: error: a clause of formula big has 257 distinct variables; "
+       "at most 256 are supported\n"},
+      {"fof(a, axiom, p).\n\n  fof(g, conjecture, ? [" + v257 + "] : ~ q(" + v257 + ")).\n", "Error",
+       10,
+       "tolvar: prob.p:3:3: error: a clause of the negated conjecture g has 257 distinct "
+       "variables; at most 256 are supported\n"},
+      {"cnf(c, axiom, q(" + v257 + ")).\n", "InputError", 8,
+       "tolvar: prob.p:1:1: error: clause c has 257 distinct variables; at most 256 are supported\n"},
       {"cnf(n, axiom, p(" + std::string(256, 'a') + ")).\n", "InputError", 8,
        "tolvar: prob.p:1:1: error: formula n: the name " + std::string(40, 'a') +
            "... has 256 characters; at most 255 are supported\n"},
@@ -493,13 +498,53 @@ TEST(TptpJob, ProblemsBeyondTheLimitsSayWhy) {
     EXPECT_EQ(r.err, c.err) << c.text;
   }
   std::string constants = "c";
-  for (int i = 1; i < 64; i++) constants += ",c";
+  for (int i = 1; i < 256; i++) constants += ",c";
   Folder f;
-  f.put("prob.p", "fof(a, axiom, ! [" + v64 + "] : q(" + v64 + ")).\nfof(g, conjecture, q(" +
+  f.put("prob.p", "fof(a, axiom, ! [" + v256 + "] : q(" + v256 + ")).\nfof(g, conjecture, q(" +
                       constants + ")).\n");
   CliResult ok = run_cli(f, "--cores=1 --quiet prob.p");
   EXPECT_EQ(ok.out.substr(0, ok.out.find('\n')), "% SZS status Theorem for prob") << ok.err;
   EXPECT_EQ(ok.status, 0);
+}
+
+// Clauses of more than 64 variables widen the job's limit: every strategy
+// resolves and rewrites with them (contexts of two such clauses side by
+// side), and the TSTP proof is confirmed by the checker.
+TEST(TptpJob, WideClausesAreProvedByEveryStrategy) {
+  const std::string v100 = variables(100), v80 = variables(80);
+  std::string cs = "c";
+  for (int i = 1; i < 79; i++) cs += ",c";
+  const std::string resolution = "fof(a, axiom, ! [" + v100 + "] : (r(" + v100 + ") => s(X1, X100))).\n" +
+                                 "fof(b, axiom, ! [" + v100 + "] : r(" + v100 + ")).\n" +
+                                 "fof(g, conjecture, s(a, b)).\n";
+  // Hyperresolution starts from the set of support: the wide unit.
+  const std::string hyper = "cnf(a, axiom, ~r(" + v100 + ") | s(X1, X100)).\n" +
+                            "cnf(b, negated_conjecture, r(" + v100 + ")).\n" +
+                            "cnf(c, axiom, ~s(a, b)).\n";
+  const std::string equality = "fof(e, axiom, ! [" + v80 + "] : f(" + v80 + ") = g(X1)).\n" +
+                               "fof(g, conjecture, ! [Y] : f(Y," + cs.substr(2) + ",c) = g(Y)).\n";
+  struct Case {
+    const char* strategy;
+    const std::string* text;
+  } cases[] = {
+      {"auto", &resolution}, {"binary", &resolution}, {"hyper", &hyper},
+      {"super", &resolution}, {"super_lrpo", &resolution}, {"auto", &equality},
+      {"super", &equality}, {"super_nosel", &equality},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.strategy) + " " + c.text->substr(0, 40));
+    Folder f;
+    const std::string path = f.put("prob.p", *c.text);
+    CliResult r = run_cli(f, std::string("--cores=1 --strategy ") + c.strategy + " prob.p");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(r.out.starts_with(c.text == &hyper ? "% SZS status Unsatisfiable for prob\n"
+                                                   : "% SZS status Theorem for prob\n"))
+        << r.out;
+    TstpCheck check = check_tstp_proof(path, r.out);
+    EXPECT_TRUE(check.errors.empty()) << r.out << (check.errors.empty() ? "" : check.errors[0]);
+    EXPECT_TRUE(check.refutation);
+    EXPECT_GT(check.steps, 0) << r.out;
+  }
 }
 
 // Formula names longer than a symbol can be (two that share their first

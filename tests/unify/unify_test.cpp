@@ -345,6 +345,74 @@ TEST_F(UnifyTest, RenumberingAcceptsSixtyFourVariablesAndRejectsSixtyFive) {
   }
 }
 
+// A job whose clauses need more variables widens its limit before it makes
+// any context: variables 64 and up then bind in slots of their own, apply
+// spaces two contexts 256 apart, and renumbering takes 256 variables.
+TEST_F(UnifyTest, AWidenedJobBindsVariablesBeyondSixtyFour) {
+  ASSERT_EQ(clause_var_limit(), 64);
+  const int narrow_bytes = context_record_bytes();
+  ASSERT_TRUE(widen_clause_vars());
+  EXPECT_EQ(clause_var_limit(), 256);
+  EXPECT_EQ(context_record_bytes(), narrow_bytes + 192 * 2 * static_cast<int>(sizeof(void*)));
+  EXPECT_EQ(max_context_multiplier(), 255);  // 255 * 256 + 255 = 65535
+
+  context* c1 = alloc_context();
+  context* c2 = alloc_context();
+  c1->multiplier = 0;
+  c2->multiplier = 1;
+  term* t1 = T("f(v70, v200, v70, x)");
+  term* t2 = T("f(a, g(v100), v255, v100)");
+  trail* tr = nullptr;
+  ASSERT_EQ(unify(t1, c1, t2, c2, &tr), 1);
+  EXPECT_EQ(bound_term(c1, 70)->type, NAME);
+  EXPECT_EQ(bound_term(c2, 255)->type, NAME);  // through v70's binding
+  term* a1 = apply(t1, c1);
+  term* a2 = apply(t2, c2);
+  EXPECT_TRUE(term_identical(a1, a2));
+  // v100 of the second context is numbered 1 * 256 + 100.
+  EXPECT_EQ(a2->first_arg->next_arg->arg->first_arg->arg->varnum, 356);
+  zap_term(a1);
+  zap_term(a2);
+  undo_trail(tr);
+  for (int v : {70, 200}) EXPECT_EQ(bound_term(c1, v), nullptr) << v;
+  for (int v : {100, 255}) EXPECT_EQ(bound_term(c2, v), nullptr) << v;
+
+  // Numbers from 256 on (made by apply) are fixed terms, as 64 and up are
+  // in a job file's contexts.
+  term* fixed = T("v300");
+  term* b = T("b");
+  tr = nullptr;
+  EXPECT_EQ(unify(fixed, c1, b, c2, &tr), 0);
+  EXPECT_EQ(tr, nullptr);
+  term* pattern = T("h(v250, v250)");
+  term* ok = T("h(b, b)");
+  term* bad = T("h(b, a)");
+  EXPECT_EQ(match(pattern, c1, bad, &tr), 0);
+  EXPECT_EQ(tr, nullptr);
+  ASSERT_EQ(match(pattern, c1, ok, &tr), 1);
+  undo_trail(tr);
+  for (term* t : {t1, t2, fixed, b, pattern, ok, bad}) zap_term(t);
+  release_context(c1);
+  release_context(c2);
+  EXPECT_EQ(report(), "") << "a slot was left bound";
+
+  for (int n : {256, 257}) {
+    SCOPED_TRACE(n);
+    std::string args;
+    for (int i = 0; i < n; i++) args += (i ? ", v" : "v") + std::to_string(1000 + i);
+    clause* c = C({"P(" + args + ")"});
+    EXPECT_EQ(renumber_clause_vars(c), n <= 256 ? 1 : 0);
+    EXPECT_EQ(c->first_lit->atom->first_arg->next_arg->arg->varnum, 1);
+    testing::free_test_clause(c);
+  }
+}
+
+TEST_F(UnifyTest, TheVariableLimitCannotWidenUnderExistingContexts) {
+  release_context(alloc_context());
+  EXPECT_FALSE(widen_clause_vars());
+  EXPECT_EQ(clause_var_limit(), 64);
+}
+
 TEST_F(UnifyTest, ContextsKeepTheirSerialNumberThroughReuse) {
   context* a = alloc_context();
   context* b = alloc_context();
