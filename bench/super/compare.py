@@ -89,9 +89,11 @@ def run(args):
             with open(path, "w") as f:
                 f.write(opts + "\nclear(print_given).\n" + args.extra + "\n")
             how = ["--strategy", "none", "--options", path]
-        for prog in args.prog:
-            pname, _, exe = prog.partition("=")
-            for i, p in enumerate(listed):
+        # The programs take turns on each problem, so that a change in the
+        # machine's load falls on all of them alike.
+        for i, p in enumerate(listed):
+            for prog in args.prog:
+                pname, _, exe = prog.partition("=")
                 report = os.path.join(tmp, "%s.%s.%d.txt" % (name, pname, i))
                 argv = [exe, "--cores", "1", "--proof=none", *how, "--cpu-limit=" + lim,
                         "--time-limit=" + lim, "--report", report, os.path.join(problems, p)]
