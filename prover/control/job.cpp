@@ -23,7 +23,8 @@ struct JobBinding::Parts {
       : run(j.run), pools(j.pools), stats(j.stats), options(j.options),
         super_options(j.super_options), terms(j.terms), io(j.io), orderings(j.orderings),
         unify(j.unify), index(j.index), formulas(j.formulas), frontend(j.frontend),
-        simplify(j.simplify), infer(j.infer), proofs(j.proofs), process(j.process) {}
+        simplify(j.simplify), infer(j.infer), proofs(j.proofs), process(j.process),
+        super(j.super) {}
   PartBinding<RunState> run;
   PartBinding<PoolState> pools;
   PartBinding<StatsState> stats;
@@ -40,6 +41,7 @@ struct JobBinding::Parts {
   PartBinding<InferState> infer;
   PartBinding<ProofsState> proofs;
   PartBinding<ProcessState> process;
+  PartBinding<SuperPart> super;
 };
 
 JobBinding::JobBinding(Job& j) : parts_(new Parts(j)), previous_(running_job) { running_job = &j; }

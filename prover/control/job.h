@@ -15,6 +15,7 @@
 #include "orderings/orderings_state.h"
 #include "process/process_state.h"
 #include "proofs/proofs_state.h"
+#include "super/super_part.h"
 #include "simplify/simplify_state.h"
 #include "terms/io_state.h"
 #include "terms/terms_state.h"
@@ -39,6 +40,7 @@ struct Job {
   InferState infer;
   ProofsState proofs;
   ProcessState process;
+  SuperPart super;
 };
 
 // The job running on this thread.  Only valid inside a JobScope.

@@ -24,6 +24,7 @@
 #include "base/stats.h"
 #include "terms/derivation.h"
 #include "super/super_order.h"
+#include "super/super_part.h"
 #include "super/super_state.h"
 #include "super/super_subsume.h"
 #include "terms/clauses.h"
@@ -35,7 +36,7 @@ namespace tolvar {
 namespace {
 
 // The search state of the job running on this thread.
-thread_local SuperState* g_state = nullptr;
+SuperState* search_state() { return super_part().search; }
 
 
 int term_bound() { return parm(FPA_TERMS); }
@@ -84,7 +85,7 @@ bool has_answer(const clause* c) {
 // any other symbol 2.
 long goal_term_weight(const term* t) {
   if (t->type == VARIABLE) return 1;
-  const std::vector<char>& gs = g_state->goal_symbol;
+  const std::vector<char>& gs = search_state()->goal_symbol;
   long w = static_cast<size_t>(t->sym_num) < gs.size() && gs[t->sym_num] ? 1 : 2;
   if (t->type == COMPLEX)
     for (const rel* r = t->first_arg; r; r = r->next_arg) w += goal_term_weight(r->arg);
@@ -103,7 +104,7 @@ long goal_weight(const clause* c) {
 
 void note_goal_symbols(const term* t) {
   if (t->type == VARIABLE) return;
-  std::vector<char>& gs = g_state->goal_symbol;
+  std::vector<char>& gs = search_state()->goal_symbol;
   if (static_cast<size_t>(t->sym_num) >= gs.size()) gs.resize(t->sym_num + 1, 0);
   gs[t->sym_num] = 1;
   if (t->type == COMPLEX)
@@ -111,13 +112,13 @@ void note_goal_symbols(const term* t) {
 }
 
 void enqueue(clause* c) {
-  g_state->queue.insert({c->pick_weight, c->id});
-  if (super_options().goal_ratio > 0) g_state->goal_queue.insert({goal_weight(c), c->id});
+  search_state()->queue.insert({c->pick_weight, c->id});
+  if (super_options().goal_ratio > 0) search_state()->goal_queue.insert({goal_weight(c), c->id});
 }
 
 void dequeue(clause* c) {
-  g_state->queue.erase({c->pick_weight, c->id});
-  g_state->goal_queue.erase({goal_weight(c), c->id});
+  search_state()->queue.erase({c->pick_weight, c->id});
+  search_state()->goal_queue.erase({goal_weight(c), c->id});
 }
 
 // ---- the index of all kept subterms (backward rewriting) ------------------
@@ -127,7 +128,7 @@ void dequeue(clause* c) {
 // that many clauses share costs one visit.
 void count_terms(term* t, int delta) {
   if (t->type == VARIABLE) return;
-  SuperState* st = g_state;
+  SuperState* st = search_state();
   if (delta > 0) {
     int& n = st->term_count[t];
     if (n++ > 0) return;
@@ -158,7 +159,7 @@ void add_rewrite_rules(clause* c) {
   term* b = side_of(l->atom, 2);
   const int r = super_compare(a, b);
   if (r == SAME_AS) return;
-  SuperState* st = g_state;
+  SuperState* st = search_state();
   auto file = [&](term* side, int number, bool oriented) {
     if (side->type == VARIABLE) return;
     st->rewrite[side] = RewriteRule{c, number, oriented};
@@ -176,7 +177,7 @@ void add_rewrite_rules(clause* c) {
 }
 
 void remove_rewrite_rules(clause* c) {
-  SuperState* st = g_state;
+  SuperState* st = search_state();
   auto it = st->rewrite_by_clause.find(c->id);
   if (it == st->rewrite_by_clause.end()) return;
   for (term* side : it->second) {
@@ -208,7 +209,7 @@ struct Rewriter {
   // a proper instance of the rule or give a side below `other`, so that
   // the rule instance is smaller than the clause it simplifies.
   term* step(term* t, const term* other) {
-    SuperState* st = g_state;
+    SuperState* st = search_state();
     candidates_.clear();
     st->rewrite_tree.candidates(t, candidates_);
     if (candidates_.empty()) return nullptr;
@@ -269,7 +270,7 @@ struct Rewriter {
 // Forward rewriting of a new clause; its history gets "rw" and the units
 // used (after the parent of a backward rewrite, whose "rw" is there).
 bool rewrite_clause(clause* c) {
-  if (g_state->rewrite.empty()) return false;
+  if (search_state()->rewrite.empty()) return false;
   Rewriter rw;
   rw.clause_terms(c);
   if (rw.used.empty()) return false;
@@ -286,14 +287,14 @@ bool rewrite_clause(clause* c) {
 // subsumption and dropped when it leaves; made on demand for a kept
 // clause the filing has not seen.
 const SubsumeInfo& info_of(const clause* c) {
-  std::vector<std::unique_ptr<SubsumeInfo>>& infos = g_state->sub_info;
+  std::vector<std::unique_ptr<SubsumeInfo>>& infos = search_state()->sub_info;
   if (c->id > 0 && static_cast<size_t>(c->id) < infos.size() && infos[c->id]) return *infos[c->id];
   auto info = std::make_unique<SubsumeInfo>(subsume_info(c));
   if (c->id <= 0) {
     // Not a kept clause: kept for the lifetime of the search state in a
     // scratch slot.
-    g_state->sub_scratch = std::move(info);
-    return *g_state->sub_scratch;
+    search_state()->sub_scratch = std::move(info);
+    return *search_state()->sub_scratch;
   }
   if (static_cast<size_t>(c->id) >= infos.size()) infos.resize(static_cast<size_t>(c->id) * 2 + 64);
   infos[c->id] = std::move(info);
@@ -301,7 +302,7 @@ const SubsumeInfo& info_of(const clause* c) {
 }
 
 void forget_info(const clause* c) {
-  std::vector<std::unique_ptr<SubsumeInfo>>& infos = g_state->sub_info;
+  std::vector<std::unique_ptr<SubsumeInfo>>& infos = search_state()->sub_info;
   if (c->id > 0 && static_cast<size_t>(c->id) < infos.size()) infos[c->id].reset();
 }
 
@@ -340,7 +341,7 @@ literal* subsumption_key(clause* c) {
 }
 
 void file_for_subsumption(clause* c, bool insert) {
-  SuperState* st = g_state;
+  SuperState* st = search_state();
   if (insert) {
     // The view is made again: a clause may have been looked at before it
     // reached its final form.
@@ -368,7 +369,7 @@ void file_for_subsumption(clause* c, bool insert) {
 // too, so asking the tree for the filed literals that match onto each
 // literal of t finds every such clause.
 clause* subsumer_of(clause* t) {
-  SuperState* st = g_state;
+  SuperState* st = search_state();
   const SubsumeInfo ti = subsume_info(t);
   context* ctx = alloc_context();
   std::vector<char>& taken = st->sub_taken;
@@ -388,7 +389,7 @@ clause* subsumer_of(clause* t) {
         trail* tr = nullptr;
         taken.assign(ti.lits.size(), 0);
         taken[i] = 1;
-        const bool ok = map_subsumer(di, cand, ti, ctx, &tr, taken);
+        const bool ok = map_subsumer(di, cand, ti, ctx, &tr, taken, st->sub_plan);
         undo_trail(tr);
         if (ok) {
           cancel_fsub_pos(pos, ctx);
@@ -429,7 +430,7 @@ void remove_kept(clause* d) {
 // with an instance of t's heaviest literal (the one with the fewest
 // instances).
 std::vector<clause*> subsumed_by(clause* t) {
-  SuperState* st = g_state;
+  SuperState* st = search_state();
   std::vector<clause*> out;
   literal* key = subsumption_key(t);
   if (!key) return out;
@@ -453,7 +454,7 @@ std::vector<clause*> subsumed_by(clause* t) {
       taken.assign(di.lits.size(), 0);
       const size_t image = lit_index(di, al);
       if (image < taken.size()) taken[image] = 1;
-      bool ok = image < taken.size() && match(query, ctx, a, &tr) && map_subsumer(ti, key, di, ctx, &tr, taken);
+      bool ok = image < taken.size() && match(query, ctx, a, &tr) && map_subsumer(ti, key, di, ctx, &tr, taken, st->sub_plan);
       undo_trail(tr);
       if (ok && flag(ANCESTOR_SUBSUME)) ok = ancestor_subsume_allows(t, d);
       if (!ok) continue;
@@ -492,7 +493,7 @@ void clauses_containing(term* u, std::unordered_set<term*>& seen, std::vector<cl
 // The kept clauses that the new unit equation c rewrites are replaced by
 // their rewritten copies, which go through forward simplification.
 void back_rewrite(clause* c) {
-  SuperState* st = g_state;
+  SuperState* st = search_state();
   auto it = st->rewrite_by_clause.find(c->id);
   if (it == st->rewrite_by_clause.end()) return;
   std::vector<clause*> found;
@@ -574,7 +575,7 @@ bool is_equality_tautology(const clause* c) {
 void file_unit(clause* c, bool insert) {
   literal* l = unit_literal(c);
   if (!l || has_answer(c)) return;
-  SuperState* st = g_state;
+  SuperState* st = search_state();
   fpa_index* idx = l->sign ? st->pos_units : st->neg_units;
   if (insert) {
     fpa_insert(l->atom, parm(FPA_LITERALS), idx);
@@ -586,7 +587,7 @@ void file_unit(clause* c, bool insert) {
 // A kept unit (without answer literals) that contradicts an instance of
 // literal l, or null.
 clause* contradicting_unit(literal* l) {
-  fpa_index* units = l->sign ? g_state->neg_units : g_state->pos_units;
+  fpa_index* units = l->sign ? search_state()->neg_units : search_state()->pos_units;
   term* flipped = nullptr;
   if (is_eq_atom(l->atom)) {
     flipped = make_complex_term(l->atom->sym_num, 2);
@@ -680,7 +681,7 @@ void keep(clause* c) {
 }
 
 void process_new(clause* c) {
-  SuperState* st = g_state;
+  SuperState* st = search_state();
   if (!renumber_clause_vars(c)) {
     stat(CLAUSES_VAR_DELETED)++;
     st->deleted_by_limit = true;
@@ -719,7 +720,7 @@ bool out_of_time() {
 }
 
 void process_fresh() {
-  SuperState* st = g_state;
+  SuperState* st = search_state();
   long n = 0;
   while (!st->fresh.empty()) {
     std::vector<clause*> batch;
@@ -735,7 +736,7 @@ void process_fresh() {
 }
 
 clause* take_given() {
-  SuperState* st = g_state;
+  SuperState* st = search_state();
   list* s = sos();
   if (!s || !s->first_cl || st->queue.empty()) return nullptr;
   const long g = stat(CLAUSES_GIVEN);
@@ -764,7 +765,7 @@ bool still_needed(clause* c) {
   append_history(copy, c->id);
   if (rewrite_clause(copy)) {
     remove_kept(c);
-    g_state->fresh.push_back(copy);
+    search_state()->fresh.push_back(copy);
     return false;
   }
   cl_del_unshared(copy);
@@ -862,10 +863,10 @@ void release_kept_indexes() {
 
 }  // namespace
 
-SuperState* super_state() { return g_state; }
+SuperState* super_state() { return search_state(); }
 
 SuperSession::SuperSession() {
-  g_state = &state_;
+  super_part().search = &state_;
   state_.into.fpa = alloc_fpa_index();
   state_.from.fpa = alloc_fpa_index();
   state_.pos_atoms.fpa = alloc_fpa_index();
@@ -878,7 +879,7 @@ SuperSession::SuperSession() {
   state_.sub_neg = get_is_tree();
 }
 
-SuperSession::~SuperSession() { g_state = nullptr; }
+SuperSession::~SuperSession() { super_part().search = nullptr; }
 
 void SuperSession::release() {
   for (clause* c : state_.fresh) cl_del_unshared(c);
@@ -947,7 +948,7 @@ int super_search() {
   if (status == STATUS_CONTINUE) {
     status = EXIT_SOS_EMPTY;
     std::fprintf(out(), "\nSearch stopped because sos empty.\n");
-    if (g_state->deleted_by_limit) {
+    if (search_state()->deleted_by_limit) {
       std::fprintf(out(), "Saturated set: clauses were deleted by limits, satisfiability not shown.\n");
     } else {
       std::fprintf(out(), "%s\n", SATURATED_SATISFIABLE_LINE);

@@ -3,16 +3,12 @@
 
 #include "orderings/lrpo.h"
 #include "options/super_options.h"
+#include "super/super_part.h"
 #include "terms/terms.h"
 
 namespace tolvar {
 
 namespace {
-
-// Per thread, as each thread runs its own job.
-thread_local Kbo g_kbo;
-thread_local bool g_lrpo = false;
-thread_local std::vector<signed char> g_eq_symbol;
 
 // An element of a literal's multiset; null stands for the constant T.
 int compare_elements(const term* a, const term* b) {
@@ -45,23 +41,26 @@ int literal_multiset(bool pos, const term* atom, const term** out) {
 }  // namespace
 
 void setup_super_order(const std::vector<const list*>& lists) {
-  g_lrpo = super_options().ordering == ORDERING_LRPO;
-  g_eq_symbol.clear();
-  g_kbo = Kbo::from_symbols(count_symbols(lists), super_options().kbo_zero_unary);
+  SuperPart& sp = super_part();
+  sp.lrpo = super_options().ordering == ORDERING_LRPO;
+  sp.eq_symbol.clear();
+  sp.kbo = Kbo::from_symbols(count_symbols(lists), super_options().kbo_zero_unary);
 }
 
 void set_super_kbo(const Kbo& k) {
-  g_eq_symbol.clear();
-  g_kbo = k;
-  g_lrpo = false;
+  SuperPart& sp = super_part();
+  sp.eq_symbol.clear();
+  sp.kbo = k;
+  sp.lrpo = false;
 }
 
-void use_super_lrpo() { g_lrpo = true; }
+void use_super_lrpo() { super_part().lrpo = true; }
 
-Kbo& super_kbo() { return g_kbo; }
+Kbo& super_kbo() { return super_part().kbo; }
 
 int super_compare(const term* s, const term* t) {
-  if (!g_lrpo) return g_kbo.compare(s, t);
+  SuperPart& sp = super_part();
+  if (!sp.lrpo) return sp.kbo.compare(s, t);
   if (s == t || term_identical(s, t)) return SAME_AS;
   if (lrpo_greater(s, t)) return GREATER_THAN;
   if (lrpo_greater(t, s)) return LESS_THAN;
@@ -75,9 +74,10 @@ bool is_eq_atom(const term* a) {
   // Asked for every literal of every inference: the answer per symbol is
   // remembered (0 unknown, 1 no, 2 yes).
   const size_t s = a->sym_num;
-  if (s >= g_eq_symbol.size()) g_eq_symbol.resize(s + 1, 0);
-  if (g_eq_symbol[s] == 0) g_eq_symbol[s] = is_equality_symbol(a->sym_num) ? 2 : 1;
-  return g_eq_symbol[s] == 2;
+  std::vector<signed char>& known = super_part().eq_symbol;
+  if (s >= known.size()) known.resize(s + 1, 0);
+  if (known[s] == 0) known[s] = is_equality_symbol(a->sym_num) ? 2 : 1;
+  return known[s] == 2;
 }
 
 int compare_literals_super(bool a_pos, const term* a, bool b_pos, const term* b) {

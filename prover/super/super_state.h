@@ -102,6 +102,7 @@ struct SuperState {
   std::vector<std::unique_ptr<SubsumeInfo>> sub_info;
   std::unique_ptr<SubsumeInfo> sub_scratch;
   std::vector<char> sub_taken;
+  MapPlan sub_plan;
 
   // Passive clauses by (pick weight, number); sos holds them by age.
   std::set<std::pair<int, int>> queue;

@@ -90,18 +90,6 @@ bool matches(const SubsumeLit& l, const SubsumeLit& m, context* ctx, trail** tr)
   return ok;
 }
 
-// The search of map_subsumer: the literals of d to map, each with the
-// literals of t it matches on its own, fewest first.
-struct MapPlan {
-  struct Step {
-    std::uint16_t lit;     // index in d.lits
-    std::uint32_t first;   // its candidates in `cands`
-    std::uint32_t count;
-  };
-  std::vector<Step> steps;
-  std::vector<std::uint16_t> cands;
-};
-
 bool map_steps(const SubsumeInfo& d, const SubsumeInfo& t, const MapPlan& plan, size_t k, context* ctx, trail** tr,
                std::vector<char>& taken) {
   if (k == plan.steps.size()) return true;
@@ -130,12 +118,11 @@ bool map_steps(const SubsumeInfo& d, const SubsumeInfo& t, const MapPlan& plan, 
 }  // namespace
 
 bool map_subsumer(const SubsumeInfo& d, const literal* skip, const SubsumeInfo& t, context* ctx, trail** tr,
-                  std::vector<char>& taken) {
+                  std::vector<char>& taken, MapPlan& plan) {
   // Before any search, every literal must match some free literal of t on
   // its own (with the bindings made so far); most attempts fail here, and
   // the search then takes the literals with the fewest such images first,
   // so that it does not go through the images of the others in vain.
-  thread_local MapPlan plan;
   plan.steps.clear();
   plan.cands.clear();
   for (const std::uint16_t i : d.order) {
@@ -162,7 +149,8 @@ bool multiset_subsumes(const SubsumeInfo& d, const SubsumeInfo& t) {
   context* ctx = alloc_context();
   trail* tr = nullptr;
   std::vector<char> taken(t.lits.size(), 0);
-  const bool ok = map_subsumer(d, nullptr, t, ctx, &tr, taken);
+  MapPlan plan;
+  const bool ok = map_subsumer(d, nullptr, t, ctx, &tr, taken, plan);
   undo_trail(tr);
   release_context(ctx);
   return ok;

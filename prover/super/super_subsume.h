@@ -53,14 +53,27 @@ inline bool features_allow(const SubsumeInfo& d, const SubsumeInfo& t) {
   return over == 0;
 }
 
+// The search of map_subsumer: the literals of d to map, each with the
+// literals of t it matches on its own, fewest first.  The caller keeps
+// one for its searches, so that they reuse its memory.
+struct MapPlan {
+  struct Step {
+    std::uint16_t lit;     // index in d.lits
+    std::uint32_t first;   // its candidates in `cands`
+    std::uint32_t count;
+  };
+  std::vector<Step> steps;
+  std::vector<std::uint16_t> cands;
+};
+
 // Extends the match in ctx so that every literal of d except `skip` (whose
 // image is marked in `taken` already) maps onto a literal of t of the same
 // sign not marked in `taken` (indexes of t.lits, one flag each), no two onto
 // the same one; an equation maps onto an equation with its sides either
 // way round, as s = t and t = s say the same.  On success the bindings stay
-// on *tr; on failure *tr and `taken` are as they were.
+// on *tr; on failure *tr and `taken` are as they were.  `plan` is scratch.
 bool map_subsumer(const SubsumeInfo& d, const literal* skip, const SubsumeInfo& t, context* ctx, trail** tr,
-                  std::vector<char>& taken);
+                  std::vector<char>& taken, MapPlan& plan);
 
 // d subsumes t as multisets: an instance of d maps its literals onto
 // distinct literals of t (the number of literals is not compared here).
