@@ -28,21 +28,19 @@ byte even: tuning).  Standard library only.
 import argparse
 import collections
 import concurrent.futures
-import csv
-import hashlib
 import os
 import re
 import statistics
 import subprocess
+import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from half import listed_problems  # noqa: E402  the halves of half.py
+
 STATUS_RE = re.compile(r"^[%#]\s*SZS\s+status\s+(\S+)", re.M)
 SOLVED = {"Theorem", "Unsatisfiable", "Satisfiable", "CounterSatisfiable"}
-
-
-def in_tuning_half(path):
-    return hashlib.sha256(path.encode()).digest()[0] % 2 == 0
 
 
 def stat_of(report, name):
@@ -70,12 +68,7 @@ def run_one(argv, report_path, limit, env):
 
 def run(args):
     problems = os.path.abspath(args.problems)
-    with open(os.path.join(problems, "STATUS.tsv")) as f:
-        listed = [r[0] for r in csv.reader(f, delimiter="\t") if r and r[0] != "problem"]
-    if args.half != "all":
-        want = args.half == "tuning"
-        listed = [p for p in listed if in_tuning_half(p) == want]
-    listed = [p for p in listed if args.filter in p]
+    listed = listed_problems(problems, args.half, args.filter)
     env = dict(os.environ, TPTP=os.path.join(problems, "tptp"))
     tmp = tempfile.mkdtemp(prefix="super-compare-")
     lim = str(int(args.limit))

@@ -28,6 +28,17 @@ def in_tuning_half(path):
     return hashlib.sha256(path.encode()).digest()[0] % 2 == 0
 
 
+def listed_problems(problems, half, only=""):
+    """The problems of DIR/STATUS.tsv in `half` (tuning, held-out or all)
+    whose path contains `only`."""
+    with open(os.path.join(problems, "STATUS.tsv")) as f:
+        listed = [r[0] for r in csv.reader(f, delimiter="\t") if r and r[0] != "problem"]
+    if half != "all":
+        want = half == "tuning"
+        listed = [p for p in listed if in_tuning_half(p) == want]
+    return [p for p in listed if only in p]
+
+
 def run(argv, limit, env, cwd=None):
     start = time.monotonic()
     try:
@@ -53,12 +64,7 @@ def main():
     ap.add_argument("strategies", nargs="*", help="NAME=OPTIONS")
     args = ap.parse_args()
     problems = os.path.abspath(args.problems)
-    with open(os.path.join(problems, "STATUS.tsv")) as f:
-        listed = [r[0] for r in csv.reader(f, delimiter="\t") if r and r[0] != "problem"]
-    if args.half != "all":
-        want = args.half == "tuning"
-        listed = [p for p in listed if in_tuning_half(p) == want]
-    listed = [p for p in listed if args.filter in p]
+    listed = listed_problems(problems, args.half, args.filter)
     env = dict(os.environ, TPTP=os.path.join(problems, "tptp"))
     tmp = tempfile.mkdtemp(prefix="super-half-")
     tasks = []
