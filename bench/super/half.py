@@ -12,7 +12,6 @@ problem, strategy, SZS status, wall seconds.  Standard library only.
 import argparse
 import concurrent.futures
 import csv
-import hashlib
 import os
 import re
 import subprocess
@@ -22,10 +21,9 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 STATUS_RE = re.compile(r"^[%#]\s*SZS\s+status\s+(\S+)", re.M)
-
-
-def in_tuning_half(path):
-    return hashlib.sha256(path.encode()).digest()[0] % 2 == 0
+# The halves, and the answers that count, are those of the portfolio's tuning.
+sys.path.insert(0, os.path.join(ROOT, "bench", "portfolio"))
+from tune import DEFINITE, in_tuning_half  # noqa: E402
 
 
 def listed_problems(problems, half, only=""):
@@ -49,7 +47,10 @@ def run(argv, limit, env, cwd=None):
         return "Timeout", time.monotonic() - start
     wall = time.monotonic() - start
     m = STATUS_RE.search(out)
-    return (m.group(1) if m else "Error"), wall
+    status = m.group(1) if m else "Error"
+    if status in DEFINITE and wall > limit + 1:
+        status = "Timeout"  # answered too late to count, as tune.py counts it
+    return status, wall
 
 
 def main():

@@ -254,6 +254,22 @@ TEST(TptpJob, StoppedBySignalIsUser) {
 
 // A proof with Skolem functions, hyperresolution and the negated
 // conjecture, in TSTP, confirmed by the checker.
+// Runs `strategy` on one core on the problem `text` and checks that it
+// ends with a refutation that the TSTP checker confirms; returns the
+// output.
+std::string confirmed_refutation(const std::string& strategy, const std::string& text) {
+  Folder f;
+  const std::string path = f.put("prob.p", text);
+  CliResult r = run_cli(f, "--cores=1 --strategy " + strategy + " prob.p");
+  EXPECT_EQ(r.status, 0) << text << r.out << r.err;
+  if (r.status != 0) return r.out;
+  TstpCheck check = check_tstp_proof(path, r.out);
+  EXPECT_TRUE(check.errors.empty()) << r.out << (check.errors.empty() ? "" : check.errors[0]);
+  EXPECT_TRUE(check.refutation);
+  EXPECT_GT(check.steps, 0) << r.out;
+  return r.out;
+}
+
 TEST(TptpJob, TstpProofIsConfirmedByTheChecker) {
   struct Case {
     const char* strategy;
@@ -282,16 +298,7 @@ TEST(TptpJob, TstpProofIsConfirmedByTheChecker) {
        "fof(a, axiom, ! [X] : (p(X) | p(f(X)))).\nfof(b, axiom, ! [X] : (~p(X) | g(X) = X)).\n"
        "fof(goal, conjecture, ? [X] : (g(X) = X & g(f(X)) = f(X)) | ? [Y] : g(f(f(Y))) = f(f(Y))).\n"},
   };
-  for (const Case& c : cases) {
-    Folder f;
-    const std::string path = f.put("prob.p", c.text);
-    CliResult r = run_cli(f, std::string("--cores=1 --strategy ") + c.strategy + " prob.p");
-    ASSERT_EQ(r.status, 0) << c.text << r.out << r.err;
-    TstpCheck check = check_tstp_proof(path, r.out);
-    EXPECT_TRUE(check.errors.empty()) << r.out << (check.errors.empty() ? "" : check.errors[0]);
-    EXPECT_TRUE(check.refutation);
-    EXPECT_GT(check.steps, 0) << r.out;
-  }
+  for (const Case& c : cases) confirmed_refutation(c.strategy, c.text);
 }
 
 // The superposition strategies prove with the ordered calculus (ores and
@@ -533,17 +540,10 @@ TEST(TptpJob, WideClausesAreProvedByEveryStrategy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.strategy) + " " + c.text->substr(0, 40));
-    Folder f;
-    const std::string path = f.put("prob.p", *c.text);
-    CliResult r = run_cli(f, std::string("--cores=1 --strategy ") + c.strategy + " prob.p");
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_TRUE(r.out.starts_with(c.text == &hyper ? "% SZS status Unsatisfiable for prob\n"
-                                                   : "% SZS status Theorem for prob\n"))
-        << r.out;
-    TstpCheck check = check_tstp_proof(path, r.out);
-    EXPECT_TRUE(check.errors.empty()) << r.out << (check.errors.empty() ? "" : check.errors[0]);
-    EXPECT_TRUE(check.refutation);
-    EXPECT_GT(check.steps, 0) << r.out;
+    const std::string out = confirmed_refutation(c.strategy, *c.text);
+    EXPECT_TRUE(out.starts_with(c.text == &hyper ? "% SZS status Unsatisfiable for prob\n"
+                                                 : "% SZS status Theorem for prob\n"))
+        << out;
   }
 }
 
