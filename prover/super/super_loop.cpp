@@ -408,6 +408,20 @@ clause* subsumer_of(clause* t) {
 
 void file_unit(clause* c, bool insert);
 
+// The discount loop's index of the active clauses' literals.
+void file_active_literals(clause* c, bool insert) {
+  SuperState* st = search_state();
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    if (answer_lit(l)) continue;
+    fpa_index* idx = l->sign ? st->active_pos : st->active_neg;
+    if (insert) {
+      fpa_insert(l->atom, parm(FPA_LITERALS), idx);
+    } else {
+      fpa_delete(l->atom, parm(FPA_LITERALS), idx);
+    }
+  }
+}
+
 void remove_kept(clause* d) {
   const bool counted = simplifies(d);
   unindex_kept_clause(d);
@@ -421,6 +435,7 @@ void remove_kept(clause* d) {
   file_unit(d, false);
   file_for_subsumption(d, false);
   if (counted) count_clause_terms(d, -1);
+  if (counted && discount()) file_active_literals(d, false);
   remove_from_list(d);
   mark_for_deletion(d);
 }
@@ -435,7 +450,8 @@ std::vector<clause*> subsumed_by(clause* t) {
   literal* key = subsumption_key(t);
   if (!key) return out;
   const SubsumeInfo& ti = info_of(t);
-  fpa_index* idx = fpa_idx(key->sign ? FPA_KEPT_POS_LITS : FPA_KEPT_NEG_LITS);
+  fpa_index* idx = discount() ? (key->sign ? st->active_pos : st->active_neg)
+                              : fpa_idx(key->sign ? FPA_KEPT_POS_LITS : FPA_KEPT_NEG_LITS);
   context* ctx = alloc_context();
   std::unordered_set<int> seen;
   std::vector<char>& taken = st->sub_taken;
@@ -875,6 +891,8 @@ SuperSession::SuperSession() {
   state_.all_terms = alloc_fpa_index();
   state_.pos_units = alloc_fpa_index();
   state_.neg_units = alloc_fpa_index();
+  state_.active_pos = alloc_fpa_index();
+  state_.active_neg = alloc_fpa_index();
   state_.sub_pos = get_is_tree();
   state_.sub_neg = get_is_tree();
 }
@@ -885,7 +903,8 @@ void SuperSession::release() {
   for (clause* c : state_.fresh) cl_del_unshared(c);
   state_.fresh.clear();
   for (fpa_index* idx : {state_.into.fpa, state_.from.fpa, state_.pos_atoms.fpa, state_.neg_atoms.fpa,
-                         state_.rewrite_fpa, state_.all_terms, state_.pos_units, state_.neg_units})
+                         state_.rewrite_fpa, state_.all_terms, state_.pos_units, state_.neg_units,
+                         state_.active_pos, state_.active_neg})
     clear_fpa_index(idx);
   for (is_tree** root : {&state_.sub_pos, &state_.sub_neg}) {
     if (!*root) continue;
@@ -920,6 +939,7 @@ int super_search() {
     if (discount()) {
       // It becomes active: it simplifies from now on.
       count_clause_terms(given, 1);
+      file_active_literals(given, true);
       start_simplifying(given);
     }
     activate_clause(given);

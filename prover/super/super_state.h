@@ -92,6 +92,12 @@ struct SuperState {
   fpa_index* pos_units = nullptr;
   fpa_index* neg_units = nullptr;
 
+  // The discount loop's backward subsumption: the atoms of the active
+  // clauses' literals, by sign (the kept-literal index holds the passive
+  // clauses too, which that loop checks when they are picked).
+  fpa_index* active_pos = nullptr;
+  fpa_index* active_neg = nullptr;
+
   // Forward subsumption: one literal of every kept clause (its heaviest),
   // in a discrimination tree per sign, and the atom filed by clause number.
   is_tree* sub_pos = nullptr;
