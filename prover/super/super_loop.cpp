@@ -35,8 +35,6 @@ namespace tolvar {
 
 namespace {
 
-// The search state of the job running on this thread.
-SuperState* search_state() { return super_part().search; }
 
 
 int term_bound() { return parm(FPA_TERMS); }
@@ -85,7 +83,7 @@ bool has_answer(const clause* c) {
 // any other symbol 2.
 long goal_term_weight(const term* t) {
   if (t->type == VARIABLE) return 1;
-  const std::vector<char>& gs = search_state()->goal_symbol;
+  const std::vector<char>& gs = super_state()->goal_symbol;
   long w = static_cast<size_t>(t->sym_num) < gs.size() && gs[t->sym_num] ? 1 : 2;
   if (t->type == COMPLEX)
     for (const rel* r = t->first_arg; r; r = r->next_arg) w += goal_term_weight(r->arg);
@@ -104,7 +102,7 @@ long goal_weight(const clause* c) {
 
 void note_goal_symbols(const term* t) {
   if (t->type == VARIABLE) return;
-  std::vector<char>& gs = search_state()->goal_symbol;
+  std::vector<char>& gs = super_state()->goal_symbol;
   if (static_cast<size_t>(t->sym_num) >= gs.size()) gs.resize(t->sym_num + 1, 0);
   gs[t->sym_num] = 1;
   if (t->type == COMPLEX)
@@ -112,13 +110,13 @@ void note_goal_symbols(const term* t) {
 }
 
 void enqueue(clause* c) {
-  search_state()->queue.insert({c->pick_weight, c->id});
-  if (super_options().goal_ratio > 0) search_state()->goal_queue.insert({goal_weight(c), c->id});
+  super_state()->queue.insert({c->pick_weight, c->id});
+  if (super_options().goal_ratio > 0) super_state()->goal_queue.insert({goal_weight(c), c->id});
 }
 
 void dequeue(clause* c) {
-  search_state()->queue.erase({c->pick_weight, c->id});
-  search_state()->goal_queue.erase({goal_weight(c), c->id});
+  super_state()->queue.erase({c->pick_weight, c->id});
+  super_state()->goal_queue.erase({goal_weight(c), c->id});
 }
 
 // ---- the index of all kept subterms (backward rewriting) ------------------
@@ -128,7 +126,7 @@ void dequeue(clause* c) {
 // that many clauses share costs one visit.
 void count_terms(term* t, int delta) {
   if (t->type == VARIABLE) return;
-  SuperState* st = search_state();
+  SuperState* st = super_state();
   if (delta > 0) {
     int& n = st->term_count[t];
     if (n++ > 0) return;
@@ -159,7 +157,7 @@ void add_rewrite_rules(clause* c) {
   term* b = side_of(l->atom, 2);
   const int r = super_compare(a, b);
   if (r == SAME_AS) return;
-  SuperState* st = search_state();
+  SuperState* st = super_state();
   auto file = [&](term* side, int number, bool oriented) {
     if (side->type == VARIABLE) return;
     st->rewrite[side] = RewriteRule{c, number, oriented};
@@ -177,7 +175,7 @@ void add_rewrite_rules(clause* c) {
 }
 
 void remove_rewrite_rules(clause* c) {
-  SuperState* st = search_state();
+  SuperState* st = super_state();
   auto it = st->rewrite_by_clause.find(c->id);
   if (it == st->rewrite_by_clause.end()) return;
   for (term* side : it->second) {
@@ -209,7 +207,7 @@ struct Rewriter {
   // a proper instance of the rule or give a side below `other`, so that
   // the rule instance is smaller than the clause it simplifies.
   term* step(term* t, const term* other) {
-    SuperState* st = search_state();
+    SuperState* st = super_state();
     candidates_.clear();
     st->rewrite_tree.candidates(t, candidates_);
     if (candidates_.empty()) return nullptr;
@@ -270,7 +268,7 @@ struct Rewriter {
 // Forward rewriting of a new clause; its history gets "rw" and the units
 // used (after the parent of a backward rewrite, whose "rw" is there).
 bool rewrite_clause(clause* c) {
-  if (search_state()->rewrite.empty()) return false;
+  if (super_state()->rewrite.empty()) return false;
   Rewriter rw;
   rw.clause_terms(c);
   if (rw.used.empty()) return false;
@@ -287,14 +285,14 @@ bool rewrite_clause(clause* c) {
 // subsumption and dropped when it leaves; made on demand for a kept
 // clause the filing has not seen.
 const SubsumeInfo& info_of(const clause* c) {
-  std::vector<std::unique_ptr<SubsumeInfo>>& infos = search_state()->sub_info;
+  std::vector<std::unique_ptr<SubsumeInfo>>& infos = super_state()->sub_info;
   if (c->id > 0 && static_cast<size_t>(c->id) < infos.size() && infos[c->id]) return *infos[c->id];
   auto info = std::make_unique<SubsumeInfo>(subsume_info(c));
   if (c->id <= 0) {
     // Not a kept clause: kept for the lifetime of the search state in a
     // scratch slot.
-    search_state()->sub_scratch = std::move(info);
-    return *search_state()->sub_scratch;
+    super_state()->sub_scratch = std::move(info);
+    return *super_state()->sub_scratch;
   }
   if (static_cast<size_t>(c->id) >= infos.size()) infos.resize(static_cast<size_t>(c->id) * 2 + 64);
   infos[c->id] = std::move(info);
@@ -302,7 +300,7 @@ const SubsumeInfo& info_of(const clause* c) {
 }
 
 void forget_info(const clause* c) {
-  std::vector<std::unique_ptr<SubsumeInfo>>& infos = search_state()->sub_info;
+  std::vector<std::unique_ptr<SubsumeInfo>>& infos = super_state()->sub_info;
   if (c->id > 0 && static_cast<size_t>(c->id) < infos.size()) infos[c->id].reset();
 }
 
@@ -341,7 +339,7 @@ literal* subsumption_key(clause* c) {
 }
 
 void file_for_subsumption(clause* c, bool insert) {
-  SuperState* st = search_state();
+  SuperState* st = super_state();
   if (insert) {
     // The view is made again: a clause may have been looked at before it
     // reached its final form.
@@ -369,7 +367,7 @@ void file_for_subsumption(clause* c, bool insert) {
 // too, so asking the tree for the filed literals that match onto each
 // literal of t finds every such clause.
 clause* subsumer_of(clause* t) {
-  SuperState* st = search_state();
+  SuperState* st = super_state();
   const SubsumeInfo ti = subsume_info(t);
   context* ctx = alloc_context();
   std::vector<char>& taken = st->sub_taken;
@@ -410,7 +408,7 @@ void file_unit(clause* c, bool insert);
 
 // The discount loop's index of the active clauses' literals.
 void file_active_literals(clause* c, bool insert) {
-  SuperState* st = search_state();
+  SuperState* st = super_state();
   for (literal* l = c->first_lit; l; l = l->next_lit) {
     if (answer_lit(l)) continue;
     fpa_index* idx = l->sign ? st->active_pos : st->active_neg;
@@ -445,7 +443,7 @@ void remove_kept(clause* d) {
 // with an instance of t's heaviest literal (the one with the fewest
 // instances).
 std::vector<clause*> subsumed_by(clause* t) {
-  SuperState* st = search_state();
+  SuperState* st = super_state();
   std::vector<clause*> out;
   literal* key = subsumption_key(t);
   if (!key) return out;
@@ -509,7 +507,7 @@ void clauses_containing(term* u, std::unordered_set<term*>& seen, std::vector<cl
 // The kept clauses that the new unit equation c rewrites are replaced by
 // their rewritten copies, which go through forward simplification.
 void back_rewrite(clause* c) {
-  SuperState* st = search_state();
+  SuperState* st = super_state();
   auto it = st->rewrite_by_clause.find(c->id);
   if (it == st->rewrite_by_clause.end()) return;
   std::vector<clause*> found;
@@ -591,7 +589,7 @@ bool is_equality_tautology(const clause* c) {
 void file_unit(clause* c, bool insert) {
   literal* l = unit_literal(c);
   if (!l || has_answer(c)) return;
-  SuperState* st = search_state();
+  SuperState* st = super_state();
   fpa_index* idx = l->sign ? st->pos_units : st->neg_units;
   if (insert) {
     fpa_insert(l->atom, parm(FPA_LITERALS), idx);
@@ -603,7 +601,7 @@ void file_unit(clause* c, bool insert) {
 // A kept unit (without answer literals) that contradicts an instance of
 // literal l, or null.
 clause* contradicting_unit(literal* l) {
-  fpa_index* units = l->sign ? search_state()->neg_units : search_state()->pos_units;
+  fpa_index* units = l->sign ? super_state()->neg_units : super_state()->pos_units;
   term* flipped = nullptr;
   if (is_eq_atom(l->atom)) {
     flipped = make_complex_term(l->atom->sym_num, 2);
@@ -697,7 +695,7 @@ void keep(clause* c) {
 }
 
 void process_new(clause* c) {
-  SuperState* st = search_state();
+  SuperState* st = super_state();
   if (!renumber_clause_vars(c)) {
     stat(CLAUSES_VAR_DELETED)++;
     st->deleted_by_limit = true;
@@ -736,7 +734,7 @@ bool out_of_time() {
 }
 
 void process_fresh() {
-  SuperState* st = search_state();
+  SuperState* st = super_state();
   long n = 0;
   while (!st->fresh.empty()) {
     std::vector<clause*> batch;
@@ -752,7 +750,7 @@ void process_fresh() {
 }
 
 clause* take_given() {
-  SuperState* st = search_state();
+  SuperState* st = super_state();
   list* s = sos();
   if (!s || !s->first_cl || st->queue.empty()) return nullptr;
   const long g = stat(CLAUSES_GIVEN);
@@ -781,7 +779,7 @@ bool still_needed(clause* c) {
   append_history(copy, c->id);
   if (rewrite_clause(copy)) {
     remove_kept(c);
-    search_state()->fresh.push_back(copy);
+    super_state()->fresh.push_back(copy);
     return false;
   }
   cl_del_unshared(copy);
@@ -879,8 +877,6 @@ void release_kept_indexes() {
 
 }  // namespace
 
-SuperState* super_state() { return search_state(); }
-
 SuperSession::SuperSession() {
   super_part().search = &state_;
   state_.into.fpa = alloc_fpa_index();
@@ -968,7 +964,7 @@ int super_search() {
   if (status == STATUS_CONTINUE) {
     status = EXIT_SOS_EMPTY;
     std::fprintf(out(), "\nSearch stopped because sos empty.\n");
-    if (search_state()->deleted_by_limit) {
+    if (super_state()->deleted_by_limit) {
       std::fprintf(out(), "Saturated set: clauses were deleted by limits, satisfiability not shown.\n");
     } else {
       std::fprintf(out(), "%s\n", SATURATED_SATISFIABLE_LINE);

@@ -12,6 +12,7 @@
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
 #include "super/rewrite_index.h"
+#include "super/super_part.h"
 #include "super/super_subsume.h"
 #include "terms/types.h"
 
@@ -131,7 +132,7 @@ struct SuperState {
 };
 
 // The running job's state (null outside the strategy's search).
-SuperState* super_state();
+inline SuperState* super_state() { return super_part().search; }
 
 // A search state for the lifetime of the object, with its empty indexes;
 // release() gives back the waiting new clauses and the index entries (the
