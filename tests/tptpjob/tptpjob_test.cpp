@@ -270,6 +270,14 @@ std::string confirmed_refutation(const std::string& strategy, const std::string&
   return r.out;
 }
 
+// The checker refuses `proof` for problem `path` with an error that says `why`.
+void expect_refused(const std::string& path, const std::string& proof, const std::string& why) {
+  TstpCheck check = check_tstp_proof(path, proof);
+  bool found = false;
+  for (const std::string& err : check.errors) found = found || err.find(why) != std::string::npos;
+  EXPECT_TRUE(found) << why << "\n" << proof << (check.errors.empty() ? "" : check.errors[0]);
+}
+
 TEST(TptpJob, TstpProofIsConfirmedByTheChecker) {
   struct Case {
     const char* strategy;
@@ -451,12 +459,7 @@ TEST(TptpJob, CheckerRejectsWrongFormulaSteps) {
       {a0 + a1 + "cnf(c_3, plain, (p(X0,'$f1'(X0))), inference(clausify,[status(thm)],[c_3])).\n",
        "the parent is no formula"},
   };
-  for (const Case& c : cases) {
-    TstpCheck check = check_tstp_proof(path, head + c.body + tail);
-    bool found = false;
-    for (const std::string& err : check.errors) found = found || err.find(c.why) != std::string::npos;
-    EXPECT_TRUE(found) << c.why << "\n" << c.body << (check.errors.empty() ? "" : check.errors[0]);
-  }
+  for (const Case& c : cases) expect_refused(path, head + c.body + tail, c.why);
 }
 
 std::string variables(int n) {
@@ -586,12 +589,7 @@ TEST(TptpJob, CheckerRejectsWrongProofs) {
       {a + b + "cnf(c_3, plain, (q), inference(binary,[status(thm)],[c_1,c_2])).\n",
        "does not end with $false"},
   };
-  for (const Case& c : cases) {
-    TstpCheck check = check_tstp_proof(path, head + c.body + tail);
-    bool found = false;
-    for (const std::string& e : check.errors) found = found || e.find(c.why) != std::string::npos;
-    EXPECT_TRUE(found) << c.body;
-  }
+  for (const Case& c : cases) expect_refused(path, head + c.body + tail, c.why);
   TstpCheck unresolvable = check_tstp_proof(
       path, head + a + b + "cnf(c_3, plain, (q), inference(binary,[status(thm)],[c_1,c_2])).\n" +
                 "cnf(c_4, plain, $false, inference(binary,[status(thm)],[c_3,c_3])).\n" + tail);
