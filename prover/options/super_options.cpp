@@ -63,6 +63,12 @@ const SuperOptionInfo kSuperOptionTable[] = {
     {"super_loop", false, LOOP_OTTER, LOOP_OTTER, LOOP_DISCOUNT, kLoopWords,
      "superposition given-clause loop, written by name: 0 otter (every kept clause simplifies "
      "and is simplified), 1 discount (only active clauses; a passive one when it is picked)"},
+    {"destructive_er", true, 0, 0, 1, nullptr,
+     "superposition: a new clause with a literal x != t (x not in t) is replaced by its equality "
+     "resolvent on it"},
+    {"kbo_unfold", true, 0, 0, 1, nullptr,
+     "superposition, KBO: a constant defined by an input unit c = t (t ground) weighs more than "
+     "t, so rewriting unfolds it"},
 };
 const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
 
@@ -78,6 +84,8 @@ void store(int i, int v) {
     case 3: opts.ordering = v; break;
     case 4: opts.goal_ratio = v; break;
     case 5: opts.loop = v; break;
+    case 6: opts.destructive_er = v != 0; break;
+    case 7: opts.kbo_unfold = v != 0; break;
     default: break;
   }
 }
@@ -149,6 +157,8 @@ void print_super_options(std::FILE* fp) {
                opts.selection, opts.ordering == ORDERING_KBO ? "kbo" : "lrpo");
   std::fprintf(fp, "assign(goal_ratio, %d).\n", opts.goal_ratio);
   std::fprintf(fp, "assign(super_loop, %s).\n", kLoopWords[opts.loop]);
+  std::fprintf(fp, "%s(destructive_er).\n", opts.destructive_er ? "set" : "clear");
+  std::fprintf(fp, "%s(kbo_unfold).\n", opts.kbo_unfold ? "set" : "clear");
 }
 
 }  // namespace tolvar

@@ -121,6 +121,45 @@ void Kbo::set_symbol(int sym_num, int weight, int rank) {
   cache_.clear();
 }
 
+namespace {
+
+bool has_symbol(const term* t, int sym) {
+  if (t->type == VARIABLE) return false;
+  if (t->sym_num == sym) return true;
+  for (const rel* r = t->first_arg; r; r = r->next_arg)
+    if (has_symbol(r->arg, sym)) return true;
+  return false;
+}
+
+}  // namespace
+
+int Kbo::outweigh_definitions(const std::vector<std::pair<int, const term*>>& definitions) {
+  std::vector<std::pair<int, const term*>> pending = definitions;
+  int done = 0;
+  bool progress = true;
+  while (progress && !pending.empty()) {
+    progress = false;
+    for (size_t i = 0; i < pending.size();) {
+      const auto [c, t] = pending[i];
+      bool waits = false;
+      for (const auto& other : pending)
+        if (other.first != c && has_symbol(t, other.first)) waits = true;
+      if (waits) {
+        i++;
+        continue;
+      }
+      const long w = term_weight(t) + 1;
+      if (w <= kMaxDefinitionWeight) {
+        set_symbol(c, static_cast<int>(w), rank_of(c));
+        done++;
+      }
+      pending.erase(pending.begin() + static_cast<long>(i));
+      progress = true;
+    }
+  }
+  return done;
+}
+
 int Kbo::weight_of(int sym_num) const {
   if (sym_num >= 0 && static_cast<size_t>(sym_num) < weight_.size() && weight_[sym_num] >= 0)
     return weight_[sym_num];

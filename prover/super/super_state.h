@@ -163,6 +163,16 @@ std::vector<int> select_literals(clause* cl);
 // clauses; the conclusions are appended to super_state()->fresh.
 void super_inferences(clause* given);
 
+// Destructive equality resolution: the number (from 1) of the first
+// literal x != t of c, x a variable that does not occur in t (answer
+// literals aside), or 0.  Such a clause says no more than its equality
+// resolvent on that literal, C with x replaced by t, which therefore
+// replaces it.
+int destructive_er_literal(clause* c);
+// Hands the equality resolvent of c (a clause with a number) on its
+// literal n to the new clauses.
+void destructive_er(clause* c, int n);
+
 // Files an active clause's eligible places in the inference indexes, and
 // takes them out again.
 void activate_clause(clause* c);

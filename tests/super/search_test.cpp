@@ -188,7 +188,8 @@ bool has_line(const std::string& report, const std::string& line) {
 
 // The job for one round of a random test: the selection functions 0..5 in
 // turn, goal_ratio 0, 1 and 3 in turn, the otter and the discount loop in
-// turn (18 rounds each), and in every other pair of rounds the last clause
+// turn (18 rounds each), destructive_er and kbo_unfold in every other
+// group of four rounds, and in every other pair of rounds the last clause
 // alone in sos as the goal and the others in usable (as a problem with a
 // conjecture comes in), otherwise all of them in sos.
 std::string search_job(int round, const std::string& limits, const std::string& clauses) {
@@ -196,7 +197,8 @@ std::string search_job(int round, const std::string& limits, const std::string& 
   static const char* const loops[] = {"otter", "discount"};
   std::string job = "set(superposition).\nassign(selection, " + std::to_string(round % 6) +
                     ").\nassign(goal_ratio, " + goal_ratios[(round / 6) % 3] +
-                    ").\nassign(super_loop, " + loops[(round / 18) % 2] + ").\n" + limits;
+                    ").\nassign(super_loop, " + loops[(round / 18) % 2] + ").\n" +
+                    ((round / 4) % 2 ? "set(destructive_er).\nset(kbo_unfold).\n" : "") + limits;
   const size_t last = clauses.rfind('\n', clauses.size() >= 2 ? clauses.size() - 2 : 0);
   if ((round / 2) % 2 == 1 && last != std::string::npos)
     return job + "list(usable).\n" + clauses.substr(0, last + 1) + "end_of_list.\nlist(sos).\n" +
@@ -526,6 +528,41 @@ TEST(SuperSearch, TheDiscountLoopSimplifiesAPickedClauseFirst) {
       given += r.report.substr(at, r.report.find('\n', at) - at) + "\n";
     EXPECT_NE(given, "") << r.report;
     EXPECT_EQ(given.find(c.never_given), std::string::npos) << given;
+  }
+}
+
+// destructive_er replaces a clause with a literal x != t (x not in t) by
+// its equality resolvent before the clause is ever given; kbo_unfold makes
+// a constant defined by a ground unit outweigh its definition, so that
+// rewriting unfolds it instead of folding the definition into it.  Each
+// pair of cases shows the option's effect against the same clauses without
+// it.
+TEST(SuperSearch, DestructiveErAndUnfoldingChangeWhatIsKept) {
+  const char* resolvable = "x != f(y) | p(x,y).\n-p(f(a),a) | q.\n-q.\n";
+  const char* defined = "c = f(f(a)).\np(c) | q(c).\n-p(f(f(a))).\n-q(f(f(a))).\n";
+  struct Case {
+    const char* options;
+    const char* clauses;
+    const char* present;
+    const char* absent;
+    int code;
+  } cases[] = {
+      {"set(destructive_er).\n", resolvable, "(wt=4) 4 [er,1.1] p(f(y),y).\n", "(wt=7) 1 [] x!=f(y)|p(x,y).", 103},
+      {"", resolvable, "(wt=7) 1 [] x!=f(y)|p(x,y).\n", "[er,1.1]", 103},
+      // x occurs in f(x): no resolvent, the clause stays.
+      {"set(destructive_er).\n", "x != f(x) | p(x).\n", "(wt=6) 1 [] x!=f(x)|p(x).\n", "[er,", 104},
+      {"set(kbo_unfold).\n", defined, "5 [rw,2,1,1,unit_del,3,unit_del,4] $F.\n", "-p(c)", 103},
+      {"", defined, "6 [rw,3,1] -p(c).\n", "p(f(f(a)))|q", 103},
+  };
+  for (const Case& c : cases) {
+    const std::string job = std::string("set(superposition).\n") + c.options +
+                            "assign(selection, 0).\nassign(pick_given_ratio, -1).\nlist(sos).\n" + c.clauses +
+                            "end_of_list.\n";
+    SCOPED_TRACE(job);
+    JobRun r = run_job_text(job);
+    EXPECT_EQ(r.code, c.code) << r.report;
+    EXPECT_NE(r.report.find(c.present), std::string::npos) << r.report;
+    EXPECT_EQ(r.report.find(c.absent), std::string::npos) << r.report;
   }
 }
 
