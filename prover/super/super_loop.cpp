@@ -709,6 +709,7 @@ bool replaced_by_er(clause* c, bool kept) {
   }
   destructive_er(c, n);
   mark_for_deletion(c);
+  super_state()->replaced_by_er = true;
   return true;
 }
 
@@ -993,6 +994,8 @@ int super_search() {
     std::fprintf(out(), "\nSearch stopped because sos empty.\n");
     if (super_state()->deleted_by_limit) {
       std::fprintf(out(), "Saturated set: clauses were deleted by limits, satisfiability not shown.\n");
+    } else if (super_state()->replaced_by_er) {
+      std::fprintf(out(), "%s\n", SATURATED_AFTER_ER_LINE);
     } else {
       std::fprintf(out(), "%s\n", SATURATED_SATISFIABLE_LINE);
     }

@@ -125,6 +125,10 @@ struct SuperState {
   std::vector<clause*> fresh;
 
   bool deleted_by_limit = false;
+  // destructive_er replaced a clause: a saturated set then does not show
+  // that the input is satisfiable (the resolvent may be larger than the
+  // clause, which the completeness argument does not cover).
+  bool replaced_by_er = false;
   // max_seconds ran out while the given clause's inferences were made:
   // the rest of them are not made (the search stops after this clause).
   bool out_of_time = false;

@@ -416,7 +416,11 @@ TEST(SuperSearch, ClausesWithVariablesAreRefutedOrSaturated) {
     JobRun r = run_job_text(job);
     if (sat) {
       EXPECT_EQ(r.code, 104);
-      EXPECT_TRUE(has_line(r.report, SATURATED_SATISFIABLE_LINE));
+      // A replacement by destructive equality resolution leaves the
+      // satisfiability open; without the option the set is shown satisfiable.
+      const bool er_job = job.find("set(destructive_er)") != std::string::npos;
+      EXPECT_TRUE(has_line(r.report, SATURATED_SATISFIABLE_LINE) ||
+                  (er_job && has_line(r.report, SATURATED_AFTER_ER_LINE)));
       saturated++;
     } else {
       EXPECT_EQ(r.code, 103);
@@ -551,6 +555,10 @@ TEST(SuperSearch, DestructiveErAndUnfoldingChangeWhatIsKept) {
       {"", resolvable, "(wt=7) 1 [] x!=f(y)|p(x,y).\n", "[er,1.1]", 103},
       // x occurs in f(x): no resolvent, the clause stays.
       {"set(destructive_er).\n", "x != f(x) | p(x).\n", "(wt=6) 1 [] x!=f(x)|p(x).\n", "[er,", 104},
+      {"set(destructive_er).\n", "x != f(x) | p(x).\n", "\nSaturated set: satisfiable.\n", "replaced", 104},
+      // After a replacement a saturated set no longer shows satisfiability.
+      {"set(destructive_er).\n", "x != a | p(x).\n", "\nSaturated set: clauses were replaced by destructive "
+       "equality resolution, satisfiability not shown.\n", "Saturated set: satisfiable.", 104},
       {"set(kbo_unfold).\n", defined, "5 [rw,2,1,1,unit_del,3,unit_del,4] $F.\n", "-p(c)", 103},
       {"", defined, "6 [rw,3,1] -p(c).\n", "p(f(f(a)))|q", 103},
   };
