@@ -5,6 +5,9 @@
 //
 //   set(superposition).       run the superposition strategy (super_loop.h)
 //   set(kbo_zero_unary).      KBO: the most frequent unary function weighs 0
+//   assign(kbo_predicates, W). KBO: the predicate symbols above (default),
+//                             below or among the function symbols in the
+//                             precedence
 //   set(kbo_unfold).          KBO: a constant that an input unit c = t
 //                             defines (t ground, without c) weighs more
 //                             than t, so that rewriting unfolds it
@@ -33,6 +36,10 @@ namespace tolvar {
 
 inline constexpr int ORDERING_KBO = 0;
 inline constexpr int ORDERING_LRPO = 1;
+
+inline constexpr int KBO_PREDICATES_ABOVE = 0;
+inline constexpr int KBO_PREDICATES_BELOW = 1;
+inline constexpr int KBO_PREDICATES_AMONG = 2;
 
 inline constexpr int LOOP_OTTER = 0;
 inline constexpr int LOOP_DISCOUNT = 1;
@@ -66,6 +73,7 @@ struct SuperOptions {
   int loop = LOOP_OTTER;
   bool destructive_er = false;
   bool kbo_unfold = false;
+  int kbo_predicates = KBO_PREDICATES_ABOVE;
   bool any_set = false;  // a job command named one of these options
 };
 
@@ -96,7 +104,7 @@ void init_super_options();
 bool super_option_command(const term* cmd, std::FILE* echo);
 
 // The options lines of the options block (the goal ratio, the loop,
-// destructive_er and kbo_unfold on lines of their own); nothing when no job command set one of them.
+// destructive_er, kbo_unfold and kbo_predicates on lines of their own); nothing when no job command set one of them.
 void print_super_options(std::FILE* fp);
 
 }  // namespace tolvar

@@ -40,8 +40,14 @@ class Kbo {
  public:
   Kbo() = default;
 
+  // Where the precedence puts the predicate symbols: above every function
+  // symbol (the heuristic described above), below them, or among them by
+  // the same arity and frequency order.  A weight-0 unary symbol stays on
+  // top in each.
+  enum class PredicateRanks { AboveFunctions, BelowFunctions, AmongFunctions };
   // The heuristic described above.
-  static Kbo from_symbols(const std::vector<KboSymbolCount>& symbols, bool zero_unary);
+  static Kbo from_symbols(const std::vector<KboSymbolCount>& symbols, bool zero_unary,
+                          PredicateRanks predicates = PredicateRanks::AboveFunctions);
 
   // Sets one symbol's weight and precedence rank (higher rank = greater).
   void set_symbol(int sym_num, int weight, int rank);

@@ -90,7 +90,11 @@ void setup_super_order(const std::vector<const list*>& lists) {
   SuperPart& sp = super_part();
   sp.lrpo = super_options().ordering == ORDERING_LRPO;
   sp.eq_symbol.clear();
-  sp.kbo = Kbo::from_symbols(count_symbols(lists), super_options().kbo_zero_unary);
+  static constexpr Kbo::PredicateRanks kRanks[] = {Kbo::PredicateRanks::AboveFunctions,
+                                                    Kbo::PredicateRanks::BelowFunctions,
+                                                    Kbo::PredicateRanks::AmongFunctions};
+  sp.kbo = Kbo::from_symbols(count_symbols(lists), super_options().kbo_zero_unary,
+                             kRanks[super_options().kbo_predicates]);
   if (super_options().kbo_unfold) sp.kbo.outweigh_definitions(constant_definitions(lists));
 }
 

@@ -125,6 +125,27 @@ TEST_F(KboTest, HeuristicRanksByArityThenRarity) {
   EXPECT_EQ(z.weight_of(g), 0);
   for (int s : {a, b, h, f}) EXPECT_GT(z.rank_of(g), z.rank_of(s));
   EXPECT_EQ(z.weight_of(h), 1);
+
+  // Predicates below the functions, or ranked among them by arity and
+  // frequency (p, unary with 2 occurrences, between g with 3 and h with 1).
+  Kbo below = Kbo::from_symbols(counts, false, Kbo::PredicateRanks::BelowFunctions);
+  for (int s : {a, b, g, h, f}) EXPECT_LT(below.rank_of(p), below.rank_of(s));
+  EXPECT_LT(below.rank_of(a), below.rank_of(f));
+  Kbo among = Kbo::from_symbols(counts, false, Kbo::PredicateRanks::AmongFunctions);
+  EXPECT_LT(among.rank_of(b), among.rank_of(g));
+  EXPECT_LT(among.rank_of(g), among.rank_of(p));
+  EXPECT_LT(among.rank_of(p), among.rank_of(h));
+  EXPECT_LT(among.rank_of(h), among.rank_of(f));
+  // The weight-0 symbol is a function even when a unary predicate is more
+  // frequent, and it stays on top.
+  std::vector<KboSymbolCount> frequent_p = counts;
+  frequent_p.back().occurrences = 10;
+  for (auto place : {Kbo::PredicateRanks::BelowFunctions, Kbo::PredicateRanks::AmongFunctions}) {
+    Kbo zp = Kbo::from_symbols(frequent_p, true, place);
+    EXPECT_EQ(zp.zero_unary(), g);
+    EXPECT_EQ(zp.weight_of(p), 1);
+    for (int s : {a, b, h, f, p}) EXPECT_GT(zp.rank_of(g), zp.rank_of(s));
+  }
 }
 
 // Constants defined by ground terms come to weigh more than their
