@@ -21,6 +21,8 @@
 #include "terms/terms.h"
 #include "terms/terms_state.h"
 #include "terms/writer.h"
+#include "options/super_options.h"
+#include "tptp/sine.h"
 #include "tptp/tptp.h"
 
 namespace tolvar::frontend {
@@ -613,6 +615,8 @@ std::string tptp_name(int sym_num) {
 
 bool had_conjecture() { return state().conjecture; }
 
+int dropped_axioms() { return running_part<FrontendState>().dropped_axioms; }
+
 namespace {
 
 // At least the distinct variables of any clause made from f: each
@@ -694,8 +698,17 @@ int load_problem(const char* path) {
   // The automatic mode takes every clause in usable and sorts them itself.
   list* axioms = any_conjecture || flag(AUTO) ? ts.usable : ts.sos;
   list* goals = flag(AUTO) ? ts.usable : ts.sos;
-  for (const tptp::AnnotatedFormula& af : p.formulas) {
-    if (af.role == tptp::Role::Conjecture) continue;
+  std::vector<bool> selected(p.formulas.size(), true);
+  if (super_options().sine_depth > 0) {
+    selected = tptp::sine_select(p, {super_options().sine_depth, super_options().sine_tolerance / 100.0});
+    const long kept = std::count(selected.begin(), selected.end(), true);
+    state().dropped_axioms = static_cast<int>(static_cast<long>(selected.size()) - kept);
+    std::fprintf(out(), "axiom selection: %ld of %zu formulas kept (sine_depth %d, sine_tolerance %d).\n", kept,
+                 selected.size(), super_options().sine_depth, super_options().sine_tolerance);
+  }
+  for (size_t i = 0; i < p.formulas.size(); i++) {
+    const tptp::AnnotatedFormula& af = p.formulas[i];
+    if (af.role == tptp::Role::Conjecture || !selected[i]) continue;
     list* target = af.role == tptp::Role::NegatedConjecture ? goals : axioms;
     if (af.language == tptp::Language::Cnf) {
       state().cnf_roles[label_for(af.name)] = af.role_name;

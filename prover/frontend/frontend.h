@@ -38,6 +38,10 @@ std::string internal_name(const std::string& tptp, int arity);
 // Whether the loaded problem had a conjecture (Theorem rather than
 // Unsatisfiable on a refutation).
 bool had_conjecture();
+// The number of axioms that the axiom selection (assign(sine_depth, N))
+// left out of the loaded problem: with any, a saturated search does not
+// show that the problem is satisfiable.
+int dropped_axioms();
 
 // The TPTP name (quoted as TPTP writes it) of the formula whose clauses
 // carry this label: the label itself unless the name is too long for a

@@ -12,6 +12,8 @@ namespace tolvar::frontend {
 // What the loader knows of the running job's problem: the front end's part
 // of the job.  Every TPTP job starts with load_problem, which resets it.
 struct FrontendState {
+  // Axioms that the axiom selection left out.
+  int dropped_axioms = 0;
   std::map<int, std::string> tptp_names;  // mapped symbols only
   bool conjecture = false;
   std::string path;

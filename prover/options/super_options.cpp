@@ -78,6 +78,12 @@ const SuperOptionInfo kSuperOptionTable[] = {
      "negated"},
     {"goal_descendants", true, 0, 0, 1, nullptr,
      "superposition: the goal queue takes clauses that descend from the goals first"},
+    {"sine_depth", false, 0, 0, 100, nullptr,
+     "TPTP problems: keep the axioms that N rounds of symbol-relevance selection reach from "
+     "the goals; 0 keeps all"},
+    {"sine_tolerance", false, 100, 100, 1000, nullptr,
+     "TPTP axiom selection: a symbol triggers an axiom when at most P/100 times as common as "
+     "its rarest symbol"},
 };
 const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
 
@@ -98,6 +104,8 @@ void store(int i, int v) {
     case 8: opts.kbo_predicates = v; break;
     case 9: opts.subsumption_resolution = v != 0; break;
     case 10: opts.goal_descendants = v != 0; break;
+    case 11: opts.sine_depth = v; break;
+    case 12: opts.sine_tolerance = v; break;
     default: break;
   }
 }
@@ -174,6 +182,8 @@ void print_super_options(std::FILE* fp) {
   std::fprintf(fp, "assign(kbo_predicates, %s).\n", kPredicateWords[opts.kbo_predicates]);
   std::fprintf(fp, "%s(subsumption_resolution).\n", opts.subsumption_resolution ? "set" : "clear");
   std::fprintf(fp, "%s(goal_descendants).\n", opts.goal_descendants ? "set" : "clear");
+  std::fprintf(fp, "assign(sine_depth, %d). assign(sine_tolerance, %d).\n", opts.sine_depth,
+               opts.sine_tolerance);
 }
 
 }  // namespace tolvar

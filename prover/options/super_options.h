@@ -8,6 +8,10 @@
 //   assign(kbo_predicates, W). KBO: the predicate symbols above (default),
 //                             below or among the function symbols in the
 //                             precedence
+//   assign(sine_depth, N).    TPTP problems: keep only the axioms that N
+//                             rounds of axiom selection reach from the
+//                             goals (tptp/sine.h); 0 (default) keeps all
+//   assign(sine_tolerance, P). the selection's tolerance in percent (100..)
 //   set(goal_descendants).    the goal queue takes the clauses that descend
 //                             from the goals first (by goal weight), then
 //                             the others
@@ -81,6 +85,8 @@ struct SuperOptions {
   int kbo_predicates = KBO_PREDICATES_ABOVE;
   bool subsumption_resolution = false;
   bool goal_descendants = false;
+  int sine_depth = 0;
+  int sine_tolerance = 100;
   bool any_set = false;  // a job command named one of these options
 };
 
@@ -111,8 +117,8 @@ void init_super_options();
 bool super_option_command(const term* cmd, std::FILE* echo);
 
 // The options lines of the options block (the goal ratio, the loop,
-// destructive_er, kbo_unfold, kbo_predicates, subsumption_resolution and
-// goal_descendants on lines of their own); nothing when no job command set one of them.
+// destructive_er, kbo_unfold, kbo_predicates, subsumption_resolution,
+// goal_descendants and the axiom selection on lines of their own); nothing when no job command set one of them.
 void print_super_options(std::FILE* fp);
 
 }  // namespace tolvar

@@ -19,6 +19,7 @@
 #include "proofs/proofs.h"
 #include "base/exit.h"
 #include "base/frame.h"
+#include "frontend/frontend.h"
 #include "terms/terms_state.h"
 #include "base/stats.h"
 #include "base/stats.h"
@@ -1053,6 +1054,8 @@ int super_search() {
     std::fprintf(out(), "\nSearch stopped because sos empty.\n");
     if (super_state()->deleted_by_limit) {
       std::fprintf(out(), "Saturated set: clauses were deleted by limits, satisfiability not shown.\n");
+    } else if (frontend::dropped_axioms() > 0) {
+      std::fprintf(out(), "%s\n", SATURATED_AFTER_SELECTION_LINE);
     } else if (super_state()->replaced_by_er) {
       std::fprintf(out(), "%s\n", SATURATED_AFTER_ER_LINE);
     } else {

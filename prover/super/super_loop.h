@@ -40,7 +40,10 @@
 // the redundancy argument does not cover it: after such a replacement a
 // saturated search says "Saturated set: clauses were replaced by
 // destructive equality resolution, satisfiability not shown.".  Proofs
-// stay proofs (the resolvent follows from the clause).  kbo_unfold only
+// stay proofs (the resolvent follows from the clause).  Axioms left out by
+// the axiom selection of a TPTP problem (assign(sine_depth, N)) leave the
+// satisfiability open too: "Saturated set: axioms were left out by the
+// axiom selection, satisfiability not shown.".  kbo_unfold only
 // reweighs KBO, which stays a reduction ordering.
 #pragma once
 
@@ -57,5 +60,9 @@ inline constexpr const char* SATURATED_SATISFIABLE_LINE = "Saturated set: satisf
 // The line instead after a destructive equality resolution.
 inline constexpr const char* SATURATED_AFTER_ER_LINE =
     "Saturated set: clauses were replaced by destructive equality resolution, satisfiability not shown.";
+// The line instead when the axiom selection of a TPTP problem left axioms
+// out.
+inline constexpr const char* SATURATED_AFTER_SELECTION_LINE =
+    "Saturated set: axioms were left out by the axiom selection, satisfiability not shown.";
 
 }  // namespace tolvar

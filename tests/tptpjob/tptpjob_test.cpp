@@ -224,12 +224,22 @@ TEST(TptpJob, CommandLineStatusAndExit) {
       {"supcsa", "fof(a, axiom, p(a)).\nfof(g, conjecture, q(a)).\n", "--options sup.in", "CounterSatisfiable", 1},
       {"suplimit", "cnf(a, axiom, p(a)).\ncnf(b, axiom, ~p(a) | q(f(f(a)))).\n", "--options suplim.in",
        "GaveUp", 3},
+      // Left-out axioms, or a clause replaced by destructive equality
+      // resolution, leave a saturation without a model.
+      {"supsine", "fof(a, axiom, p(a)).\nfof(b, axiom, s(b)).\nfof(g, conjecture, q(a)).\n",
+       "--strategy none --options supsine.in", "GaveUp", 3},
+      {"supsineall", "fof(a, axiom, p(a)).\nfof(g, conjecture, q(a)).\n", "--strategy none --options supsine.in",
+       "CounterSatisfiable", 1},
+      {"supder", "cnf(a, axiom, X != a | p(X)).\n", "--strategy none --options supder.in", "GaveUp", 3},
+      {"supnoder", "cnf(a, axiom, X != a | p(X)).\n", "--strategy none --options sup.in", "Satisfiable", 1},
   };
   for (const Case& c : cases) {
     Folder f;
     f.put("opts.in", "assign(max_given, 3).\n");
     f.put("sup.in", "set(superposition).\n");
     f.put("suplim.in", "set(superposition).\nassign(max_weight, 3).\n");
+    f.put("supsine.in", "set(superposition).\nassign(sine_depth, 1).\n");
+    f.put("supder.in", "set(superposition).\nset(destructive_er).\n");
     f.put(std::string(c.name) + ".p", c.text);
     CliResult r = run_cli(f, c.args + " --proof=none " + c.name + ".p");
     EXPECT_EQ(r.out, std::string("% SZS status ") + c.status + " for " + c.name + "\n") << c.name;
