@@ -689,7 +689,7 @@ void resolve_by_subsumption(clause* c) {
   bool cut = true;
   while (cut && literal_count(c) > 1) {
     cut = false;
-    for (literal* l = c->first_lit; l && !cut; l = l->next_lit) {
+    for (literal* l = c->first_lit; l; l = l->next_lit) {
       if (answer_lit(l)) continue;
       l->sign = l->sign ? 0 : 1;
       clause* d = subsumer_of(c);
@@ -697,8 +697,9 @@ void resolve_by_subsumption(clause* c) {
       if (!d || has_answer(d)) continue;
       append_rule(c, Rule::SubRes);
       append_history(c, d->id);
-      delete_literal(c, l);
+      delete_literal(c, l);  // l is gone: start again from the first literal
       cut = true;
+      break;
     }
   }
 }
