@@ -308,12 +308,15 @@ fpa_tree* join_or(fpa_tree* a, fpa_tree* b) {
 
 }  // namespace
 
+void fpa_assign_id(term* t) {
+  if (t->fpa_id != 0) return;
+  IndexState& is = index_state();
+  t->fpa_id = is_atom(t) ? ++is.atom_fpa_id : ++is.term_fpa_id;
+}
+
 void fpa_insert(term* t, int bound, fpa_index* index) {
   if (!t || !index) return;
-  if (t->fpa_id == 0) {
-    IndexState& is = index_state();
-    t->fpa_id = is_atom(t) ? ++is.atom_fpa_id : ++is.term_fpa_id;
-  }
+  fpa_assign_id(t);
   PathBuf p;
   walk_paths(t, t, clamp_bound(bound), p, index, true);
 }

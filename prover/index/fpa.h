@@ -123,9 +123,20 @@ class FpaCursor {
   fpa_tree* tree_;
 };
 
-// Kept-literal indexes plus the subsumption trees.
+// Kept-literal indexes plus the subsumption trees.  unindex_kept_clause
+// undoes either filing (it reads the clause's index_marks).
 void index_kept_clause(clause* c);
 void unindex_kept_clause(clause* c);
+// The filing of a search that reads the kept-literal indexes only for unit
+// conflicts (find_unit_conflicts): a unit's atom goes into its FPA index,
+// the other atoms only get the fpa_ids the full filing would give them, so
+// that every later retrieval yields the same terms in the same order; the
+// subsumption trees are left alone.  Marked KEPT_UNITS_ONLY.
+void index_kept_clause_units_only(clause* c);
+
+// Gives t the next fpa_id of its kind if it has none yet, as its first
+// fpa_insert would.
+void fpa_assign_id(term* t);
 // Usable-literal indexes plus the paramodulation term indexes.
 void index_usable_clause(clause* c);
 void unindex_usable_clause(clause* c);

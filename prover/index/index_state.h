@@ -33,6 +33,13 @@ using FpaIdMap = std::map<int, term_ptr*, std::greater<int>>;
 inline constexpr std::uint8_t LEAD_ATOM_MARK = 0x40;
 inline constexpr std::uint8_t UNIT_ATOM_MARK = 0x80;
 
+// A mark in clause::index_marks: the clause is filed for a search that
+// reads the kept-literal indexes only for unit conflicts (the
+// superposition loop).  Its atoms were given their fpa_ids as a full
+// filing gives them, but only a unit's atom is in the kept-literal FPA
+// indexes and nothing is in the subsumption trees.
+inline constexpr std::uint8_t KEPT_UNITS_ONLY = 0x01;
+
 // Words of the longest stored path (440-byte buffer plus the end word).
 inline constexpr int FPA_PATH_WORDS = 440 / 4 + 2;
 

@@ -406,12 +406,11 @@ clause* subsumer_of(clause* t) {
 
 void file_unit(clause* c, bool insert);
 
-// The discount loop's index of the active clauses' literals.
-void file_active_literals(clause* c, bool insert) {
-  SuperState* st = super_state();
+// Files the atoms of c's literals in the index of their sign.
+void file_literals(clause* c, fpa_index* pos, fpa_index* neg, bool insert) {
   for (literal* l = c->first_lit; l; l = l->next_lit) {
     if (answer_lit(l)) continue;
-    fpa_index* idx = l->sign ? st->active_pos : st->active_neg;
+    fpa_index* idx = l->sign ? pos : neg;
     if (insert) {
       fpa_insert(l->atom, parm(FPA_LITERALS), idx);
     } else {
@@ -420,9 +419,20 @@ void file_active_literals(clause* c, bool insert) {
   }
 }
 
+// The discount loop's index of the active clauses' literals.
+void file_active_literals(clause* c, bool insert) {
+  file_literals(c, super_state()->active_pos, super_state()->active_neg, insert);
+}
+
+// The otter loop's index of the kept clauses' literals.
+void file_kept_literals(clause* c, bool insert) {
+  if (!discount()) file_literals(c, super_state()->kept_pos, super_state()->kept_neg, insert);
+}
+
 void remove_kept(clause* d) {
   const bool counted = simplifies(d);
   unindex_kept_clause(d);
+  file_kept_literals(d, false);
   if (d->container == terms_state().usable) {
     unindex_usable_clause(d);
     deactivate_clause(d);
@@ -449,7 +459,7 @@ std::vector<clause*> subsumed_by(clause* t) {
   if (!key) return out;
   const SubsumeInfo& ti = info_of(t);
   fpa_index* idx = discount() ? (key->sign ? st->active_pos : st->active_neg)
-                              : fpa_idx(key->sign ? FPA_KEPT_POS_LITS : FPA_KEPT_NEG_LITS);
+                              : (key->sign ? st->kept_pos : st->kept_neg);
   context* ctx = alloc_context();
   std::unordered_set<int> seen;
   std::vector<char>& taken = st->sub_taken;
@@ -666,7 +676,10 @@ void start_simplifying(clause* c) {
 void keep(clause* c) {
   cl_integrate(c);
   if (job_over()) return;
-  index_kept_clause(c);
+  // The loop reads the prover's kept-literal indexes only for unit
+  // conflicts; its own indexes serve subsumption.
+  index_kept_clause_units_only(c);
+  file_kept_literals(c, true);
   append_clause(sos(), c);
   c->pick_weight = clause_weight(c, pick_index());
   stat(CLAUSES_KEPT)++;
@@ -832,6 +845,7 @@ void take_input() {
   }
   for (clause* c : order) {
     append_clause(s, c);
+    file_kept_literals(c, true);
     enqueue(c);
     file_unit(c, true);
     // In the discount loop the input clauses wait in passive like any
@@ -889,6 +903,8 @@ SuperSession::SuperSession() {
   state_.neg_units = alloc_fpa_index();
   state_.active_pos = alloc_fpa_index();
   state_.active_neg = alloc_fpa_index();
+  state_.kept_pos = alloc_fpa_index();
+  state_.kept_neg = alloc_fpa_index();
   state_.sub_pos = get_is_tree();
   state_.sub_neg = get_is_tree();
 }
@@ -900,7 +916,7 @@ void SuperSession::release() {
   state_.fresh.clear();
   for (fpa_index* idx : {state_.into.fpa, state_.from.fpa, state_.pos_atoms.fpa, state_.neg_atoms.fpa,
                          state_.rewrite_fpa, state_.all_terms, state_.pos_units, state_.neg_units,
-                         state_.active_pos, state_.active_neg})
+                         state_.active_pos, state_.active_neg, state_.kept_pos, state_.kept_neg})
     clear_fpa_index(idx);
   for (is_tree** root : {&state_.sub_pos, &state_.sub_neg}) {
     if (!*root) continue;

@@ -98,6 +98,11 @@ struct SuperState {
   // clauses too, which that loop checks when they are picked).
   fpa_index* active_pos = nullptr;
   fpa_index* active_neg = nullptr;
+  // The otter loop's backward subsumption: the atoms of every kept
+  // clause's literals, by sign (the prover's kept-literal indexes hold only
+  // the units of the loop's kept clauses, for unit conflicts).
+  fpa_index* kept_pos = nullptr;
+  fpa_index* kept_neg = nullptr;
 
   // Forward subsumption: one literal of every kept clause (its heaviest),
   // in a discrimination tree per sign, and the atom filed by clause number.
