@@ -254,6 +254,7 @@ void init_indexes() {
 
 void clear_fpa_index(fpa_index* idx) {
   if (!idx) return;
+  index_state().fpa_head_tables.erase(idx);
   for (fpa_head*& b : idx->table) {
     while (fpa_head* h = b) {
       b = h->next;

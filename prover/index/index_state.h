@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
+#include <vector>
 
 #include "base/frame.h"
 #include "terms/list_places.h"
@@ -23,7 +26,19 @@ struct term_ptr;
 // first (the list's own order), so that a term's place in a long list is
 // found without walking it.  The map lives outside the pools: the pool
 // counts and the memory report stay those of the lists alone.
-using FpaIdMap = std::map<int, term_ptr*, std::greater<int>>;
+// Its nodes come from the job's pool resource (IndexState::fpa_memory),
+// so that a job's end gives them back in bulk rather than one free each.
+using FpaIdMap = std::pmr::map<int, term_ptr*, std::greater<int>>;
+
+// The heads of one FPA index by a hash of their whole path (open
+// addressing with linear probing; a null slot is empty), so that filing
+// and retrieval find a path's head without walking its bucket's chain.
+// The chains stay as they are: their order is what print_fpa_index shows,
+// and a new head still takes its place in its chain.
+struct FpaHeadTable {
+  std::vector<fpa_head*> slots;  // a power of two in size
+  std::size_t used = 0;
+};
 
 // Marks in the bits of an atom filed in the kept-literal indexes, set when
 // its clause is indexed: the atom is its clause's first literal that is
@@ -59,7 +74,13 @@ struct IndexState {
   // The id maps of the FPA heads whose term lists have grown long (index/
   // fpa.cpp).  A head mapped to null has two terms with the same fpa_id in
   // its list and is always walked.
+  // (Declared before the maps, which give their nodes back to it.)
+  std::pmr::unsynchronized_pool_resource fpa_memory;
   std::unordered_map<const fpa_head*, std::unique_ptr<FpaIdMap>> fpa_id_maps;
+  // The head tables of the indexes whose bucket chains have grown long
+  // (a walk passed fpa_table_from heads).
+  std::unordered_map<const fpa_index*, std::unique_ptr<FpaHeadTable>> fpa_head_tables;
+  int fpa_table_from = 8;
   // A term list gets its id map when a walk passes this many cells; a
   // shorter list is cheaper to walk.
   int fpa_map_from = 16;
