@@ -1,5 +1,6 @@
 #include "index/fpa.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -252,26 +253,28 @@ void note_walk(const fpa_head* h, int steps) {
   auto& maps = is.fpa_id_maps;
   auto [at, fresh] = maps.try_emplace(h);
   if (!fresh) return;  // walked for good
-  auto m = std::make_unique<FpaIdMap>(&is.fpa_memory);
+  auto m = std::make_unique<FpaIdMap>();
   for (term_ptr* tp = h->terms; tp; tp = tp->next) {
-    if (!m->empty() && tp->t->fpa_id >= std::prev(m->end())->first) return;
-    m->emplace_hint(m->end(), tp->t->fpa_id, tp);
+    if (!m->entries.empty() && tp->t->fpa_id >= m->entries.back().id) return;
+    m->entries.push_back({tp->t->fpa_id, tp});
   }
+  std::reverse(m->entries.begin(), m->entries.end());
   at->second = std::move(m);
 }
 
 // Whether the id map can hold t: no other term of the list has its id.
 // Otherwise the head is marked as walked for good.
-bool map_fits(const fpa_head* h, const FpaIdMap& m, FpaIdMap::iterator at, const term* t) {
-  if (at == m.end() || at->first != t->fpa_id || at->second->t == t) return true;
+bool map_fits(const fpa_head* h, const FpaIdMap& m, std::ptrdiff_t at, const term* t) {
+  if (at < 0 || m.entries[at].id != t->fpa_id || m.entries[at].cell->t == t) return true;
   index_state().fpa_id_maps[h].reset();
   return false;
 }
 
-// The link in h's list that points at the cell of `at` (the list's first
-// link for the largest id).
-term_ptr** link_to(fpa_head* h, FpaIdMap& m, FpaIdMap::iterator at) {
-  return at == m.begin() ? &h->terms : &std::prev(at)->second->next;
+// The link in h's list that points at the cell of entry `at` (the list's
+// first link for the largest id; the last cell's link for -1).
+term_ptr** link_to(fpa_head* h, FpaIdMap& m, std::ptrdiff_t at) {
+  const std::size_t before = static_cast<std::size_t>(at + 1);
+  return before == m.entries.size() ? &h->terms : &m.entries[before].cell->next;
 }
 
 void file_term(term* t, const PathBuf& p, fpa_index* idx) {
@@ -303,14 +306,14 @@ void file_term(term* t, const PathBuf& p, fpa_index* idx) {
     cell->t = t;
     cell->next = h->terms;
     h->terms = cell;
-    if (FpaIdMap* m = id_map(h)) m->emplace_hint(m->begin(), t->fpa_id, cell);
+    if (FpaIdMap* m = id_map(h)) m->entries.push_back({t->fpa_id, cell});
     return;
   }
   if (FpaIdMap* m = id_map(h)) {
     // The first cell whose id is not larger than t's, as the walk finds it.
-    auto at = m->lower_bound(t->fpa_id);
+    const std::ptrdiff_t at = m->at_or_below(t->fpa_id);
     if (map_fits(h, *m, at, t)) {
-      if (at != m->end() && at->second->t == t) {
+      if (at >= 0 && m->entries[at].cell->t == t) {
         stat(FPA_OVERLOADS)++;
         return;
       }
@@ -319,7 +322,7 @@ void file_term(term* t, const PathBuf& p, fpa_index* idx) {
       term_ptr** link = link_to(h, *m, at);
       cell->next = *link;
       *link = cell;
-      m->emplace_hint(at, t->fpa_id, cell);
+      m->entries.insert(m->entries.begin() + (at + 1), FpaIdMap::Entry{t->fpa_id, cell});
       return;
     }
   }
@@ -349,15 +352,15 @@ void remove_term(term* t, const PathBuf& p, fpa_index* idx) {
     return;
   }
   if (FpaIdMap* m = id_map(h)) {
-    auto at = m->lower_bound(t->fpa_id);
-    if (at == m->end() || at->second->t != t) {
+    const std::ptrdiff_t at = m->at_or_below(t->fpa_id);
+    if (at < 0 || m->entries[at].cell->t != t) {
       stat(FPA_UNDERLOADS)++;
       return;
     }
     term_ptr** link = link_to(h, *m, at);
     term_ptr* cell = *link;
     *link = cell->next;
-    m->erase(at);
+    m->entries.erase(m->entries.begin() + at);
     free_term_ptr(cell);
   } else {
     term_ptr** cp = &h->terms;
@@ -565,8 +568,8 @@ term_ptr* skip_above(const fpa_head* h, term_ptr* tp, int max_id) {
     if (k == kWalkFirst) {
       const FpaIdMap* m = id_map(h);
       if (!m) continue;
-      auto at = m->lower_bound(max_id);
-      return at == m->end() ? nullptr : at->second;
+      const std::ptrdiff_t at = m->at_or_below(max_id);
+      return at < 0 ? nullptr : m->entries[at].cell;
     }
   }
   return tp;

@@ -4,11 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <cstddef>
-#include <map>
 #include <memory>
-#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -22,13 +19,32 @@ struct fpa_index;
 struct is_tree;
 struct term_ptr;
 
-// The cells of one FPA term list by the fpa_id of their terms, largest
-// first (the list's own order), so that a term's place in a long list is
-// found without walking it.  The map lives outside the pools: the pool
-// counts and the memory report stay those of the lists alone.
-// Its nodes come from the job's pool resource (IndexState::fpa_memory),
-// so that a job's end gives them back in bulk rather than one free each.
-using FpaIdMap = std::pmr::map<int, term_ptr*, std::greater<int>>;
+// The cells of one FPA term list by the fpa_id of their terms, so that a
+// term's place in a long list is found without walking it.  The entries
+// are in ascending id order, the reverse of the list's: a new term, which
+// goes to the front of the list, is added at the end.  It lives outside
+// the pools: the pool counts and the memory report stay those of the
+// lists alone.
+struct FpaIdMap {
+  struct Entry {
+    int id;
+    term_ptr* cell;
+  };
+  std::vector<Entry> entries;
+  // The entry of the first cell in list order whose id is not larger than
+  // `id` (where a walk for it stops), or -1 when every id is larger.
+  std::ptrdiff_t at_or_below(int id) const {
+    std::size_t lo = 0, hi = entries.size();
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (entries[mid].id <= id)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return static_cast<std::ptrdiff_t>(lo) - 1;
+  }
+};
 
 // The heads of one FPA index by a hash of their whole path (open
 // addressing with linear probing; a null slot is empty), so that filing
@@ -74,8 +90,6 @@ struct IndexState {
   // The id maps of the FPA heads whose term lists have grown long (index/
   // fpa.cpp).  A head mapped to null has two terms with the same fpa_id in
   // its list and is always walked.
-  // (Declared before the maps, which give their nodes back to it.)
-  std::pmr::unsynchronized_pool_resource fpa_memory;
   std::unordered_map<const fpa_head*, std::unique_ptr<FpaIdMap>> fpa_id_maps;
   // The head tables of the indexes whose bucket chains have grown long
   // (a walk passed fpa_table_from heads).
