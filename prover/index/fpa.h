@@ -148,6 +148,12 @@ void init_indexes();
 void release_indexes();
 // Gives back every head and term cell filed in an index; the index stays.
 void clear_fpa_index(fpa_index* index);
+// Empties an index without giving its heads and cells back one by one:
+// they stay taken until the job's memory goes, in bulk.  For the end of a
+// search whose report is written, when nothing is filed or counted any
+// more but the job's release of its clauses, which then finds every list
+// already empty.
+void abandon_fpa_index(fpa_index* index);
 
 // Diagnostics.
 void print_fpa_index(std::FILE* fp, const fpa_index* index);

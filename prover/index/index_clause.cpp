@@ -267,6 +267,19 @@ void clear_fpa_index(fpa_index* idx) {
   }
 }
 
+void abandon_fpa_index(fpa_index* idx) {
+  if (!idx) return;
+  IndexState& is = index_state();
+  is.fpa_head_tables.erase(idx);
+  for (fpa_head*& b : idx->table) {
+    // The id maps go now: a head record is never handed out again, but the
+    // maps are looked up by head.
+    if (!is.fpa_id_maps.empty())
+      for (const fpa_head* h = b; h; h = h->next) is.fpa_id_maps.erase(h);
+    b = nullptr;
+  }
+}
+
 void release_indexes() {
   IndexState& is = index_state();
   // Whatever is still filed (nothing, after every clause was unindexed,

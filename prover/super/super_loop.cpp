@@ -884,9 +884,10 @@ const char* limit_name(int status) {
 // The end of the job unindexes every kept clause, one path list entry at a
 // time, which on the long lists of a large search costs more than the
 // search; the report is written by then, so the prover's own literal
-// indexes are emptied at once instead.
+// indexes are emptied at once instead, their records left to the release
+// of the job's memory.
 void release_kept_indexes() {
-  for (int i = 0; i < FPA_INDEX_COUNT; i++) clear_fpa_index(fpa_idx(i));
+  for (int i = 0; i < FPA_INDEX_COUNT; i++) abandon_fpa_index(fpa_idx(i));
 }
 
 }  // namespace
@@ -911,13 +912,17 @@ SuperSession::SuperSession() {
 
 SuperSession::~SuperSession() { super_part().search = nullptr; }
 
-void SuperSession::release() {
+void SuperSession::release(bool report_written) {
   for (clause* c : state_.fresh) cl_del_unshared(c);
   state_.fresh.clear();
   for (fpa_index* idx : {state_.into.fpa, state_.from.fpa, state_.pos_atoms.fpa, state_.neg_atoms.fpa,
                          state_.rewrite_fpa, state_.all_terms, state_.pos_units, state_.neg_units,
-                         state_.active_pos, state_.active_neg, state_.kept_pos, state_.kept_neg})
-    clear_fpa_index(idx);
+                         state_.active_pos, state_.active_neg, state_.kept_pos, state_.kept_neg}) {
+    if (report_written)
+      abandon_fpa_index(idx);
+    else
+      clear_fpa_index(idx);
+  }
   for (is_tree** root : {&state_.sub_pos, &state_.sub_neg}) {
     if (!*root) continue;
     zap_is_tree(*root);
@@ -958,7 +963,7 @@ int super_search() {
     super_inferences(given);
     process_fresh();
     if (job_over()) {
-      session.release();
+      session.release(true);
       release_kept_indexes();
       return 0;
     }
@@ -973,7 +978,7 @@ int super_search() {
   }
   if (job_over()) {
     // A proof among the clauses that the discount loop's checks made.
-    session.release();
+    session.release(true);
     release_kept_indexes();
     return 0;
   }
@@ -988,7 +993,7 @@ int super_search() {
   } else {
     std::fprintf(out(), "\nSearch stopped by %s option.\n", limit_name(status));
   }
-  session.release();
+  session.release(false);
   write_end_of_search();
   release_kept_indexes();
   return status;

@@ -140,8 +140,10 @@ struct SuperState {
 inline SuperState* super_state() { return super_part().search; }
 
 // A search state for the lifetime of the object, with its empty indexes;
-// release() gives back the waiting new clauses and the index entries (the
-// job's memory release takes the rest).
+// release() gives back the waiting new clauses and empties the indexes:
+// their entries go back to the pools one by one before the report is
+// written (whose memory block counts them), and are left to the job's
+// memory release after it.  The job's memory release takes the rest.
 class SuperSession {
  public:
   SuperSession();
@@ -149,7 +151,7 @@ class SuperSession {
   SuperSession(const SuperSession&) = delete;
   SuperSession& operator=(const SuperSession&) = delete;
   SuperState& state() { return state_; }
-  void release();
+  void release(bool report_written);
 
  private:
   SuperState state_;
