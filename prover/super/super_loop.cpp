@@ -295,13 +295,31 @@ const SubsumeInfo& info_of(const clause* c) {
     return *super_state()->sub_scratch;
   }
   if (static_cast<size_t>(c->id) >= infos.size()) infos.resize(static_cast<size_t>(c->id) * 2 + 64);
+  std::vector<SubsumeDigest>& digests = super_state()->sub_digest;
+  if (digests.size() < infos.size()) digests.resize(infos.size());
+  digests[c->id].count = info->count;
+  digests[c->id].features = info->features;
   infos[c->id] = std::move(info);
   return *infos[c->id];
 }
 
 void forget_info(const clause* c) {
   std::vector<std::unique_ptr<SubsumeInfo>>& infos = super_state()->sub_info;
-  if (c->id > 0 && static_cast<size_t>(c->id) < infos.size()) infos[c->id].reset();
+  if (c->id > 0 && static_cast<size_t>(c->id) < infos.size()) {
+    infos[c->id].reset();
+    super_state()->sub_digest[c->id].count = -1;
+  }
+}
+
+// The digest of the view of the kept clause whose atom a is, when both are
+// known (see SuperState::sub_digest), or null.
+const SubsumeDigest* digest_of_atom(const term* a) {
+  const SuperState* st = super_state();
+  const size_t id = static_cast<size_t>(a->fpa_id);
+  if (id >= st->atom_clause.size()) return nullptr;
+  const size_t c = static_cast<size_t>(st->atom_clause[id]);
+  if (c == 0 || c >= st->sub_digest.size() || st->sub_digest[c].count < 0) return nullptr;
+  return &st->sub_digest[c];
 }
 
 // The index of literal l among info's literals.
@@ -381,6 +399,9 @@ clause* subsumer_of(clause* t) {
       if (!query || found) continue;
       fsub_pos* pos = nullptr;
       for (term* a = fsub_retrieve(query, ctx, root, &pos); a; a = fsub_retrieve(nullptr, ctx, root, &pos)) {
+        // The test below on the digest alone, without the visits.
+        if (const SubsumeDigest* dg = digest_of_atom(a); dg && (dg->count > ti.count || !features_allow(*dg, ti)))
+          continue;
         literal* cand = atom_literal(a);
         const SubsumeInfo& di = info_of(cand->cont_cl);
         if (di.count > ti.count || !features_allow(di, ti)) continue;
@@ -406,8 +427,10 @@ clause* subsumer_of(clause* t) {
 
 void file_unit(clause* c, bool insert);
 
-// Files the atoms of c's literals in the index of their sign.
+// Files the atoms of c's literals in the index of their sign, with their
+// clause's number in SuperState::atom_clause.
 void file_literals(clause* c, fpa_index* pos, fpa_index* neg, bool insert) {
+  std::vector<int>& owner = super_state()->atom_clause;
   for (literal* l = c->first_lit; l; l = l->next_lit) {
     if (answer_lit(l)) continue;
     fpa_index* idx = l->sign ? pos : neg;
@@ -416,6 +439,9 @@ void file_literals(clause* c, fpa_index* pos, fpa_index* neg, bool insert) {
     } else {
       fpa_delete(l->atom, parm(FPA_LITERALS), idx);
     }
+    const size_t id = static_cast<size_t>(l->atom->fpa_id);
+    if (id >= owner.size()) owner.resize(id * 2 + 1024, 0);
+    owner[id] = insert ? c->id : 0;
   }
 }
 
@@ -469,6 +495,10 @@ std::vector<clause*> subsumed_by(clause* t) {
     if (!query) continue;
     FpaCursor tree(build_tree(query, INSTANCE, parm(FPA_LITERALS), idx));
     for (term* a = tree.next(); a; a = tree.next()) {
+      // The count and feature test below on the digest alone, without the
+      // visits.
+      if (const SubsumeDigest* dg = digest_of_atom(a); dg && (dg->count < ti.count || !features_allow(ti, *dg)))
+        continue;
       literal* al = atom_literal(a);
       clause* d = al ? al->cont_cl : nullptr;
       if (!d || d == t || !is_kept(d) || seen.count(d->id)) continue;
@@ -931,6 +961,8 @@ void SuperSession::release(bool report_written) {
   }
   state_.sub_key.clear();
   state_.sub_info.clear();
+  state_.sub_digest.clear();
+  state_.atom_clause.clear();
   state_.sub_scratch.reset();
 }
 

@@ -112,6 +112,13 @@ struct SuperState {
   // The subsumption views of kept clauses by number, one for a clause
   // looked at outside them, and the flags of the literals taken by a match.
   std::vector<std::unique_ptr<SubsumeInfo>> sub_info;
+  // The literal count and the features of those views, by clause number,
+  // side by side (count -1: no view), and the number of the clause of each
+  // atom filed in kept_pos/kept_neg or active_pos/active_neg, by fpa_id:
+  // a subsumption candidate whose counts rule it out is passed over
+  // without a visit to its literal, its clause or its view.
+  std::vector<SubsumeDigest> sub_digest;
+  std::vector<int> atom_clause;
   std::unique_ptr<SubsumeInfo> sub_scratch;
   std::vector<char> sub_taken;
   MapPlan sub_plan;
