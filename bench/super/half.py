@@ -5,6 +5,10 @@ of the development problems and writes one line per run.
   bench/super/half.py --half tuning|held-out --limit S --jobs J \
       [--tolvar PROG] [--problems DIR] [--eprover] NAME=OPTIONS ...
 
+Each option set runs alone (`--strategy none --options FILE`), as the
+portfolio runs its strategies; NAME=strategy:S runs the built-in strategy S
+instead (auto=strategy:auto for the automatic mode).
+
 The halves are those of bench/portfolio/tune.py (sha256 of the problem's
 path, first byte even: tuning).  Output (stdout, tab separated):
 problem, strategy, SZS status, wall seconds.  Standard library only.
@@ -71,14 +75,19 @@ def main():
     tasks = []
     for entry in args.strategies:
         name, _, opts = entry.partition("=")
-        path = os.path.join(tmp, name + ".in")
-        with open(path, "w") as f:
-            f.write(opts + "\n")
+        if opts.startswith("strategy:"):
+            how = ["--strategy", opts[len("strategy:"):]]
+        else:
+            # Without --strategy the default strategy's commands (set(auto))
+            # would run before the options.
+            path = os.path.join(tmp, name + ".in")
+            with open(path, "w") as f:
+                f.write(opts + "\n")
+            how = ["--strategy", "none", "--options", path]
         lim = str(int(args.limit))
         for p in listed:
-            tasks.append((p, name, [args.tolvar, "--cores", "1", "--proof=none", "--options", path,
-                                    "--cpu-limit=" + lim, "--time-limit=" + lim,
-                                    os.path.join(problems, p)]))
+            tasks.append((p, name, [args.tolvar, "--cores", "1", "--proof=none"] + how +
+                          ["--cpu-limit=" + lim, "--time-limit=" + lim, os.path.join(problems, p)]))
     if args.eprover:
         for p in listed:
             tasks.append((p, "eprover", ["eprover", "--auto", "--cpu-limit=%d" % int(args.limit), "-s",

@@ -21,17 +21,20 @@ const std::vector<Strategy>& strategies() {
        "set(knuth_bendix).\nset(process_input).\n"},
       // Ordered superposition (prover/super): the reduction ordering, the
       // literal selection function and the clause selection differ (the
-      // first two are sup_sel5_goal and sup_lrpo_sel1 of
-      // bench/super/strategies.txt).
+      // first three are sup_sel5_goal, sup_lrpo_sel1 and sup_sel2 of
+      // bench/super/strategies.txt, with destructive equality resolution
+      // and, in KBO, predicates below functions; super_nosel is the plain
+      // calculus).
       {"super", "superposition, KBO, a ground or most unbalanced negative literal selected, goal queue",
        "set(superposition).\nassign(ordering, kbo).\nassign(selection, 5).\n"
-       "assign(pick_given_ratio, 2).\nassign(goal_ratio, 3).\n"},
+       "assign(pick_given_ratio, 2).\nassign(goal_ratio, 3).\nset(destructive_er).\n"
+       "assign(kbo_predicates, below).\n"},
       {"super_lrpo", "superposition, LRPO, the heaviest negative literal selected",
        "set(superposition).\nassign(ordering, lrpo).\nassign(selection, 1).\n"
-       "assign(pick_given_ratio, 3).\nassign(goal_ratio, 1).\n"},
+       "assign(pick_given_ratio, 3).\nassign(goal_ratio, 1).\nset(destructive_er).\n"},
       {"super_neg", "superposition, KBO, all negative literals of non-Horn clauses selected",
        "set(superposition).\nassign(ordering, kbo).\nassign(selection, 2).\n"
-       "assign(pick_given_ratio, 4).\n"},
+       "assign(pick_given_ratio, 4).\nset(destructive_er).\nassign(kbo_predicates, below).\n"},
       {"super_nosel", "superposition, KBO, no literal selection",
        "set(superposition).\nassign(ordering, kbo).\nassign(selection, 0).\n"
        "assign(pick_given_ratio, 4).\n"},

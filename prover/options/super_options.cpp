@@ -44,6 +44,7 @@ bool parse_small_int(const char* s, int* v) {
 
 const char* const kOrderingWords[] = {"kbo", "lrpo", nullptr};
 const char* const kLoopWords[] = {"otter", "discount", nullptr};
+const char* const kPredicateWords[] = {"above", "below", "among", nullptr};
 
 const SuperOptionInfo kSuperOptionTable[] = {
     {"superposition", true, 0, 0, 1, nullptr,
@@ -63,6 +64,15 @@ const SuperOptionInfo kSuperOptionTable[] = {
     {"super_loop", false, LOOP_OTTER, LOOP_OTTER, LOOP_DISCOUNT, kLoopWords,
      "superposition given-clause loop, written by name: 0 otter (every kept clause simplifies "
      "and is simplified), 1 discount (only active clauses; a passive one when it is picked)"},
+    {"destructive_er", true, 0, 0, 1, nullptr,
+     "superposition: a new clause with a literal x != t (x not in t) is replaced by its equality "
+     "resolvent on it"},
+    {"kbo_unfold", true, 0, 0, 1, nullptr,
+     "superposition, KBO: a constant defined by an input unit c = t (t ground) weighs more than "
+     "t, so rewriting unfolds it"},
+    {"kbo_predicates", false, KBO_PREDICATES_ABOVE, KBO_PREDICATES_ABOVE, KBO_PREDICATES_AMONG, kPredicateWords,
+     "superposition, KBO: predicate symbols in the precedence, written by name: 0 above the "
+     "functions, 1 below them, 2 among them by arity and frequency"},
 };
 const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
 
@@ -78,6 +88,9 @@ void store(int i, int v) {
     case 3: opts.ordering = v; break;
     case 4: opts.goal_ratio = v; break;
     case 5: opts.loop = v; break;
+    case 6: opts.destructive_er = v != 0; break;
+    case 7: opts.kbo_unfold = v != 0; break;
+    case 8: opts.kbo_predicates = v; break;
     default: break;
   }
 }
@@ -149,6 +162,9 @@ void print_super_options(std::FILE* fp) {
                opts.selection, opts.ordering == ORDERING_KBO ? "kbo" : "lrpo");
   std::fprintf(fp, "assign(goal_ratio, %d).\n", opts.goal_ratio);
   std::fprintf(fp, "assign(super_loop, %s).\n", kLoopWords[opts.loop]);
+  std::fprintf(fp, "%s(destructive_er).\n", opts.destructive_er ? "set" : "clear");
+  std::fprintf(fp, "%s(kbo_unfold).\n", opts.kbo_unfold ? "set" : "clear");
+  std::fprintf(fp, "assign(kbo_predicates, %s).\n", kPredicateWords[opts.kbo_predicates]);
 }
 
 }  // namespace tolvar

@@ -5,6 +5,12 @@
 //
 //   set(superposition).       run the superposition strategy (super_loop.h)
 //   set(kbo_zero_unary).      KBO: the most frequent unary function weighs 0
+//   assign(kbo_predicates, W). KBO: the predicate symbols above (default),
+//                             below or among the function symbols in the
+//                             precedence
+//   set(kbo_unfold).          KBO: a constant that an input unit c = t
+//                             defines (t ground, without c) weighs more
+//                             than t, so that rewriting unfolds it
 //   assign(selection, N).     literal selection, 0..5 (super_rules.cpp)
 //   assign(ordering, kbo).    the term ordering: kbo (default) or lrpo
 //   assign(goal_ratio, N).    of every N + 1 picks by weight, N take the
@@ -14,6 +20,9 @@
 //                             and is simplified at once; discount: only the
 //                             active clauses do, and a passive clause is
 //                             simplified when it is picked (super_loop.h)
+//   set(destructive_er).      a new clause with a literal x != t (x a
+//                             variable not in t) is replaced by its
+//                             equality resolvent on that literal
 #pragma once
 
 #include <cstdio>
@@ -27,6 +36,10 @@ namespace tolvar {
 
 inline constexpr int ORDERING_KBO = 0;
 inline constexpr int ORDERING_LRPO = 1;
+
+inline constexpr int KBO_PREDICATES_ABOVE = 0;
+inline constexpr int KBO_PREDICATES_BELOW = 1;
+inline constexpr int KBO_PREDICATES_AMONG = 2;
 
 inline constexpr int LOOP_OTTER = 0;
 inline constexpr int LOOP_DISCOUNT = 1;
@@ -58,6 +71,9 @@ struct SuperOptions {
   int ordering = ORDERING_KBO;
   int goal_ratio = 0;
   int loop = LOOP_OTTER;
+  bool destructive_er = false;
+  bool kbo_unfold = false;
+  int kbo_predicates = KBO_PREDICATES_ABOVE;
   bool any_set = false;  // a job command named one of these options
 };
 
@@ -87,8 +103,8 @@ void init_super_options();
 // true.  Otherwise false and nothing happens.
 bool super_option_command(const term* cmd, std::FILE* echo);
 
-// The options lines of the options block (the goal ratio and the loop on
-// lines of their own); nothing when no job command set one of them.
+// The options lines of the options block (the goal ratio, the loop,
+// destructive_er, kbo_unfold and kbo_predicates on lines of their own); nothing when no job command set one of them.
 void print_super_options(std::FILE* fp);
 
 }  // namespace tolvar

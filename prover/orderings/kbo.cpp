@@ -10,7 +10,8 @@ namespace tolvar {
 
 namespace {
 
-// Ranks of predicate symbols start here, above every function symbol.
+// Ranks of predicate symbols start here when they stand above every
+// function symbol.
 constexpr int PREDICATE_RANK_BASE = 1 << 20;
 // The rank of a weight-0 unary symbol: above all others.
 constexpr int TOP_RANK = 1 << 28;
@@ -71,11 +72,14 @@ std::vector<KboSymbolCount> count_symbols(const std::vector<const list*>& lists)
   return out;
 }
 
-Kbo Kbo::from_symbols(const std::vector<KboSymbolCount>& symbols, bool zero_unary) {
+Kbo Kbo::from_symbols(const std::vector<KboSymbolCount>& symbols, bool zero_unary,
+                      PredicateRanks predicates) {
   Kbo k;
   std::vector<KboSymbolCount> fun;
   std::vector<KboSymbolCount> preds;
-  for (const KboSymbolCount& s : symbols) (s.predicate ? preds : fun).push_back(s);
+  // Ranked among the functions, predicates count as functions here.
+  for (const KboSymbolCount& s : symbols)
+    (s.predicate && predicates != PredicateRanks::AmongFunctions ? preds : fun).push_back(s);
   // Ascending precedence: lower arity first; among one arity the more
   // frequent symbol first; then by symbol number.
   auto order = [](const KboSymbolCount& a, const KboSymbolCount& b) {
@@ -89,13 +93,15 @@ Kbo Kbo::from_symbols(const std::vector<KboSymbolCount>& symbols, bool zero_unar
   if (zero_unary) {
     long best = -1;
     for (const KboSymbolCount& s : fun) {
-      if (s.arity == 1 && s.occurrences > best) {
+      if (s.arity == 1 && !s.predicate && s.occurrences > best) {
         best = s.occurrences;
         zero = s.sym_num;
       }
     }
   }
   int rank = 1;
+  if (predicates == PredicateRanks::BelowFunctions)
+    for (const KboSymbolCount& s : preds) k.set_symbol(s.sym_num, 1, rank++);
   for (const KboSymbolCount& s : fun) {
     if (s.sym_num == zero) continue;
     k.set_symbol(s.sym_num, 1, rank++);
@@ -104,8 +110,10 @@ Kbo Kbo::from_symbols(const std::vector<KboSymbolCount>& symbols, bool zero_unar
     k.set_symbol(zero, 0, TOP_RANK);
     k.zero_unary_ = zero;
   }
-  rank = PREDICATE_RANK_BASE;
-  for (const KboSymbolCount& s : preds) k.set_symbol(s.sym_num, 1, rank++);
+  if (predicates == PredicateRanks::AboveFunctions) {
+    rank = PREDICATE_RANK_BASE;
+    for (const KboSymbolCount& s : preds) k.set_symbol(s.sym_num, 1, rank++);
+  }
   return k;
 }
 
@@ -119,6 +127,45 @@ void Kbo::set_symbol(int sym_num, int weight, int rank) {
   rank_[sym_num] = rank;
   if (weight == 0) zero_unary_ = sym_num;
   cache_.clear();
+}
+
+namespace {
+
+bool has_symbol(const term* t, int sym) {
+  if (t->type == VARIABLE) return false;
+  if (t->sym_num == sym) return true;
+  for (const rel* r = t->first_arg; r; r = r->next_arg)
+    if (has_symbol(r->arg, sym)) return true;
+  return false;
+}
+
+}  // namespace
+
+int Kbo::outweigh_definitions(const std::vector<std::pair<int, const term*>>& definitions) {
+  std::vector<std::pair<int, const term*>> pending = definitions;
+  int done = 0;
+  bool progress = true;
+  while (progress && !pending.empty()) {
+    progress = false;
+    for (size_t i = 0; i < pending.size();) {
+      const auto [c, t] = pending[i];
+      bool waits = false;
+      for (const auto& other : pending)
+        if (other.first != c && has_symbol(t, other.first)) waits = true;
+      if (waits) {
+        i++;
+        continue;
+      }
+      const long w = term_weight(t) + 1;
+      if (w <= kMaxDefinitionWeight) {
+        set_symbol(c, static_cast<int>(w), rank_of(c));
+        done++;
+      }
+      pending.erase(pending.begin() + static_cast<long>(i));
+      progress = true;
+    }
+  }
+  return done;
 }
 
 int Kbo::weight_of(int sym_num) const {

@@ -40,11 +40,25 @@ class Kbo {
  public:
   Kbo() = default;
 
+  // Where the precedence puts the predicate symbols: above every function
+  // symbol (the heuristic described above), below them, or among them by
+  // the same arity and frequency order.  A weight-0 unary symbol stays on
+  // top in each.
+  enum class PredicateRanks { AboveFunctions, BelowFunctions, AmongFunctions };
   // The heuristic described above.
-  static Kbo from_symbols(const std::vector<KboSymbolCount>& symbols, bool zero_unary);
+  static Kbo from_symbols(const std::vector<KboSymbolCount>& symbols, bool zero_unary,
+                          PredicateRanks predicates = PredicateRanks::AboveFunctions);
 
   // Sets one symbol's weight and precedence rank (higher rank = greater).
   void set_symbol(int sym_num, int weight, int rank);
+  // Definitions of constants by ground terms, (c, t) for c = t: each c
+  // that can be made to weigh more than its t does, so that the ordering
+  // puts c above t and rewriting unfolds the definition.  A definition
+  // whose t holds another defined constant waits for that one; one on a
+  // cycle of definitions, or whose weight would pass kMaxDefinitionWeight,
+  // is left as it is.  Returns the number of constants reweighed.
+  int outweigh_definitions(const std::vector<std::pair<int, const term*>>& definitions);
+  static constexpr long kMaxDefinitionWeight = 1L << 20;
   int weight_of(int sym_num) const;
   int rank_of(int sym_num) const;
   // The weight-0 unary symbol, or 0.

@@ -737,6 +737,25 @@ void keep(clause* c) {
   start_simplifying(c);
 }
 
+// With destructive_er, a clause with a literal x != t (x not in t) gets its
+// number and is replaced by its equality resolvent on that literal, which
+// comes back here as a new clause.  It stays in the clause table, for the
+// proofs, until the job ends.  Returns whether c was replaced.
+bool replaced_by_er(clause* c, bool kept) {
+  if (!super_options().destructive_er) return false;
+  const int n = destructive_er_literal(c);
+  if (n == 0) return false;
+  if (kept) {
+    unindex_kept_clause(c);
+  } else {
+    cl_integrate(c);
+  }
+  destructive_er(c, n);
+  mark_for_deletion(c);
+  super_state()->replaced_by_er = true;
+  return true;
+}
+
 void process_new(clause* c) {
   SuperState* st = super_state();
   if (!renumber_clause_vars(c)) {
@@ -745,6 +764,7 @@ void process_new(clause* c) {
     cl_del_unshared(c);
     return;
   }
+  if (replaced_by_er(c, false)) return;
   rewrite_clause(c);
   drop_trivial_disequations(c);
   remove_duplicate_literals(c);
@@ -874,6 +894,9 @@ void take_input() {
     }
   }
   for (clause* c : order) {
+    // An input clause whose resolvent replaces it leaves the kept-literal
+    // index, and the resolvent is processed as a new clause.
+    if (replaced_by_er(c, true)) continue;
     append_clause(s, c);
     file_kept_literals(c, true);
     enqueue(c);
@@ -893,8 +916,13 @@ void take_input() {
       remove_kept(c);
     }
   }
-  // The input unit equations rewrite the other input clauses.
-  if (discount()) return;
+  // The input unit equations rewrite the other input clauses; in the
+  // discount loop the resolvents of destructive equality resolution join
+  // the passive clauses.
+  if (discount()) {
+    process_fresh();
+    return;
+  }
   for (clause* c : order) {
     if (job_over()) return;
     if (is_kept(c)) back_rewrite(c);
@@ -1019,6 +1047,8 @@ int super_search() {
     std::fprintf(out(), "\nSearch stopped because sos empty.\n");
     if (super_state()->deleted_by_limit) {
       std::fprintf(out(), "Saturated set: clauses were deleted by limits, satisfiability not shown.\n");
+    } else if (super_state()->replaced_by_er) {
+      std::fprintf(out(), "%s\n", SATURATED_AFTER_ER_LINE);
     } else {
       std::fprintf(out(), "%s\n", SATURATED_SATISFIABLE_LINE);
     }

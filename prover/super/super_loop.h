@@ -35,7 +35,13 @@
 // simplified by the others); the report then says so in the line
 // "Saturated set: satisfiable.".
 // With a deletion by a limit it says "Saturated set: clauses were deleted
-// by limits, satisfiability not shown." instead.
+// by limits, satisfiability not shown." instead.  destructive_er replaces
+// a clause x != t | C by the equivalent C{x:=t}, which may be larger, so
+// the redundancy argument does not cover it: after such a replacement a
+// saturated search says "Saturated set: clauses were replaced by
+// destructive equality resolution, satisfiability not shown.".  Proofs
+// stay proofs (the resolvent follows from the clause).  kbo_unfold only
+// reweighs KBO, which stays a reduction ordering.
 #pragma once
 
 namespace tolvar {
@@ -48,5 +54,8 @@ int super_search();
 // The line a saturated search writes when no clause was deleted by a
 // limit (for the layers that read reports).
 inline constexpr const char* SATURATED_SATISFIABLE_LINE = "Saturated set: satisfiable.";
+// The line instead after a destructive equality resolution.
+inline constexpr const char* SATURATED_AFTER_ER_LINE =
+    "Saturated set: clauses were replaced by destructive equality resolution, satisfiability not shown.";
 
 }  // namespace tolvar

@@ -4,6 +4,7 @@
 #include "orderings/lrpo.h"
 #include "options/super_options.h"
 #include "super/super_part.h"
+#include "terms/clauses.h"
 #include "terms/terms.h"
 
 namespace tolvar {
@@ -38,13 +39,63 @@ int literal_multiset(bool pos, const term* atom, const term** out) {
   return 4;
 }
 
+bool is_ground(const term* t) {
+  if (t->type == VARIABLE) return false;
+  for (const rel* r = t->first_arg; r; r = r->next_arg)
+    if (!is_ground(r->arg)) return false;
+  return true;
+}
+
+bool contains_symbol(const term* t, int sym) {
+  if (t->type == VARIABLE) return false;
+  if (t->sym_num == sym) return true;
+  for (const rel* r = t->first_arg; r; r = r->next_arg)
+    if (contains_symbol(r->arg, sym)) return true;
+  return false;
+}
+
+// The definitions c = t among the unit clauses of the lists: a positive
+// equation (answer literals aside) with a constant c on one side and a
+// ground compound term without c on the other; the first one of each c.
+std::vector<std::pair<int, const term*>> constant_definitions(const std::vector<const list*>& lists) {
+  std::vector<std::pair<int, const term*>> defs;
+  for (const list* l : lists) {
+    for (const clause* c = l ? l->first_cl : nullptr; c; c = c->next_cl) {
+      const literal* only = nullptr;
+      int n = 0;
+      for (const literal* lit = c->first_lit; lit; lit = lit->next_lit) {
+        if (is_answer_literal(lit)) continue;
+        only = lit;
+        n++;
+      }
+      if (n != 1 || !only->sign || !is_eq_atom(only->atom)) continue;
+      const term* sides[2] = {only->atom->first_arg->arg, only->atom->first_arg->next_arg->arg};
+      for (int s = 0; s < 2; s++) {
+        const term* k = sides[s];
+        const term* t = sides[1 - s];
+        if (k->type != NAME || t->type != COMPLEX || !is_ground(t) || contains_symbol(t, k->sym_num)) continue;
+        bool known = false;
+        for (const auto& d : defs) known = known || d.first == k->sym_num;
+        if (!known) defs.push_back({k->sym_num, t});
+        break;
+      }
+    }
+  }
+  return defs;
+}
+
 }  // namespace
 
 void setup_super_order(const std::vector<const list*>& lists) {
   SuperPart& sp = super_part();
   sp.lrpo = super_options().ordering == ORDERING_LRPO;
   sp.eq_symbol.clear();
-  sp.kbo = Kbo::from_symbols(count_symbols(lists), super_options().kbo_zero_unary);
+  static constexpr Kbo::PredicateRanks kRanks[] = {Kbo::PredicateRanks::AboveFunctions,
+                                                    Kbo::PredicateRanks::BelowFunctions,
+                                                    Kbo::PredicateRanks::AmongFunctions};
+  sp.kbo = Kbo::from_symbols(count_symbols(lists), super_options().kbo_zero_unary,
+                             kRanks[super_options().kbo_predicates]);
+  if (super_options().kbo_unfold) sp.kbo.outweigh_definitions(constant_definitions(lists));
 }
 
 void set_super_kbo(const Kbo& k) {

@@ -336,6 +336,42 @@ void into_given(clause* g, const Eligible& ge) {
   }
 }
 
+}  // namespace
+
+int destructive_er_literal(clause* c) {
+  int n = 0;
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    n++;
+    if (l->sign || is_answer_literal(l) || !is_eq_atom(l->atom)) continue;
+    for (int side = 1; side <= 2; side++) {
+      const term* x = side_of(l->atom, side);
+      if (x->type == VARIABLE && !occurs_var(x, side_of(l->atom, 3 - side))) return n;
+    }
+  }
+  return 0;
+}
+
+void destructive_er(clause* c, int n) {
+  literal* l = lit_at(c, n);
+  context* ctx = alloc_context();
+  ctx->multiplier = 0;
+  trail* tr = nullptr;
+  // x does not occur in t, so the sides unify, binding x to t.
+  unify(side_of(l->atom, 1), ctx, side_of(l->atom, 2), ctx, &tr);
+  Lits lits = instantiate(c, ctx);
+  undo_trail(tr);
+  release_context(ctx);
+  zap_term(lits[n - 1].atom);
+  lits[n - 1].atom = nullptr;
+  clause* r = make_clause(lits);
+  append_rule(r, Rule::Er);
+  append_history(r, c->id);
+  history_positions(r, {n});
+  emit(r);
+}
+
+namespace {
+
 void equality_resolution(clause* g, const Eligible& ge) {
   context* c = alloc_context();
   c->multiplier = 0;

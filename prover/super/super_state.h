@@ -137,6 +137,10 @@ struct SuperState {
   std::vector<clause*> fresh;
 
   bool deleted_by_limit = false;
+  // destructive_er replaced a clause: a saturated set then does not show
+  // that the input is satisfiable (the resolvent may be larger than the
+  // clause, which the completeness argument does not cover).
+  bool replaced_by_er = false;
   // max_seconds ran out while the given clause's inferences were made:
   // the rest of them are not made (the search stops after this clause).
   bool out_of_time = false;
@@ -176,6 +180,16 @@ std::vector<int> select_literals(clause* cl);
 // Generating inferences of the given clause with itself and the active
 // clauses; the conclusions are appended to super_state()->fresh.
 void super_inferences(clause* given);
+
+// Destructive equality resolution: the number (from 1) of the first
+// literal x != t of c, x a variable that does not occur in t (answer
+// literals aside), or 0.  Such a clause says no more than its equality
+// resolvent on that literal, C with x replaced by t, which therefore
+// replaces it.
+int destructive_er_literal(clause* c);
+// Hands the equality resolvent of c (a clause with a number) on its
+// literal n to the new clauses.
+void destructive_er(clause* c, int n);
 
 // Files an active clause's eligible places in the inference indexes, and
 // takes them out again.

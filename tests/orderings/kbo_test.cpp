@@ -125,6 +125,59 @@ TEST_F(KboTest, HeuristicRanksByArityThenRarity) {
   EXPECT_EQ(z.weight_of(g), 0);
   for (int s : {a, b, h, f}) EXPECT_GT(z.rank_of(g), z.rank_of(s));
   EXPECT_EQ(z.weight_of(h), 1);
+
+  // Predicates below the functions, or ranked among them by arity and
+  // frequency (p, unary with 2 occurrences, between g with 3 and h with 1).
+  Kbo below = Kbo::from_symbols(counts, false, Kbo::PredicateRanks::BelowFunctions);
+  for (int s : {a, b, g, h, f}) EXPECT_LT(below.rank_of(p), below.rank_of(s));
+  EXPECT_LT(below.rank_of(a), below.rank_of(f));
+  Kbo among = Kbo::from_symbols(counts, false, Kbo::PredicateRanks::AmongFunctions);
+  EXPECT_LT(among.rank_of(b), among.rank_of(g));
+  EXPECT_LT(among.rank_of(g), among.rank_of(p));
+  EXPECT_LT(among.rank_of(p), among.rank_of(h));
+  EXPECT_LT(among.rank_of(h), among.rank_of(f));
+  // The weight-0 symbol is a function even when a unary predicate is more
+  // frequent, and it stays on top.
+  std::vector<KboSymbolCount> frequent_p = counts;
+  frequent_p.back().occurrences = 10;
+  for (auto place : {Kbo::PredicateRanks::BelowFunctions, Kbo::PredicateRanks::AmongFunctions}) {
+    Kbo zp = Kbo::from_symbols(frequent_p, true, place);
+    EXPECT_EQ(zp.zero_unary(), g);
+    EXPECT_EQ(zp.weight_of(p), 1);
+    for (int s : {a, b, h, f, p}) EXPECT_GT(zp.rank_of(g), zp.rank_of(s));
+  }
+}
+
+// Constants defined by ground terms come to weigh more than their
+// definitions, in the order the definitions depend on each other; cycles
+// and definitions too heavy to outweigh stay as they were.
+TEST_F(KboTest, DefinedConstantsOutweighTheirDefinitions) {
+  Kbo k = fixed(false);
+  const int c = sym("c", 0), d = sym("d", 0), e = sym("e", 0), m = sym("m", 0), n = sym("n", 0);
+  for (int s : {c, d, e, m, n}) k.set_symbol(s, 1, 1);
+  term* defs = T("defs(f(d,a), g(b), h(n), g(m))");
+  // c = f(d,a) waits for d = g(b); m = h(n) and n = g(m) form a cycle.
+  const int reweighed = k.outweigh_definitions({{c, arg(defs, 0)}, {d, arg(defs, 1)}, {m, arg(defs, 2)}, {n, arg(defs, 3)}});
+  EXPECT_EQ(reweighed, 2);
+  EXPECT_EQ(k.weight_of(d), 3);  // g(b) weighs 2
+  EXPECT_EQ(k.weight_of(c), 6);  // f(d,a) weighs 1 + 3 + 1
+  EXPECT_EQ(k.weight_of(m), 1);
+  EXPECT_EQ(k.weight_of(n), 1);
+  check(k, {
+               {"c", "f(d,a)", GREATER_THAN},
+               {"c", "f(g(b),a)", GREATER_THAN},
+               {"d", "g(b)", GREATER_THAN},
+               {"f(c,x)", "f(f(d,a),x)", GREATER_THAN},
+               {"m", "h(n)", LESS_THAN},
+               {"c", "f(x,a)", NOT_COMPARABLE},
+           });
+  // A definition whose weight would pass the limit is left alone.
+  k.set_symbol(sym("q", 0), static_cast<int>(Kbo::kMaxDefinitionWeight), 1);
+  term* heavy = T("g(q)");
+  EXPECT_EQ(k.outweigh_definitions({{e, heavy}}), 0);
+  EXPECT_EQ(k.weight_of(e), 1);
+  zap_term(heavy);
+  zap_term(defs);
 }
 
 TEST_F(KboTest, HeuristicCountsTheSymbolsOfClauses) {

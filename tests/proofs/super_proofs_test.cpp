@@ -73,6 +73,12 @@ TEST(SuperProofs, EveryStepIsRecomputed) {
   }
   jobs.push_back({"group_lrpo", with_options("assign(ordering, lrpo).\n", kGroup)});
   jobs.push_back({"group_zero_unary", with_options("set(kbo_zero_unary).\n", kGroup)});
+  // Destructive equality resolution and an unfolded definition.
+  for (const char* loop : {"otter", "discount"})
+    jobs.push_back({"definitions", with_options(std::string("set(destructive_er).\nset(kbo_unfold).\n") +
+                                                    "assign(super_loop, " + loop + ").\n",
+                                                "list(sos).\nd = g(a,b).\nx != f(y) | p(x,y).\n"
+                                                "-p(f(a),a) | q(d).\n-q(g(a,b)) | r.\n-r.\nend_of_list.\n")});
   // Random ground equation sets whose goal follows from them.
   std::mt19937 rng(7);
   const char* leaves[] = {"a", "b", "c"};

@@ -188,15 +188,20 @@ bool has_line(const std::string& report, const std::string& line) {
 
 // The job for one round of a random test: the selection functions 0..5 in
 // turn, goal_ratio 0, 1 and 3 in turn, the otter and the discount loop in
-// turn (18 rounds each), and in every other pair of rounds the last clause
+// turn (18 rounds each), destructive_er and kbo_unfold in every other
+// group of four rounds, the predicates above, below and among the
+// functions in KBO's precedence in turn (8 rounds each), and in every other pair of rounds the last clause
 // alone in sos as the goal and the others in usable (as a problem with a
 // conjecture comes in), otherwise all of them in sos.
 std::string search_job(int round, const std::string& limits, const std::string& clauses) {
   static const char* const goal_ratios[] = {"0", "1", "3"};
   static const char* const loops[] = {"otter", "discount"};
+  static const char* const predicates[] = {"above", "below", "among"};
   std::string job = "set(superposition).\nassign(selection, " + std::to_string(round % 6) +
                     ").\nassign(goal_ratio, " + goal_ratios[(round / 6) % 3] +
-                    ").\nassign(super_loop, " + loops[(round / 18) % 2] + ").\n" + limits;
+                    ").\nassign(super_loop, " + loops[(round / 18) % 2] + ").\n" +
+                    ((round / 4) % 2 ? "set(destructive_er).\nset(kbo_unfold).\n" : "") +
+                    "assign(kbo_predicates, " + predicates[(round / 8) % 3] + ").\n" + limits;
   const size_t last = clauses.rfind('\n', clauses.size() >= 2 ? clauses.size() - 2 : 0);
   if ((round / 2) % 2 == 1 && last != std::string::npos)
     return job + "list(usable).\n" + clauses.substr(0, last + 1) + "end_of_list.\nlist(sos).\n" +
@@ -414,7 +419,11 @@ TEST(SuperSearch, ClausesWithVariablesAreRefutedOrSaturated) {
     JobRun r = run_job_text(job);
     if (sat) {
       EXPECT_EQ(r.code, 104);
-      EXPECT_TRUE(has_line(r.report, SATURATED_SATISFIABLE_LINE));
+      // A replacement by destructive equality resolution leaves the
+      // satisfiability open; without the option the set is shown satisfiable.
+      const bool er_job = job.find("set(destructive_er)") != std::string::npos;
+      EXPECT_TRUE(has_line(r.report, SATURATED_SATISFIABLE_LINE) ||
+                  (er_job && has_line(r.report, SATURATED_AFTER_ER_LINE)));
       saturated++;
     } else {
       EXPECT_EQ(r.code, 103);
@@ -570,6 +579,45 @@ TEST(SuperSearch, KeptClausesLeaveTheIndexesCleanlyHoweverTheyGo) {
         EXPECT_TRUE(has_line(r.report, "16 back subsumes 15.")) << r.report;
       }
     }
+  }
+}
+
+// destructive_er replaces a clause with a literal x != t (x not in t) by
+// its equality resolvent before the clause is ever given; kbo_unfold makes
+// a constant defined by a ground unit outweigh its definition, so that
+// rewriting unfolds it instead of folding the definition into it.  Each
+// pair of cases shows the option's effect against the same clauses without
+// it.
+TEST(SuperSearch, DestructiveErAndUnfoldingChangeWhatIsKept) {
+  const char* resolvable = "x != f(y) | p(x,y).\n-p(f(a),a) | q.\n-q.\n";
+  const char* defined = "c = f(f(a)).\np(c) | q(c).\n-p(f(f(a))).\n-q(f(f(a))).\n";
+  struct Case {
+    const char* options;
+    const char* clauses;
+    const char* present;
+    const char* absent;
+    int code;
+  } cases[] = {
+      {"set(destructive_er).\n", resolvable, "(wt=4) 4 [er,1.1] p(f(y),y).\n", "(wt=7) 1 [] x!=f(y)|p(x,y).", 103},
+      {"", resolvable, "(wt=7) 1 [] x!=f(y)|p(x,y).\n", "[er,1.1]", 103},
+      // x occurs in f(x): no resolvent, the clause stays.
+      {"set(destructive_er).\n", "x != f(x) | p(x).\n", "(wt=6) 1 [] x!=f(x)|p(x).\n", "[er,", 104},
+      {"set(destructive_er).\n", "x != f(x) | p(x).\n", "\nSaturated set: satisfiable.\n", "replaced", 104},
+      // After a replacement a saturated set no longer shows satisfiability.
+      {"set(destructive_er).\n", "x != a | p(x).\n", "\nSaturated set: clauses were replaced by destructive "
+       "equality resolution, satisfiability not shown.\n", "Saturated set: satisfiable.", 104},
+      {"set(kbo_unfold).\n", defined, "5 [rw,2,1,1,unit_del,3,unit_del,4] $F.\n", "-p(c)", 103},
+      {"", defined, "6 [rw,3,1] -p(c).\n", "p(f(f(a)))|q", 103},
+  };
+  for (const Case& c : cases) {
+    const std::string job = std::string("set(superposition).\n") + c.options +
+                            "assign(selection, 0).\nassign(pick_given_ratio, -1).\nlist(sos).\n" + c.clauses +
+                            "end_of_list.\n";
+    SCOPED_TRACE(job);
+    JobRun r = run_job_text(job);
+    EXPECT_EQ(r.code, c.code) << r.report;
+    EXPECT_NE(r.report.find(c.present), std::string::npos) << r.report;
+    EXPECT_EQ(r.report.find(c.absent), std::string::npos) << r.report;
   }
 }
 

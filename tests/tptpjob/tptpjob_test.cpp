@@ -309,8 +309,10 @@ TEST(TptpJob, TstpProofIsConfirmedByTheChecker) {
   for (const Case& c : cases) confirmed_refutation(c.strategy, c.text);
 }
 
-// The superposition strategies prove with the ordered calculus (ores and
-// rw, not binary resolution).  "none" runs the options file alone: no
+// The superposition strategies prove with the ordered calculus (ores or
+// sup, not binary resolution): with the predicates above the functions
+// (super_lrpo's LRPO, super_nosel) the proof resolves on p(b), with them
+// below (super, super_neg) it superposes f(b) = a into q(f(b)).  "none" runs the options file alone: no
 // set(auto) before it.
 TEST(TptpJob, SuperpositionAndOptionsOnlyStrategies) {
   for (const char* strategy : {"super", "super_lrpo", "super_neg", "super_nosel"}) {
@@ -321,7 +323,8 @@ TEST(TptpJob, SuperpositionAndOptionsOnlyStrategies) {
     CliResult r = run_cli(f, std::string("--strategy ") + strategy + " --proof=native eq.p");
     ASSERT_EQ(r.status, 0) << strategy << r.out << r.err;
     EXPECT_TRUE(r.out.starts_with("% SZS status Unsatisfiable for eq\n")) << strategy << r.out;
-    EXPECT_NE(r.out.find("[ores,"), std::string::npos) << strategy << r.out;
+    const bool below = std::string(strategy) == "super" || std::string(strategy) == "super_neg";
+    EXPECT_NE(r.out.find(below ? "[sup,1.1.1,3.1.1," : "[ores,"), std::string::npos) << strategy << r.out;
     EXPECT_EQ(r.out.find("[binary,"), std::string::npos) << strategy << r.out;
   }
   Folder f;
