@@ -73,6 +73,9 @@ const SuperOptionInfo kSuperOptionTable[] = {
     {"kbo_predicates", false, KBO_PREDICATES_ABOVE, KBO_PREDICATES_ABOVE, KBO_PREDICATES_AMONG, kPredicateWords,
      "superposition, KBO: predicate symbols in the precedence, written by name: 0 above the "
      "functions, 1 below them, 2 among them by arity and frequency"},
+    {"subsumption_resolution", true, 0, 0, 1, nullptr,
+     "superposition: a literal L of a new clause C goes when a kept clause subsumes C with L "
+     "negated"},
 };
 const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
 
@@ -91,6 +94,7 @@ void store(int i, int v) {
     case 6: opts.destructive_er = v != 0; break;
     case 7: opts.kbo_unfold = v != 0; break;
     case 8: opts.kbo_predicates = v; break;
+    case 9: opts.subsumption_resolution = v != 0; break;
     default: break;
   }
 }
@@ -165,6 +169,7 @@ void print_super_options(std::FILE* fp) {
   std::fprintf(fp, "%s(destructive_er).\n", opts.destructive_er ? "set" : "clear");
   std::fprintf(fp, "%s(kbo_unfold).\n", opts.kbo_unfold ? "set" : "clear");
   std::fprintf(fp, "assign(kbo_predicates, %s).\n", kPredicateWords[opts.kbo_predicates]);
+  std::fprintf(fp, "%s(subsumption_resolution).\n", opts.subsumption_resolution ? "set" : "clear");
 }
 
 }  // namespace tolvar

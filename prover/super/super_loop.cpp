@@ -687,6 +687,30 @@ void unit_simplify(clause* c) {
   }
 }
 
+// Subsumption resolution: a literal L of c goes when a kept clause d (no
+// answer literals) subsumes c with L negated.  No kept clause subsumes c
+// itself (forward subsumption came first), so d maps a literal onto the
+// negated L; resolving c with d on it gives c without L, which subsumes c.
+// Each cut is recorded as "sres" and d; the clause is tried again after a
+// cut.
+void resolve_by_subsumption(clause* c) {
+  bool cut = true;
+  while (cut && literal_count(c) > 1) {
+    cut = false;
+    for (literal* l = c->first_lit; l && !cut; l = l->next_lit) {
+      if (answer_lit(l)) continue;
+      l->sign = l->sign ? 0 : 1;
+      clause* d = subsumer_of(c);
+      l->sign = l->sign ? 0 : 1;
+      if (!d || has_answer(d)) continue;
+      append_rule(c, Rule::SubRes);
+      append_history(c, d->id);
+      delete_literal(c, l);
+      cut = true;
+    }
+  }
+}
+
 bool over_limit(clause* c) {
   if (parm(MAX_LITERALS) != -1 && literal_count(c) > parm(MAX_LITERALS)) return true;
   if (parm(MAX_DISTINCT_VARS) != -1 && distinct_variables(c) > parm(MAX_DISTINCT_VARS)) return true;
@@ -788,6 +812,7 @@ void process_new(clause* c) {
       cl_del_unshared(c);
       return;
     }
+    if (super_options().subsumption_resolution) resolve_by_subsumption(c);
   }
   keep(c);
 }

@@ -34,6 +34,7 @@ const char* rule_name(Rule r) {
     case Rule::Ores: return "ores";
     case Rule::Ofactor: return "ofactor";
     case Rule::Rw: return "rw";
+    case Rule::SubRes: return "sres";
     default: return kRuleNames[-rule_code(r) - 1];
   }
 }

@@ -43,6 +43,7 @@ enum class Rule : int {
   Ores = -104,       // "ores": ordered resolution
   Ofactor = -105,    // "ofactor": ordered factoring
   Rw = -106,         // "rw": rewriting with unit equations
+  SubRes = -107,     // "sres": subsumption resolution with the clauses listed
 };
 inline constexpr Rule kFirstRule = Rule::Binary;
 inline constexpr Rule kLastRule = Rule::Clausify;
@@ -50,7 +51,7 @@ inline constexpr Rule kLastRule = Rule::Clausify;
 // The history entry of a rule.
 inline constexpr int rule_code(Rule r) { return static_cast<int>(r); }
 inline constexpr Rule kFirstSuperRule = Rule::Sup;
-inline constexpr Rule kLastSuperRule = Rule::Rw;
+inline constexpr Rule kLastSuperRule = Rule::SubRes;
 // Whether an entry names a rule, and which.
 inline constexpr bool is_rule_code(int v) {
   return (v <= rule_code(kFirstRule) && v >= rule_code(kLastRule)) ||

@@ -415,6 +415,40 @@ std::vector<Clause> factor_simplified(const std::vector<Clause>& in) {
   return out;
 }
 
+// Whether d's literals map onto literals of t by one substitution,
+// equations either way round.
+bool subsumes_eq_from(const Clause& d, size_t i, const Clause& t, const Subst& s) {
+  if (i == d.size()) return true;
+  for (const Lit& l : t) {
+    if (l.sign != d[i].sign) continue;
+    std::vector<Term> forms = {d[i].atom};
+    if (d[i].atom.name == "=" && d[i].atom.args.size() == 2)
+      forms.push_back(Term{"=", false, {d[i].atom.args[1], d[i].atom.args[0]}});
+    for (const Term& f : forms) {
+      Subst s2 = s;
+      if (match(f, l.atom, s2) && subsumes_eq_from(d, i + 1, t, s2)) return true;
+    }
+  }
+  return false;
+}
+
+// Subsumption resolution with d: a literal of c goes when d subsumes c
+// with that literal negated.
+std::vector<Clause> subsumption_resolved(const std::vector<Clause>& in, const Clause& d0) {
+  const Clause d = rename(d0, "S:");
+  std::vector<Clause> out;
+  if (answer_count(d) > 0) return out;
+  for (const Clause& c : in) {
+    for (size_t i = 0; i < c.size(); i++) {
+      if (is_answer(c[i])) continue;
+      Clause flipped = c;
+      flipped[i].sign = !flipped[i].sign;
+      if (subsumes_eq_from(d, 0, flipped, {})) out.push_back(without(c, i, {}));
+    }
+  }
+  return out;
+}
+
 // Unit deletion with unit u: a literal of c whose complement u's literal
 // matches is removed, and u's answer literals, instantiated, are added.
 std::vector<Clause> unit_deleted(const std::vector<Clause>& in, const Clause& u0) {
@@ -904,6 +938,15 @@ bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, boo
         Clause u;
         if (!clause_of(h[i].number, &u)) return false;
         cands = unit_deleted(cands, u);
+        i++;
+      }
+    } else if (h[i].word == "sres" && super_step) {
+      for (Clause& c : cands) c = without_trivial(merge_duplicates(c));
+      i++;
+      while (i < h.size() && h[i].word.empty()) {
+        Clause d;
+        if (!clause_of(h[i].number, &d)) return false;
+        cands = subsumption_resolved(cands, d);
         i++;
       }
     } else if (h[i].word == "demod") {

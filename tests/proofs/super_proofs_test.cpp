@@ -73,6 +73,11 @@ TEST(SuperProofs, EveryStepIsRecomputed) {
   }
   jobs.push_back({"group_lrpo", with_options("assign(ordering, lrpo).\n", kGroup)});
   jobs.push_back({"group_zero_unary", with_options("set(kbo_zero_unary).\n", kGroup)});
+  // Subsumption resolution, in both loops.
+  for (const char* loop : {"otter", "discount"})
+    jobs.push_back({"cut", with_options(std::string("set(subsumption_resolution).\nassign(super_loop, ") + loop + ").\n",
+                                        "list(sos).\np(x) | q(x).\ns(a).\n-s(x) | -p(x) | q(x) | r(x).\n"
+                                        "-q(a) | t.\n-r(a) | t.\n-t.\nend_of_list.\n")});
   // Destructive equality resolution and an unfolded definition.
   for (const char* loop : {"otter", "discount"})
     jobs.push_back({"definitions", with_options(std::string("set(destructive_er).\nset(kbo_unfold).\n") +
@@ -116,7 +121,7 @@ TEST(SuperProofs, EveryStepIsRecomputed) {
   EXPECT_GT(steps, 50);
   // These rules and simplifications took part in some checked proof
   // (equality and ordered factoring are checked on fixed steps below).
-  for (const char* word : {"[sup,", "[er,", "[ores,", ",rw,", "[rw,", "unit_del,"})
+  for (const char* word : {"[sup,", "[er,", "[ores,", ",rw,", "[rw,", "unit_del,", ",sres,"})
     EXPECT_NE(proofs.find(word), std::string::npos) << word;
 }
 
@@ -151,6 +156,35 @@ TEST(SuperProofs, WrongStepsAreRejected) {
         "list(usable).\nf(a)=b.\np(f(x))|q(x).\nx!=f(a)|p(x).\ng(x)=a|g(y)=b.\nq(x)|q(a)|p(x).\nend_of_list.\n";
     ProofCheck check = check_report_proofs(job, report);
     EXPECT_TRUE(check.unchecked.empty());
+    EXPECT_EQ(check.errors.empty(), c.ok) << (check.errors.empty() ? "" : check.errors[0]);
+  }
+}
+
+// A subsumption resolution step holds only when the listed clause subsumes
+// the clause with the cut literal negated (equations either way round).
+TEST(SuperProofs, SubsumptionResolutionStepsAreChecked) {
+  const std::string inputs = "1 [] q(x)|q(a)|p(x).\n2 [] -q(a)|p(a).\n3 [] f(a)=b|s(a).\n4 [] b!=f(a)|s(x)|s(a).\n";
+  const std::string job =
+      "list(usable).\nq(x)|q(a)|p(x).\n-q(a)|p(a).\nf(a)=b|s(a).\nb!=f(a)|s(x)|s(a).\nend_of_list.\n";
+  struct Case {
+    const char* name;
+    const char* derived;
+    bool ok;
+  } cases[] = {
+      {"cut", "5 [ofactor,1.1.2,sres,2] p(a).\n", true},
+      {"wrong_literal", "5 [ofactor,1.1.2,sres,2] q(a).\n", false},
+      {"not_a_subsumer", "5 [ofactor,1.1.2,sres,3] p(a).\n", false},
+      // b != f(a) negated is f(a) = b the other way round.
+      {"flipped_equation_cut", "5 [ofactor,4.2.3,sres,3] s(a).\n", true},
+      {"flipped_equation_wrong_literal", "5 [ofactor,4.2.3,sres,3] b!=f(a).\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string report = "Length of proof is 1.  Level of proof is 1.\n\n"
+                               "---------------- PROOF ----------------\n\n" +
+                               inputs + c.derived + "\n------------ end of proof -------------\n\n";
+    ProofCheck check = check_report_proofs(job, report);
+    EXPECT_TRUE(check.unchecked.empty()) << (check.unchecked.empty() ? "" : check.unchecked[0]);
     EXPECT_EQ(check.errors.empty(), c.ok) << (check.errors.empty() ? "" : check.errors[0]);
   }
 }

@@ -583,7 +583,9 @@ TEST(SuperSearch, KeptClausesLeaveTheIndexesCleanlyHoweverTheyGo) {
 }
 
 // destructive_er replaces a clause with a literal x != t (x not in t) by
-// its equality resolvent before the clause is ever given; kbo_unfold makes
+// its equality resolvent before the clause is ever given;
+// subsumption_resolution cuts the literal -p(a) of a new clause that
+// p(x) | q(x) subsumes with the literal negated; kbo_unfold makes
 // a constant defined by a ground unit outweigh its definition, so that
 // rewriting unfolds it instead of folding the definition into it.  Each
 // pair of cases shows the option's effect against the same clauses without
@@ -591,6 +593,7 @@ TEST(SuperSearch, KeptClausesLeaveTheIndexesCleanlyHoweverTheyGo) {
 TEST(SuperSearch, DestructiveErAndUnfoldingChangeWhatIsKept) {
   const char* resolvable = "x != f(y) | p(x,y).\n-p(f(a),a) | q.\n-q.\n";
   const char* defined = "c = f(f(a)).\np(c) | q(c).\n-p(f(f(a))).\n-q(f(f(a))).\n";
+  const char* cuttable = "p(x) | q(x).\ns(a).\n-s(x) | -p(x) | q(x) | r(x).\n-q(a) | t.\n-r(a) | t.\n-t.\n";
   struct Case {
     const char* options;
     const char* clauses;
@@ -606,6 +609,9 @@ TEST(SuperSearch, DestructiveErAndUnfoldingChangeWhatIsKept) {
       // After a replacement a saturated set no longer shows satisfiability.
       {"set(destructive_er).\n", "x != a | p(x).\n", "\nSaturated set: clauses were replaced by destructive "
        "equality resolution, satisfiability not shown.\n", "Saturated set: satisfiable.", 104},
+      {"set(subsumption_resolution).\n", cuttable, "7 [ores,3.4,5.1,unit_del,2,unit_del,6,sres,1] q(a).\n",
+       "-p(a)|q(a)", 103},
+      {"", cuttable, "7 [ores,3.4,5.1,unit_del,2,unit_del,6] -p(a)|q(a).\n", "sres", 103},
       {"set(kbo_unfold).\n", defined, "5 [rw,2,1,1,unit_del,3,unit_del,4] $F.\n", "-p(c)", 103},
       {"", defined, "6 [rw,3,1] -p(c).\n", "p(f(f(a)))|q", 103},
   };
