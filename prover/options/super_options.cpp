@@ -76,6 +76,8 @@ const SuperOptionInfo kSuperOptionTable[] = {
     {"subsumption_resolution", true, 0, 0, 1, nullptr,
      "superposition: a literal L of a new clause C goes when a kept clause subsumes C with L "
      "negated"},
+    {"goal_descendants", true, 0, 0, 1, nullptr,
+     "superposition: the goal queue takes clauses that descend from the goals first"},
 };
 const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
 
@@ -95,6 +97,7 @@ void store(int i, int v) {
     case 7: opts.kbo_unfold = v != 0; break;
     case 8: opts.kbo_predicates = v; break;
     case 9: opts.subsumption_resolution = v != 0; break;
+    case 10: opts.goal_descendants = v != 0; break;
     default: break;
   }
 }
@@ -170,6 +173,7 @@ void print_super_options(std::FILE* fp) {
   std::fprintf(fp, "%s(kbo_unfold).\n", opts.kbo_unfold ? "set" : "clear");
   std::fprintf(fp, "assign(kbo_predicates, %s).\n", kPredicateWords[opts.kbo_predicates]);
   std::fprintf(fp, "%s(subsumption_resolution).\n", opts.subsumption_resolution ? "set" : "clear");
+  std::fprintf(fp, "%s(goal_descendants).\n", opts.goal_descendants ? "set" : "clear");
 }
 
 }  // namespace tolvar

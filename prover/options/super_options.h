@@ -8,6 +8,9 @@
 //   assign(kbo_predicates, W). KBO: the predicate symbols above (default),
 //                             below or among the function symbols in the
 //                             precedence
+//   set(goal_descendants).    the goal queue takes the clauses that descend
+//                             from the goals first (by goal weight), then
+//                             the others
 //   set(subsumption_resolution).  a literal L of a new clause C is deleted
 //                             when a kept clause subsumes C with L negated
 //   set(kbo_unfold).          KBO: a constant that an input unit c = t
@@ -77,6 +80,7 @@ struct SuperOptions {
   bool kbo_unfold = false;
   int kbo_predicates = KBO_PREDICATES_ABOVE;
   bool subsumption_resolution = false;
+  bool goal_descendants = false;
   bool any_set = false;  // a job command named one of these options
 };
 
@@ -107,8 +111,8 @@ void init_super_options();
 bool super_option_command(const term* cmd, std::FILE* echo);
 
 // The options lines of the options block (the goal ratio, the loop,
-// destructive_er, kbo_unfold, kbo_predicates and subsumption_resolution on
-// lines of their own); nothing when no job command set one of them.
+// destructive_er, kbo_unfold, kbo_predicates, subsumption_resolution and
+// goal_descendants on lines of their own); nothing when no job command set one of them.
 void print_super_options(std::FILE* fp);
 
 }  // namespace tolvar

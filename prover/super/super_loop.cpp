@@ -109,14 +109,45 @@ void note_goal_symbols(const term* t) {
     for (const rel* r = t->first_arg; r; r = r->next_arg) note_goal_symbols(r->arg);
 }
 
+bool is_goal_clause(int id) {
+  const std::vector<char>& g = super_state()->goal_clause;
+  return id > 0 && static_cast<size_t>(id) < g.size() && g[id];
+}
+
+void mark_goal_clause(int id) {
+  std::vector<char>& g = super_state()->goal_clause;
+  if (static_cast<size_t>(id) >= g.size()) g.resize(static_cast<size_t>(id) * 2 + 64, 0);
+  g[id] = 1;
+}
+
+// A clause just numbered is a goal clause when a parent in its history is.
+void note_goal_descent(const clause* c) {
+  if (!super_options().goal_descendants) return;
+  HistorySteps steps(c->parents);
+  HistoryStep s;
+  while (steps.next(&s)) {
+    if (s.has_entry && !s.is_rule() && s.entry > 0 && is_goal_clause(s.entry)) {
+      mark_goal_clause(c->id);
+      return;
+    }
+  }
+}
+
+// The goal queue's key: with goal_descendants the clauses that do not
+// descend from a goal come after every one that does.
+long goal_key(const clause* c) {
+  constexpr long kNotFromGoals = 1L << 40;
+  return goal_weight(c) + (super_options().goal_descendants && !is_goal_clause(c->id) ? kNotFromGoals : 0);
+}
+
 void enqueue(clause* c) {
   super_state()->queue.insert({c->pick_weight, c->id});
-  if (super_options().goal_ratio > 0) super_state()->goal_queue.insert({goal_weight(c), c->id});
+  if (super_options().goal_ratio > 0) super_state()->goal_queue.insert({goal_key(c), c->id});
 }
 
 void dequeue(clause* c) {
   super_state()->queue.erase({c->pick_weight, c->id});
-  super_state()->goal_queue.erase({goal_weight(c), c->id});
+  super_state()->goal_queue.erase({goal_key(c), c->id});
 }
 
 // ---- the index of all kept subterms (backward rewriting) ------------------
@@ -730,6 +761,7 @@ void start_simplifying(clause* c) {
 void keep(clause* c) {
   cl_integrate(c);
   if (job_over()) return;
+  note_goal_descent(c);
   // The loop reads the prover's kept-literal indexes only for unit
   // conflicts; its own indexes serve subsumption.
   index_kept_clause_units_only(c);
@@ -773,6 +805,7 @@ bool replaced_by_er(clause* c, bool kept) {
     unindex_kept_clause(c);
   } else {
     cl_integrate(c);
+    note_goal_descent(c);
   }
   destructive_er(c, n);
   mark_for_deletion(c);
@@ -916,6 +949,7 @@ void take_input() {
     if (goals) {
       for (const literal* l = c->first_lit; l; l = l->next_lit)
         if (!answer_lit(l)) note_goal_symbols(l->atom);
+      if (super_options().goal_descendants) mark_goal_clause(c->id);
     }
   }
   for (clause* c : order) {

@@ -132,6 +132,9 @@ struct SuperState {
   // The symbols of the goals (the input clauses of sos when usable held
   // the others), by symbol number.
   std::vector<char> goal_symbol;
+  // By clause number: the clause is a goal or descends from one (a parent
+  // in its history is one), for goal_descendants.
+  std::vector<char> goal_clause;
 
   // New clauses waiting for forward simplification.
   std::vector<clause*> fresh;

@@ -84,6 +84,37 @@ TEST(SuperReport, GoalRatioTakesClausesOfGoalSymbolsFirst) {
                "given clause #3: (wt=3) 2 [] s(c,c).\n");
 }
 
+// With goal_descendants the goal queue takes what descends from the goals
+// (here the resolvent of the two sos clauses) before the lighter axiom.
+TEST(SuperReport, GoalDescendantsComeBeforeOtherClauses) {
+  auto given = [](const std::string& flag) {
+    FixedRun r = run_fixed_job("set(superposition).\n" + flag +
+                               "assign(selection, 1).\nassign(pick_given_ratio, -1).\nassign(goal_ratio, 100).\n"
+                               "assign(max_given, 4).\nlist(usable).\nm(d,e).\nend_of_list.\n"
+                               "list(sos).\ng(c).\n-g(x) | h(k(x),k(x),k(x)).\nend_of_list.\n");
+    EXPECT_EQ(r.code, 105) << r.report;
+    return between(r.report, "given clause #1", "\nSearch stopped");
+  };
+  expect_lines(given("set(goal_descendants).\n"),
+               "given clause #1: (wt=2) 2 [] g(c).\n"
+               "\n"
+               "given clause #2: (wt=9) 3 [] -g(x)|h(k(x),k(x),k(x)).\n"
+               "** KEPT (pick-wt=7): 4 [ores,2.1,3.1] h(k(c),k(c),k(c)).\n"
+               "\n"
+               "given clause #3: (wt=7) 4 [ores,2.1,3.1] h(k(c),k(c),k(c)).\n"
+               "\n"
+               "given clause #4: (wt=3) 1 [] m(d,e).\n");
+  expect_lines(given(""),
+               "given clause #1: (wt=2) 2 [] g(c).\n"
+               "\n"
+               "given clause #2: (wt=3) 1 [] m(d,e).\n"
+               "\n"
+               "given clause #3: (wt=9) 3 [] -g(x)|h(k(x),k(x),k(x)).\n"
+               "** KEPT (pick-wt=7): 4 [ores,2.1,3.1] h(k(c),k(c),k(c)).\n"
+               "\n"
+               "given clause #4: (wt=7) 4 [ores,2.1,3.1] h(k(c),k(c),k(c)).\n");
+}
+
 TEST(SuperReport, SaturationSaysWhetherTheSetIsSatisfiable) {
   struct Case {
     const char* limits;
