@@ -11,7 +11,9 @@
 #   bench/super/throughput.sh PROG [PROG...]
 #
 # PROBLEMS names the problem folder (default: ../shared/problems beside the
-# checkout); the runs are one at a time.
+# checkout); LIST another list of problems and given clauses (default
+# bench/super/throughput.txt); EXTRA option commands added to the strategy
+# (such as `assign(super_loop, discount).`).  The runs are one at a time.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 problems=$(cd "${PROBLEMS:-$root/../shared/problems}" && pwd)
@@ -21,8 +23,8 @@ trap 'rm -rf "$tmp"' EXIT
 printf 'problem\tprogram\tgiven\tgenerated\tcpu\tgen/cpu\tratio\n'
 while read -r rel given; do
   [[ -z $rel || $rel == \#* ]] && continue
-  printf 'set(superposition).\nassign(ordering, kbo).\nassign(selection, 5).\nassign(pick_given_ratio, 2).\nassign(goal_ratio, 3).\nclear(print_given).\nassign(max_given, %s).\n' \
-    "$given" >"$tmp/opts.in"
+  printf 'set(superposition).\nassign(ordering, kbo).\nassign(selection, 5).\nassign(pick_given_ratio, 2).\nassign(goal_ratio, 3).\nclear(print_given).\nassign(max_given, %s).\n%s\n' \
+    "$given" "${EXTRA:-}" >"$tmp/opts.in"
   declare -A best=()
   for ((round = 0; round < ${REPEAT:-3}; round++)); do
     for i in $(seq 1 $#); do
@@ -43,4 +45,4 @@ while read -r rel given; do
     awk -v r="$rel" -v p="$prog" -v g="$g" -v n="$n" -v c="$cpu" -v f="$first" \
       'BEGIN { printf "%s\t%s\t%s\t%s\t%s\t%.0f\t%.2f\n", r, p, g, n, c, (c > 0 ? n / c : 0), (c > 0 ? f / c : 0) }'
   done
-done <"$root/bench/super/throughput.txt"
+done <"${LIST:-$root/bench/super/throughput.txt}"

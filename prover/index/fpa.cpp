@@ -1,5 +1,6 @@
 #include "index/fpa.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -27,6 +28,21 @@ void free_fpa_head(fpa_head* h) {
   if (!maps.empty()) maps.erase(h);
   pool_free(POOL_FPA_HEAD, h);
 }
+
+namespace {
+
+// A hash of a stored path's words (up to its end word).
+std::uint64_t path_hash(const int* w) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL;
+  for (; *w; w++) {
+    h ^= static_cast<std::uint32_t>(*w);
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 32;
+  }
+  return h;
+}
+
+}  // namespace
 fpa_tree* get_fpa_tree() { return pool_get<fpa_tree>(POOL_FPA_TREE); }
 void free_fpa_tree(fpa_tree* t) { pool_free(POOL_FPA_TREE, t); }
 
@@ -119,13 +135,105 @@ void free_path_copy(int* path) {
   is.free_paths[words] = path;
 }
 
-fpa_head* find_head(const fpa_index* idx, const int* w) {
-  for (fpa_head* h = idx->table[bucket_of(w)]; h; h = h->next) {
-    const int c = compare_paths(h->path, w);
-    if (c == 0) return h;
-    if (c > 0) return nullptr;
-  }
+// ---- the head tables (index_state.h) ----
+
+FpaHeadTable* head_table(const fpa_index* idx) {
+  auto& tables = index_state().fpa_head_tables;
+  if (tables.empty()) return nullptr;
+  auto found = tables.find(idx);
+  return found == tables.end() ? nullptr : found->second.get();
+}
+
+void table_put(FpaHeadTable& t, fpa_head* h) {
+  const std::size_t mask = t.slots.size() - 1;
+  std::size_t i = path_hash(h->path) & mask;
+  while (t.slots[i]) i = (i + 1) & mask;
+  t.slots[i] = h;
+  t.used++;
+}
+
+void table_grow(FpaHeadTable& t, std::size_t size) {
+  std::vector<fpa_head*> old(size, nullptr);
+  old.swap(t.slots);
+  t.used = 0;
+  for (fpa_head* h : old)
+    if (h) table_put(t, h);
+}
+
+void table_add(FpaHeadTable& t, fpa_head* h) {
+  if (2 * (t.used + 1) > t.slots.size()) table_grow(t, 2 * t.slots.size());
+  table_put(t, h);
+}
+
+fpa_head* table_find(const FpaHeadTable& t, const int* w, std::uint64_t hash) {
+  const std::size_t mask = t.slots.size() - 1;
+  for (std::size_t i = hash & mask; t.slots[i]; i = (i + 1) & mask)
+    if (compare_paths(t.slots[i]->path, w) == 0) return t.slots[i];
   return nullptr;
+}
+
+// Takes h out, moving back the entries after it that its slot had pushed
+// along (linear probing has no tombstones).
+void table_remove(FpaHeadTable& t, const fpa_head* h) {
+  const std::size_t mask = t.slots.size() - 1;
+  std::size_t i = path_hash(h->path) & mask;
+  while (t.slots[i] != h) i = (i + 1) & mask;
+  t.slots[i] = nullptr;
+  t.used--;
+  for (std::size_t j = (i + 1) & mask; t.slots[j]; j = (j + 1) & mask) {
+    const std::size_t home = path_hash(t.slots[j]->path) & mask;
+    // The entry at j may move to the hole at i when its home is not in the
+    // cyclic range (i, j].
+    const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+    if (stays) continue;
+    t.slots[i] = t.slots[j];
+    t.slots[j] = nullptr;
+    i = j;
+  }
+}
+
+// Makes the head table of idx once a chain walk has passed `steps` heads.
+void note_chain_walk(const fpa_index* idx, int steps) {
+  IndexState& is = index_state();
+  if (steps < is.fpa_table_from) return;
+  auto [at, fresh] = is.fpa_head_tables.try_emplace(idx);
+  if (!fresh) return;
+  auto t = std::make_unique<FpaHeadTable>();
+  std::size_t heads = 0;
+  for (const fpa_head* b : idx->table)
+    for (const fpa_head* h = b; h; h = h->next) heads++;
+  std::size_t size = 64;
+  while (size < 4 * heads) size *= 2;
+  t->slots.assign(size, nullptr);
+  for (fpa_head* b : idx->table)
+    for (fpa_head* h = b; h; h = h->next) table_put(*t, h);
+  at->second = std::move(t);
+}
+
+fpa_head* find_head(const fpa_index* idx, const int* w) {
+  if (const FpaHeadTable* t = head_table(idx)) return table_find(*t, w, path_hash(w));
+  int steps = 0;
+  fpa_head* found = nullptr;
+  for (fpa_head* h = idx->table[bucket_of(w)]; h; h = h->next, steps++) {
+    const int c = compare_paths(h->path, w);
+    if (c == 0) found = h;
+    if (c >= 0) break;
+  }
+  note_chain_walk(idx, steps);
+  return found;
+}
+
+// The link of idx's bucket chain that points at the head of path w (or at
+// the first head after it, where a new head goes).
+fpa_head** chain_link(fpa_index* idx, const int* w) {
+  fpa_head** hp = &idx->table[bucket_of(w)];
+  int steps = 0;
+  while (*hp && compare_paths((*hp)->path, w) < 0) {
+    hp = &(*hp)->next;
+    steps++;
+  }
+  note_chain_walk(idx, steps);
+  return hp;
 }
 
 // The id map of h, or null when h has none or is walked for good.
@@ -147,47 +255,65 @@ void note_walk(const fpa_head* h, int steps) {
   if (!fresh) return;  // walked for good
   auto m = std::make_unique<FpaIdMap>();
   for (term_ptr* tp = h->terms; tp; tp = tp->next) {
-    if (!m->empty() && tp->t->fpa_id >= std::prev(m->end())->first) return;
-    m->emplace_hint(m->end(), tp->t->fpa_id, tp);
+    if (!m->entries.empty() && tp->t->fpa_id >= m->entries.back().id) return;
+    m->entries.push_back({tp->t->fpa_id, tp});
   }
+  std::reverse(m->entries.begin(), m->entries.end());
   at->second = std::move(m);
 }
 
 // Whether the id map can hold t: no other term of the list has its id.
 // Otherwise the head is marked as walked for good.
-bool map_fits(const fpa_head* h, const FpaIdMap& m, FpaIdMap::iterator at, const term* t) {
-  if (at == m.end() || at->first != t->fpa_id || at->second->t == t) return true;
+bool map_fits(const fpa_head* h, const FpaIdMap& m, std::ptrdiff_t at, const term* t) {
+  if (at < 0 || m.entries[at].id != t->fpa_id || m.entries[at].cell->t == t) return true;
   index_state().fpa_id_maps[h].reset();
   return false;
 }
 
-// The link in h's list that points at the cell of `at` (the list's first
-// link for the largest id).
-term_ptr** link_to(fpa_head* h, FpaIdMap& m, FpaIdMap::iterator at) {
-  return at == m.begin() ? &h->terms : &std::prev(at)->second->next;
+// The link in h's list that points at the cell of entry `at` (the list's
+// first link for the largest id; the last cell's link for -1).
+term_ptr** link_to(fpa_head* h, FpaIdMap& m, std::ptrdiff_t at) {
+  const std::size_t before = static_cast<std::size_t>(at + 1);
+  return before == m.entries.size() ? &h->terms : &m.entries[before].cell->next;
 }
 
 void file_term(term* t, const PathBuf& p, fpa_index* idx) {
   int w[MAX_PATH / 4 + 2];
   const int k = stored_path(p, w);
-  fpa_head** hp = &idx->table[bucket_of(w)];
-  int c = 1;
-  while (*hp && (c = compare_paths((*hp)->path, w)) < 0) hp = &(*hp)->next;
-  if (!*hp || c != 0) {
-    fpa_head* h = get_fpa_head();
-    h->path = alloc_path_copy(w, k);
-    h->terms = get_term_ptr();
-    h->terms->t = t;
-    h->next = *hp;
-    *hp = h;
+  FpaHeadTable* table = head_table(idx);
+  fpa_head* h = table ? table_find(*table, w, path_hash(w)) : nullptr;
+  if (!h) {
+    fpa_head** hp = chain_link(idx, w);
+    if (*hp && compare_paths((*hp)->path, w) == 0) {
+      h = *hp;
+    } else {
+      h = get_fpa_head();
+      h->path = alloc_path_copy(w, k);
+      h->terms = get_term_ptr();
+      h->terms->t = t;
+      h->next = *hp;
+      *hp = h;
+      // (The chain walk may just have made the table, before h was in
+      // the chain.)
+      if (FpaHeadTable* made = head_table(idx)) table_add(*made, h);
+      return;
+    }
+  }
+  if (h->terms && t->fpa_id > h->terms->t->fpa_id) {
+    // Newer than every term of the list (the usual case): it goes first,
+    // where the walk and the id map would both put it.
+    term_ptr* cell = get_term_ptr();
+    cell->t = t;
+    cell->next = h->terms;
+    h->terms = cell;
+    if (FpaIdMap* m = id_map(h)) m->entries.push_back({t->fpa_id, cell});
     return;
   }
-  fpa_head* h = *hp;
   if (FpaIdMap* m = id_map(h)) {
     // The first cell whose id is not larger than t's, as the walk finds it.
-    auto at = m->lower_bound(t->fpa_id);
+    const std::ptrdiff_t at = m->at_or_below(t->fpa_id);
     if (map_fits(h, *m, at, t)) {
-      if (at != m->end() && at->second->t == t) {
+      if (at >= 0 && m->entries[at].cell->t == t) {
         stat(FPA_OVERLOADS)++;
         return;
       }
@@ -196,7 +322,7 @@ void file_term(term* t, const PathBuf& p, fpa_index* idx) {
       term_ptr** link = link_to(h, *m, at);
       cell->next = *link;
       *link = cell;
-      m->emplace_hint(at, t->fpa_id, cell);
+      m->entries.insert(m->entries.begin() + (at + 1), FpaIdMap::Entry{t->fpa_id, cell});
       return;
     }
   }
@@ -220,24 +346,21 @@ void file_term(term* t, const PathBuf& p, fpa_index* idx) {
 void remove_term(term* t, const PathBuf& p, fpa_index* idx) {
   int w[MAX_PATH / 4 + 2];
   stored_path(p, w);
-  fpa_head** hp = &idx->table[bucket_of(w)];
-  int c = 1;
-  while (*hp && (c = compare_paths((*hp)->path, w)) < 0) hp = &(*hp)->next;
-  if (!*hp || c != 0) {
+  fpa_head* h = find_head(idx, w);
+  if (!h) {
     stat(FPA_UNDERLOADS)++;
     return;
   }
-  fpa_head* h = *hp;
   if (FpaIdMap* m = id_map(h)) {
-    auto at = m->lower_bound(t->fpa_id);
-    if (at == m->end() || at->second->t != t) {
+    const std::ptrdiff_t at = m->at_or_below(t->fpa_id);
+    if (at < 0 || m->entries[at].cell->t != t) {
       stat(FPA_UNDERLOADS)++;
       return;
     }
     term_ptr** link = link_to(h, *m, at);
     term_ptr* cell = *link;
     *link = cell->next;
-    m->erase(at);
+    m->entries.erase(m->entries.begin() + at);
     free_term_ptr(cell);
   } else {
     term_ptr** cp = &h->terms;
@@ -256,7 +379,10 @@ void remove_term(term* t, const PathBuf& p, fpa_index* idx) {
     if (h->terms) note_walk(h, steps);
   }
   if (!h->terms) {
+    fpa_head** hp = &idx->table[bucket_of(w)];
+    while (*hp != h) hp = &(*hp)->next;
     *hp = h->next;
+    if (FpaHeadTable* table = head_table(idx)) table_remove(*table, h);
     free_path_copy(h->path);
     free_fpa_head(h);
   }
@@ -308,12 +434,15 @@ fpa_tree* join_or(fpa_tree* a, fpa_tree* b) {
 
 }  // namespace
 
+void fpa_assign_id(term* t) {
+  if (t->fpa_id != 0) return;
+  IndexState& is = index_state();
+  t->fpa_id = is_atom(t) ? ++is.atom_fpa_id : ++is.term_fpa_id;
+}
+
 void fpa_insert(term* t, int bound, fpa_index* index) {
   if (!t || !index) return;
-  if (t->fpa_id == 0) {
-    IndexState& is = index_state();
-    t->fpa_id = is_atom(t) ? ++is.atom_fpa_id : ++is.term_fpa_id;
-  }
+  fpa_assign_id(t);
   PathBuf p;
   walk_paths(t, t, clamp_bound(bound), p, index, true);
 }
@@ -439,8 +568,8 @@ term_ptr* skip_above(const fpa_head* h, term_ptr* tp, int max_id) {
     if (k == kWalkFirst) {
       const FpaIdMap* m = id_map(h);
       if (!m) continue;
-      auto at = m->lower_bound(max_id);
-      return at == m->end() ? nullptr : at->second;
+      const std::ptrdiff_t at = m->at_or_below(max_id);
+      return at < 0 ? nullptr : m->entries[at].cell;
     }
   }
   return tp;

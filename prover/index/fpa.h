@@ -123,9 +123,20 @@ class FpaCursor {
   fpa_tree* tree_;
 };
 
-// Kept-literal indexes plus the subsumption trees.
+// Kept-literal indexes plus the subsumption trees.  unindex_kept_clause
+// undoes either filing (it reads the clause's index_marks).
 void index_kept_clause(clause* c);
 void unindex_kept_clause(clause* c);
+// The filing of a search that reads the kept-literal indexes only for unit
+// conflicts (find_unit_conflicts): a unit's atom goes into its FPA index,
+// the other atoms only get the fpa_ids the full filing would give them, so
+// that every later retrieval yields the same terms in the same order; the
+// subsumption trees are left alone.  Marked KEPT_UNITS_ONLY.
+void index_kept_clause_units_only(clause* c);
+
+// Gives t the next fpa_id of its kind if it has none yet, as its first
+// fpa_insert would.
+void fpa_assign_id(term* t);
 // Usable-literal indexes plus the paramodulation term indexes.
 void index_usable_clause(clause* c);
 void unindex_usable_clause(clause* c);
@@ -137,6 +148,12 @@ void init_indexes();
 void release_indexes();
 // Gives back every head and term cell filed in an index; the index stays.
 void clear_fpa_index(fpa_index* index);
+// Empties an index without giving its heads and cells back one by one:
+// they stay taken until the job's memory goes, in bulk.  For the end of a
+// search whose report is written, when nothing is filed or counted any
+// more but the job's release of its clauses, which then finds every list
+// already empty.
+void abandon_fpa_index(fpa_index* index);
 
 // Diagnostics.
 void print_fpa_index(std::FILE* fp, const fpa_index* index);

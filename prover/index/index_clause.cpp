@@ -154,10 +154,10 @@ void usable_clause(clause* c, bool insert) {
 
 }  // namespace
 
-void index_kept_clause(clause* c) {
-  if (!c) return;
-  const bool trees = uses_trees(c);
-  if (over_max_lits(c)) index_state().over_max_lits++;
+namespace {
+
+// The lead and unit marks of c's atoms (index_state.h).
+void mark_atoms(clause* c) {
   const bool unit = is_unit(c);
   bool lead = true;
   for (literal* l = c->first_lit; l; l = l->next_lit) {
@@ -166,29 +166,61 @@ void index_kept_clause(clause* c) {
                                               (lead ? LEAD_ATOM_MARK : 0) |
                                               (unit ? UNIT_ATOM_MARK : 0));
     lead = false;
-    if (l->sign) {
-      if (!flag(NO_FAPL)) fpa_insert(l->atom, parm(FPA_LITERALS), fpa_idx(FPA_KEPT_POS_LITS));
-    } else {
-      if (!flag(NO_FANL)) fpa_insert(l->atom, parm(FPA_LITERALS), fpa_idx(FPA_KEPT_NEG_LITS));
-    }
+  }
+}
+
+// The kept-literal FPA index that a literal of this sign goes into, or
+// null when the flags leave that sign out.
+fpa_index* kept_fpa(const literal* l) {
+  if (l->sign) return flag(NO_FAPL) ? nullptr : fpa_idx(FPA_KEPT_POS_LITS);
+  return flag(NO_FANL) ? nullptr : fpa_idx(FPA_KEPT_NEG_LITS);
+}
+
+}  // namespace
+
+void index_kept_clause(clause* c) {
+  if (!c) return;
+  c->index_marks = 0;
+  const bool trees = uses_trees(c);
+  if (over_max_lits(c)) index_state().over_max_lits++;
+  mark_atoms(c);
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    if (answer_lit(l)) continue;
+    if (fpa_index* idx = kept_fpa(l)) fpa_insert(l->atom, parm(FPA_LITERALS), idx);
     if (trees) is_insert(l->atom, l->sign ? is_pos_lits() : is_neg_lits());
+  }
+}
+
+void index_kept_clause_units_only(clause* c) {
+  if (!c) return;
+  c->index_marks = KEPT_UNITS_ONLY;
+  if (over_max_lits(c)) index_state().over_max_lits++;
+  mark_atoms(c);
+  const bool unit = is_unit(c);
+  for (literal* l = c->first_lit; l; l = l->next_lit) {
+    if (answer_lit(l)) continue;
+    fpa_index* idx = kept_fpa(l);
+    if (!idx) continue;
+    if (unit)
+      fpa_insert(l->atom, parm(FPA_LITERALS), idx);
+    else
+      fpa_assign_id(l->atom);
   }
 }
 
 void unindex_kept_clause(clause* c) {
   if (!c) return;
-  const bool trees = uses_trees(c);
+  const bool units_only = (c->index_marks & KEPT_UNITS_ONLY) != 0;
+  c->index_marks = 0;
+  const bool trees = !units_only && uses_trees(c);
+  const bool filed = !units_only || is_unit(c);
   if (over_max_lits(c)) index_state().over_max_lits--;
   for (literal* l = c->first_lit; l; l = l->next_lit) {
     if (answer_lit(l)) continue;
-    if (l->sign) {
-      if (!flag(NO_FAPL)) fpa_delete(l->atom, parm(FPA_LITERALS), fpa_idx(FPA_KEPT_POS_LITS));
-    } else {
-      if (!flag(NO_FANL)) fpa_delete(l->atom, parm(FPA_LITERALS), fpa_idx(FPA_KEPT_NEG_LITS));
+    if (filed) {
+      if (fpa_index* idx = kept_fpa(l)) fpa_delete(l->atom, parm(FPA_LITERALS), idx);
     }
-    if (trees) {
-      is_delete(l->atom, l->sign ? is_pos_lits() : is_neg_lits());
-    }
+    if (trees) is_delete(l->atom, l->sign ? is_pos_lits() : is_neg_lits());
   }
 }
 
@@ -222,6 +254,7 @@ void init_indexes() {
 
 void clear_fpa_index(fpa_index* idx) {
   if (!idx) return;
+  index_state().fpa_head_tables.erase(idx);
   for (fpa_head*& b : idx->table) {
     while (fpa_head* h = b) {
       b = h->next;
@@ -231,6 +264,19 @@ void clear_fpa_index(fpa_index* idx) {
       }
       free_fpa_head(h);
     }
+  }
+}
+
+void abandon_fpa_index(fpa_index* idx) {
+  if (!idx) return;
+  IndexState& is = index_state();
+  is.fpa_head_tables.erase(idx);
+  for (fpa_head*& b : idx->table) {
+    // The id maps go now: a head record is never handed out again, but the
+    // maps are looked up by head.
+    if (!is.fpa_id_maps.empty())
+      for (const fpa_head* h = b; h; h = h->next) is.fpa_id_maps.erase(h);
+    b = nullptr;
   }
 }
 

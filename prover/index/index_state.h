@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "base/frame.h"
 #include "terms/list_places.h"
@@ -19,11 +19,42 @@ struct fpa_index;
 struct is_tree;
 struct term_ptr;
 
-// The cells of one FPA term list by the fpa_id of their terms, largest
-// first (the list's own order), so that a term's place in a long list is
-// found without walking it.  The map lives outside the pools: the pool
-// counts and the memory report stay those of the lists alone.
-using FpaIdMap = std::map<int, term_ptr*, std::greater<int>>;
+// The cells of one FPA term list by the fpa_id of their terms, so that a
+// term's place in a long list is found without walking it.  The entries
+// are in ascending id order, the reverse of the list's: a new term, which
+// goes to the front of the list, is added at the end.  It lives outside
+// the pools: the pool counts and the memory report stay those of the
+// lists alone.
+struct FpaIdMap {
+  struct Entry {
+    int id;
+    term_ptr* cell;
+  };
+  std::vector<Entry> entries;
+  // The entry of the first cell in list order whose id is not larger than
+  // `id` (where a walk for it stops), or -1 when every id is larger.
+  std::ptrdiff_t at_or_below(int id) const {
+    std::size_t lo = 0, hi = entries.size();
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (entries[mid].id <= id)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return static_cast<std::ptrdiff_t>(lo) - 1;
+  }
+};
+
+// The heads of one FPA index by a hash of their whole path (open
+// addressing with linear probing; a null slot is empty), so that filing
+// and retrieval find a path's head without walking its bucket's chain.
+// The chains stay as they are: their order is what print_fpa_index shows,
+// and a new head still takes its place in its chain.
+struct FpaHeadTable {
+  std::vector<fpa_head*> slots;  // a power of two in size
+  std::size_t used = 0;
+};
 
 // Marks in the bits of an atom filed in the kept-literal indexes, set when
 // its clause is indexed: the atom is its clause's first literal that is
@@ -32,6 +63,13 @@ using FpaIdMap = std::map<int, term_ptr*, std::greater<int>>;
 // every candidate's clause.
 inline constexpr std::uint8_t LEAD_ATOM_MARK = 0x40;
 inline constexpr std::uint8_t UNIT_ATOM_MARK = 0x80;
+
+// A mark in clause::index_marks: the clause is filed for a search that
+// reads the kept-literal indexes only for unit conflicts (the
+// superposition loop).  Its atoms were given their fpa_ids as a full
+// filing gives them, but only a unit's atom is in the kept-literal FPA
+// indexes and nothing is in the subsumption trees.
+inline constexpr std::uint8_t KEPT_UNITS_ONLY = 0x01;
 
 // Words of the longest stored path (440-byte buffer plus the end word).
 inline constexpr int FPA_PATH_WORDS = 440 / 4 + 2;
@@ -53,6 +91,10 @@ struct IndexState {
   // fpa.cpp).  A head mapped to null has two terms with the same fpa_id in
   // its list and is always walked.
   std::unordered_map<const fpa_head*, std::unique_ptr<FpaIdMap>> fpa_id_maps;
+  // The head tables of the indexes whose bucket chains have grown long
+  // (a walk passed fpa_table_from heads).
+  std::unordered_map<const fpa_index*, std::unique_ptr<FpaHeadTable>> fpa_head_tables;
+  int fpa_table_from = 8;
   // A term list gets its id map when a walk passes this many cells; a
   // shorter list is cheaper to walk.
   int fpa_map_from = 16;

@@ -13,15 +13,31 @@ void RewriteIndex::flatten(const term* t, std::vector<int>& keys, std::vector<in
   next[at] = static_cast<int>(keys.size());
 }
 
+namespace {
+
+template <class Kids>
+auto kid_at(Kids& kids, int key) {
+  return std::lower_bound(kids.begin(), kids.end(), key, [](const auto& kid, int k) { return kid.first < k; });
+}
+
+}  // namespace
+
+const RewriteIndex::Node* RewriteIndex::Node::find(int key) const {
+  auto it = kid_at(kids, key);
+  return it != kids.end() && it->first == key ? it->second.get() : nullptr;
+}
+
+RewriteIndex::Node* RewriteIndex::Node::make(int key) {
+  auto it = kid_at(kids, key);
+  if (it == kids.end() || it->first != key) it = kids.emplace(it, key, std::make_unique<Node>());
+  return it->second.get();
+}
+
 void RewriteIndex::insert(term* l) {
   std::vector<int> keys, next;
   flatten(l, keys, next);
   Node* n = &root_;
-  for (int k : keys) {
-    std::unique_ptr<Node>& kid = n->kids[k];
-    if (!kid) kid = std::make_unique<Node>();
-    n = kid.get();
-  }
+  for (int k : keys) n = n->make(k);
   n->leaves.push_back(l);
   size_++;
 }
@@ -31,9 +47,8 @@ void RewriteIndex::remove(term* l) {
   flatten(l, keys, next);
   Node* n = &root_;
   for (int k : keys) {
-    auto it = n->kids.find(k);
-    if (it == n->kids.end()) return;
-    n = it->second.get();
+    n = const_cast<Node*>(n->find(k));
+    if (!n) return;
   }
   auto it = std::find(n->leaves.begin(), n->leaves.end(), l);
   if (it == n->leaves.end()) return;
@@ -47,18 +62,19 @@ void RewriteIndex::collect(const Node* n, const std::vector<int>& keys, const st
     out.insert(out.end(), n->leaves.begin(), n->leaves.end());
     return;
   }
-  auto var = n->kids.find(-1);
-  if (var != n->kids.end()) collect(var->second.get(), keys, next, static_cast<size_t>(next[i]), out);
+  if (n->kids.empty()) return;
+  if (n->kids.front().first == -1)
+    collect(n->kids.front().second.get(), keys, next, static_cast<size_t>(next[i]), out);
   if (keys[i] == -1) return;
-  auto sym = n->kids.find(keys[i]);
-  if (sym != n->kids.end()) collect(sym->second.get(), keys, next, i + 1, out);
+  if (const Node* sym = n->find(keys[i])) collect(sym, keys, next, i + 1, out);
 }
 
 void RewriteIndex::candidates(const term* t, std::vector<term*>& out) const {
   if (size_ == 0) return;
-  std::vector<int> keys, next;
-  flatten(t, keys, next);
-  collect(&root_, keys, next, 0, out);
+  keys_.clear();
+  next_.clear();
+  flatten(t, keys_, next_);
+  collect(&root_, keys_, next_, 0, out);
 }
 
 }  // namespace tolvar

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "terms/types.h"
@@ -22,15 +22,23 @@ class RewriteIndex {
   bool empty() const { return size_ == 0; }
 
  private:
+  struct Node;
+  using Kid = std::pair<int, std::unique_ptr<Node>>;
   struct Node {
-    std::unordered_map<int, std::unique_ptr<Node>> kids;  // -1: a variable
+    // By ascending symbol number, -1 (a variable) first: a node has few
+    // kids, which a binary search over one block finds faster than a hash.
+    std::vector<Kid> kids;
     std::vector<term*> leaves;
+    const Node* find(int key) const;
+    Node* make(int key);
   };
   static void flatten(const term* t, std::vector<int>& keys, std::vector<int>& next);
   void collect(const Node* n, const std::vector<int>& keys, const std::vector<int>& next, size_t i,
                std::vector<term*>& out) const;
   Node root_;
   long size_ = 0;
+  // The flattened query of candidates(), kept for its memory.
+  mutable std::vector<int> keys_, next_;
 };
 
 }  // namespace tolvar

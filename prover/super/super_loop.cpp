@@ -327,13 +327,31 @@ const SubsumeInfo& info_of(const clause* c) {
     return *super_state()->sub_scratch;
   }
   if (static_cast<size_t>(c->id) >= infos.size()) infos.resize(static_cast<size_t>(c->id) * 2 + 64);
+  std::vector<SubsumeDigest>& digests = super_state()->sub_digest;
+  if (digests.size() < infos.size()) digests.resize(infos.size());
+  digests[c->id].count = info->count;
+  digests[c->id].features = info->features;
   infos[c->id] = std::move(info);
   return *infos[c->id];
 }
 
 void forget_info(const clause* c) {
   std::vector<std::unique_ptr<SubsumeInfo>>& infos = super_state()->sub_info;
-  if (c->id > 0 && static_cast<size_t>(c->id) < infos.size()) infos[c->id].reset();
+  if (c->id > 0 && static_cast<size_t>(c->id) < infos.size()) {
+    infos[c->id].reset();
+    super_state()->sub_digest[c->id].count = -1;
+  }
+}
+
+// The digest of the view of the kept clause whose atom a is, when both are
+// known (see SuperState::sub_digest), or null.
+const SubsumeDigest* digest_of_atom(const term* a) {
+  const SuperState* st = super_state();
+  const size_t id = static_cast<size_t>(a->fpa_id);
+  if (id >= st->atom_clause.size()) return nullptr;
+  const size_t c = static_cast<size_t>(st->atom_clause[id]);
+  if (c == 0 || c >= st->sub_digest.size() || st->sub_digest[c].count < 0) return nullptr;
+  return &st->sub_digest[c];
 }
 
 // The index of literal l among info's literals.
@@ -413,6 +431,9 @@ clause* subsumer_of(clause* t) {
       if (!query || found) continue;
       fsub_pos* pos = nullptr;
       for (term* a = fsub_retrieve(query, ctx, root, &pos); a; a = fsub_retrieve(nullptr, ctx, root, &pos)) {
+        // The test below on the digest alone, without the visits.
+        if (const SubsumeDigest* dg = digest_of_atom(a); dg && (dg->count > ti.count || !features_allow(*dg, ti)))
+          continue;
         literal* cand = atom_literal(a);
         const SubsumeInfo& di = info_of(cand->cont_cl);
         if (di.count > ti.count || !features_allow(di, ti)) continue;
@@ -438,23 +459,38 @@ clause* subsumer_of(clause* t) {
 
 void file_unit(clause* c, bool insert);
 
-// The discount loop's index of the active clauses' literals.
-void file_active_literals(clause* c, bool insert) {
-  SuperState* st = super_state();
+// Files the atoms of c's literals in the index of their sign, with their
+// clause's number in SuperState::atom_clause.
+void file_literals(clause* c, fpa_index* pos, fpa_index* neg, bool insert) {
+  std::vector<int>& owner = super_state()->atom_clause;
   for (literal* l = c->first_lit; l; l = l->next_lit) {
     if (answer_lit(l)) continue;
-    fpa_index* idx = l->sign ? st->active_pos : st->active_neg;
+    fpa_index* idx = l->sign ? pos : neg;
     if (insert) {
       fpa_insert(l->atom, parm(FPA_LITERALS), idx);
     } else {
       fpa_delete(l->atom, parm(FPA_LITERALS), idx);
     }
+    const size_t id = static_cast<size_t>(l->atom->fpa_id);
+    if (id >= owner.size()) owner.resize(id * 2 + 1024, 0);
+    owner[id] = insert ? c->id : 0;
   }
+}
+
+// The discount loop's index of the active clauses' literals.
+void file_active_literals(clause* c, bool insert) {
+  file_literals(c, super_state()->active_pos, super_state()->active_neg, insert);
+}
+
+// The otter loop's index of the kept clauses' literals.
+void file_kept_literals(clause* c, bool insert) {
+  if (!discount()) file_literals(c, super_state()->kept_pos, super_state()->kept_neg, insert);
 }
 
 void remove_kept(clause* d) {
   const bool counted = simplifies(d);
   unindex_kept_clause(d);
+  file_kept_literals(d, false);
   if (d->container == terms_state().usable) {
     unindex_usable_clause(d);
     deactivate_clause(d);
@@ -481,7 +517,7 @@ std::vector<clause*> subsumed_by(clause* t) {
   if (!key) return out;
   const SubsumeInfo& ti = info_of(t);
   fpa_index* idx = discount() ? (key->sign ? st->active_pos : st->active_neg)
-                              : fpa_idx(key->sign ? FPA_KEPT_POS_LITS : FPA_KEPT_NEG_LITS);
+                              : (key->sign ? st->kept_pos : st->kept_neg);
   context* ctx = alloc_context();
   std::unordered_set<int> seen;
   std::vector<char>& taken = st->sub_taken;
@@ -491,6 +527,10 @@ std::vector<clause*> subsumed_by(clause* t) {
     if (!query) continue;
     FpaCursor tree(build_tree(query, INSTANCE, parm(FPA_LITERALS), idx));
     for (term* a = tree.next(); a; a = tree.next()) {
+      // The count and feature test below on the digest alone, without the
+      // visits.
+      if (const SubsumeDigest* dg = digest_of_atom(a); dg && (dg->count < ti.count || !features_allow(ti, *dg)))
+        continue;
       literal* al = atom_literal(a);
       clause* d = al ? al->cont_cl : nullptr;
       if (!d || d == t || !is_kept(d) || seen.count(d->id)) continue;
@@ -724,7 +764,10 @@ void keep(clause* c) {
   cl_integrate(c);
   if (job_over()) return;
   note_goal_descent(c);
-  index_kept_clause(c);
+  // The loop reads the prover's kept-literal indexes only for unit
+  // conflicts; its own indexes serve subsumption.
+  index_kept_clause_units_only(c);
+  file_kept_literals(c, true);
   append_clause(sos(), c);
   c->pick_weight = clause_weight(c, pick_index());
   stat(CLAUSES_KEPT)++;
@@ -916,6 +959,7 @@ void take_input() {
     // index, and the resolvent is processed as a new clause.
     if (replaced_by_er(c, true)) continue;
     append_clause(s, c);
+    file_kept_literals(c, true);
     enqueue(c);
     file_unit(c, true);
     // In the discount loop the input clauses wait in passive like any
@@ -959,9 +1003,10 @@ const char* limit_name(int status) {
 // The end of the job unindexes every kept clause, one path list entry at a
 // time, which on the long lists of a large search costs more than the
 // search; the report is written by then, so the prover's own literal
-// indexes are emptied at once instead.
+// indexes are emptied at once instead, their records left to the release
+// of the job's memory.
 void release_kept_indexes() {
-  for (int i = 0; i < FPA_INDEX_COUNT; i++) clear_fpa_index(fpa_idx(i));
+  for (int i = 0; i < FPA_INDEX_COUNT; i++) abandon_fpa_index(fpa_idx(i));
 }
 
 }  // namespace
@@ -978,19 +1023,25 @@ SuperSession::SuperSession() {
   state_.neg_units = alloc_fpa_index();
   state_.active_pos = alloc_fpa_index();
   state_.active_neg = alloc_fpa_index();
+  state_.kept_pos = alloc_fpa_index();
+  state_.kept_neg = alloc_fpa_index();
   state_.sub_pos = get_is_tree();
   state_.sub_neg = get_is_tree();
 }
 
 SuperSession::~SuperSession() { super_part().search = nullptr; }
 
-void SuperSession::release() {
+void SuperSession::release(bool report_written) {
   for (clause* c : state_.fresh) cl_del_unshared(c);
   state_.fresh.clear();
   for (fpa_index* idx : {state_.into.fpa, state_.from.fpa, state_.pos_atoms.fpa, state_.neg_atoms.fpa,
                          state_.rewrite_fpa, state_.all_terms, state_.pos_units, state_.neg_units,
-                         state_.active_pos, state_.active_neg})
-    clear_fpa_index(idx);
+                         state_.active_pos, state_.active_neg, state_.kept_pos, state_.kept_neg}) {
+    if (report_written)
+      abandon_fpa_index(idx);
+    else
+      clear_fpa_index(idx);
+  }
   for (is_tree** root : {&state_.sub_pos, &state_.sub_neg}) {
     if (!*root) continue;
     zap_is_tree(*root);
@@ -999,6 +1050,8 @@ void SuperSession::release() {
   }
   state_.sub_key.clear();
   state_.sub_info.clear();
+  state_.sub_digest.clear();
+  state_.atom_clause.clear();
   state_.sub_scratch.reset();
 }
 
@@ -1031,7 +1084,7 @@ int super_search() {
     super_inferences(given);
     process_fresh();
     if (job_over()) {
-      session.release();
+      session.release(true);
       release_kept_indexes();
       return 0;
     }
@@ -1046,7 +1099,7 @@ int super_search() {
   }
   if (job_over()) {
     // A proof among the clauses that the discount loop's checks made.
-    session.release();
+    session.release(true);
     release_kept_indexes();
     return 0;
   }
@@ -1065,7 +1118,7 @@ int super_search() {
   } else {
     std::fprintf(out(), "\nSearch stopped by %s option.\n", limit_name(status));
   }
-  session.release();
+  session.release(false);
   write_end_of_search();
   release_kept_indexes();
   return status;

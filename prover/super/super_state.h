@@ -98,6 +98,11 @@ struct SuperState {
   // clauses too, which that loop checks when they are picked).
   fpa_index* active_pos = nullptr;
   fpa_index* active_neg = nullptr;
+  // The otter loop's backward subsumption: the atoms of every kept
+  // clause's literals, by sign (the prover's kept-literal indexes hold only
+  // the units of the loop's kept clauses, for unit conflicts).
+  fpa_index* kept_pos = nullptr;
+  fpa_index* kept_neg = nullptr;
 
   // Forward subsumption: one literal of every kept clause (its heaviest),
   // in a discrimination tree per sign, and the atom filed by clause number.
@@ -107,6 +112,13 @@ struct SuperState {
   // The subsumption views of kept clauses by number, one for a clause
   // looked at outside them, and the flags of the literals taken by a match.
   std::vector<std::unique_ptr<SubsumeInfo>> sub_info;
+  // The literal count and the features of those views, by clause number,
+  // side by side (count -1: no view), and the number of the clause of each
+  // atom filed in kept_pos/kept_neg or active_pos/active_neg, by fpa_id:
+  // a subsumption candidate whose counts rule it out is passed over
+  // without a visit to its literal, its clause or its view.
+  std::vector<SubsumeDigest> sub_digest;
+  std::vector<int> atom_clause;
   std::unique_ptr<SubsumeInfo> sub_scratch;
   std::vector<char> sub_taken;
   MapPlan sub_plan;
@@ -142,8 +154,10 @@ struct SuperState {
 inline SuperState* super_state() { return super_part().search; }
 
 // A search state for the lifetime of the object, with its empty indexes;
-// release() gives back the waiting new clauses and the index entries (the
-// job's memory release takes the rest).
+// release() gives back the waiting new clauses and empties the indexes:
+// their entries go back to the pools one by one before the report is
+// written (whose memory block counts them), and are left to the job's
+// memory release after it.  The job's memory release takes the rest.
 class SuperSession {
  public:
   SuperSession();
@@ -151,7 +165,7 @@ class SuperSession {
   SuperSession(const SuperSession&) = delete;
   SuperSession& operator=(const SuperSession&) = delete;
   SuperState& state() { return state_; }
-  void release();
+  void release(bool report_written);
 
  private:
   SuperState state_;

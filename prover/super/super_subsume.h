@@ -42,12 +42,29 @@ struct SubsumeInfo {
   std::array<std::uint8_t, SUBSUME_FEATURES> features{};
 };
 
+// The part of a view that the pre-filter reads, to be kept in an array.
+struct SubsumeDigest {
+  int count = -1;  // -1: no view
+  std::array<std::uint8_t, SUBSUME_FEATURES> features{};
+};
+
 // The subsumption view of c (its literals must stay as they are while the
 // result is used).
 SubsumeInfo subsume_info(const clause* c);
 
 // No feature of d exceeds t's: without it d cannot subsume t.
 inline bool features_allow(const SubsumeInfo& d, const SubsumeInfo& t) {
+  unsigned over = 0;
+  for (int i = 0; i < SUBSUME_FEATURES; i++) over |= d.features[i] > t.features[i];
+  return over == 0;
+}
+
+inline bool features_allow(const SubsumeDigest& d, const SubsumeInfo& t) {
+  unsigned over = 0;
+  for (int i = 0; i < SUBSUME_FEATURES; i++) over |= d.features[i] > t.features[i];
+  return over == 0;
+}
+inline bool features_allow(const SubsumeInfo& d, const SubsumeDigest& t) {
   unsigned over = 0;
   for (int i = 0; i < SUBSUME_FEATURES; i++) over |= d.features[i] > t.features[i];
   return over == 0;

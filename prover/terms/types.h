@@ -150,6 +150,9 @@ struct clause {
   cl_attribute* attributes;
   std::uint8_t type;
   std::uint8_t heat_level;
+  // How the clause is filed in the kept-literal indexes (index/index_state.h),
+  // so that taking it out undoes exactly what filing it did.
+  std::uint8_t index_marks;
 };
 
 struct list {

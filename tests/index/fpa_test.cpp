@@ -456,17 +456,22 @@ std::map<std::string, std::vector<term*>> index_lists(const fpa_index* idx) {
 TEST_F(FpaTest, RandomFilingAndDeletionFollowTheListModel) {
   struct Case {
     unsigned seed;
-    int map_from;  // list length from which id maps are made
-    bool ties;     // some terms share an fpa_id given beforehand
+    int map_from;    // list length from which id maps are made
+    bool ties;       // some terms share an fpa_id given beforehand
+    int table_from;  // chain walk from which the head table is made
   };
   const Case cases[] = {
-      {11, 2, false}, {12, 3, false}, {13, 1 << 30, false},  // maps early; never (the walk alone)
-      {14, 2, true},  {15, 16, true},
+      {11, 2, false, 8}, {12, 3, false, 8}, {13, 1 << 30, false, 8},  // maps early; never (the walk alone)
+      {14, 2, true, 8},  {15, 16, true, 8},
+      // Heads found through the table from the first filing on, with and
+      // without id maps and ties.
+      {16, 2, false, 0}, {17, 1 << 30, false, 0}, {18, 2, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "seed " << c.seed << " map_from " << c.map_from
-                                    << (c.ties ? " ties" : ""));
+                                    << (c.ties ? " ties" : "") << " table_from " << c.table_from);
     index_state().fpa_map_from = c.map_from;
+    index_state().fpa_table_from = c.table_from;
     RandomTerms gen(c.seed);
     fpa_index* idx = alloc_fpa_index();
     const int bound = 1 + static_cast<int>(c.seed % 3);
@@ -519,6 +524,9 @@ TEST_F(FpaTest, RandomFilingAndDeletionFollowTheListModel) {
     if (c.map_from < 100) {
       EXPECT_FALSE(index_state().fpa_id_maps.empty()) << "no list was long";
     }
+    if (c.table_from == 0) {
+      EXPECT_EQ(index_state().fpa_head_tables.count(idx), 1u) << "the heads were not in a table";
+    }
     if (c.ties) {
       // A term behind another of its id cannot be deleted (an underload,
       // as in the model): the index is emptied at once.
@@ -567,6 +575,32 @@ TEST_F(FpaTest, ALimitDeepInALongListSkipsToTheSameTerms) {
     }
     for (term* t : filed) fpa_delete(t, 1, idx);
   }
+}
+
+// An index abandoned at the end of a search is empty at once, with its
+// head table and id maps gone; its records stay taken (the job's memory
+// goes in bulk), and filing, deleting and retrieval go on as on a new index.
+TEST_F(FpaTest, AnAbandonedIndexIsEmptyAndUsable) {
+  index_state().fpa_map_from = 2;
+  index_state().fpa_table_from = 0;
+  std::vector<term*> ps;
+  for (int i = 0; i < 12; i++) ps.push_back(add("P(a" + std::to_string(i % 4) + ")", 1));
+  fpa_delete(ps[0], 1, idx_);
+  ASSERT_FALSE(index_state().fpa_id_maps.empty());
+  ASSERT_EQ(index_state().fpa_head_tables.count(idx_), 1u);
+  const long cells = in_use(POOL_TERM_PTR);
+  abandon_fpa_index(idx_);
+  EXPECT_TRUE(index_state().fpa_id_maps.empty());
+  EXPECT_EQ(index_state().fpa_head_tables.count(idx_), 0u);
+  for (const fpa_head* b : idx_->table) EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(in_use(POOL_TERM_PTR), cells);
+  EXPECT_EQ(query("P(x)", INSTANCE, 1), std::vector<term*>{});
+  const long under = stat(FPA_UNDERLOADS);
+  fpa_delete(ps[5], 1, idx_);
+  EXPECT_GT(stat(FPA_UNDERLOADS), under);
+  term* p = add("P(b)", 1);
+  EXPECT_EQ(query("P(x)", INSTANCE, 1), std::vector<term*>{p});
+  clear_fpa_index(idx_);
 }
 
 TEST_F(FpaTest, ClearingAnIndexDropsTheIdMapsOfItsHeads) {

@@ -7,6 +7,7 @@
 
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
+#include "index/index_state.h"
 #include "base/option_index.h"
 #include "base/exit.h"
 #include "control/job.h"
@@ -140,6 +141,72 @@ TEST_F(IndexClauseTest, KeptClausesFollowTheFlags) {
     EXPECT_EQ(in_use(POOL_TERM_PTR), cells);
     EXPECT_EQ(in_use(POOL_IS_TREE), nodes);
     testing::free_test_clause(c);
+  }
+  EXPECT_EQ(stat(FPA_UNDERLOADS), 0);
+  EXPECT_FALSE(job_over());
+}
+
+// The filing of a search that reads the kept-literal indexes only for
+// unit conflicts: a unit's atom in its FPA index, no other atom and nothing
+// in the trees, but every atom numbered as the full filing numbers it; and
+// the one unindexing undoes either filing, beside a clause of the same
+// atoms filed in full (whose tree entries must stay).
+TEST_F(IndexClauseTest, UnitsOnlyFilingIsUndoneByTheSameUnindexing) {
+  struct Case {
+    const char* note;
+    std::vector<std::string> lits;
+    int no_fapl;
+    bool unit_filed;  // the first atom goes into FPA_KEPT_POS_LITS
+  };
+  const Case cases[] = {
+      {"unit", {"P(a)"}, 0, true},
+      {"unit beside an answer", {"P(a)", "ans:$ANS(x)"}, 0, true},
+      {"unit, no_fapl", {"P(a)"}, 1, false},
+      {"non-unit", {"P(a)", "-Q(b)", "ans:$ANS(x)"}, 0, false},
+  };
+  using V = std::vector<term*>;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.note);
+    flag(NO_FAPL) = k.no_fapl;
+    flag(UNIT_DELETION) = 1;  // the full filing of a unit then uses the trees too
+    const long heads = in_use(POOL_FPA_HEAD), cells = in_use(POOL_TERM_PTR),
+               nodes = in_use(POOL_IS_TREE);
+    clause* full = C(k.lits);
+    clause* lean = C(k.lits);
+    index_kept_clause(full);
+    const V full_pos = contents(FPA_KEPT_POS_LITS), full_neg = contents(FPA_KEPT_NEG_LITS);
+    const V full_trees_pos = tree_contents(is_pos_lits()), full_trees_neg = tree_contents(is_neg_lits());
+    const int last_id = index_state().atom_fpa_id;
+    index_kept_clause_units_only(lean);
+    EXPECT_EQ(lean->index_marks, KEPT_UNITS_ONLY);
+    // Numbered as a full filing would: the next ids, in literal order
+    // (answer literals get none).
+    int want = last_id;
+    for (literal* l = lean->first_lit; l; l = l->next_lit) {
+      if (atom_kind(l->atom) == ANSWER) {
+        EXPECT_EQ(l->atom->fpa_id, 0);
+      } else if (!(l->sign && k.no_fapl)) {
+        EXPECT_EQ(l->atom->fpa_id, ++want);
+      }
+    }
+    V want_pos = full_pos;
+    if (k.unit_filed) want_pos.insert(want_pos.begin(), atom_at(lean, 0));
+    EXPECT_EQ(contents(FPA_KEPT_POS_LITS), want_pos);
+    EXPECT_EQ(contents(FPA_KEPT_NEG_LITS), full_neg);
+    EXPECT_EQ(tree_contents(is_pos_lits()), full_trees_pos);
+    EXPECT_EQ(tree_contents(is_neg_lits()), full_trees_neg);
+    // Taken out first, the lean clause leaves the full one as it was.
+    unindex_kept_clause(lean);
+    EXPECT_EQ(lean->index_marks, 0);
+    EXPECT_EQ(contents(FPA_KEPT_POS_LITS), full_pos);
+    EXPECT_EQ(tree_contents(is_pos_lits()), full_trees_pos);
+    EXPECT_EQ(tree_contents(is_neg_lits()), full_trees_neg);
+    unindex_kept_clause(full);
+    EXPECT_EQ(in_use(POOL_FPA_HEAD), heads);
+    EXPECT_EQ(in_use(POOL_TERM_PTR), cells);
+    EXPECT_EQ(in_use(POOL_IS_TREE), nodes);
+    testing::free_test_clause(lean);
+    testing::free_test_clause(full);
   }
   EXPECT_EQ(stat(FPA_UNDERLOADS), 0);
   EXPECT_FALSE(job_over());

@@ -540,6 +540,50 @@ TEST(SuperSearch, TheDiscountLoopSimplifiesAPickedClauseFirst) {
   }
 }
 
+// Kept clauses leave the indexes in every way the loop has: input clauses
+// (filed in full by the input steps) and the loop's own kept clauses
+// (filed for unit conflicts only) are subsumed backward, an input clause
+// is rewritten backward, and the job ends with the rest still filed, by an
+// empty sos, by max_given or by a proof, in both loops.  Taking out what
+// was never filed would end the job abnormally (the subsumption trees
+// refuse it), or leave entries behind for the next filing to trip over.
+TEST(SuperSearch, KeptClausesLeaveTheIndexesCleanlyHoweverTheyGo) {
+  const std::string clauses =
+      "f(a, x) = c | -r(x).\nr(a).\np(f(a, a)) | q(b).\n-r(y) | s(y) | t(y).\ns(a) | t(a) | k.\n"
+      "-r(y) | p(f(y, y)) | m.\n-r(y) | p(f(a, y)) | n.\n-r(y) | s(b) | t(b) | k.\n"
+      "-r(y) | -r(a) | -r(a) | -r(a) | -r(a) | s(b) | t(b).\n";
+  struct Case {
+    const char* note;
+    const char* options;
+    const char* more_clauses;
+    int code;
+    const char* back_subsumed;  // the statistics line, or null
+  };
+  const Case cases[] = {
+      // 10 subsumes the input 5, 15 the input 8, 16 the kept 15 and the
+      // input 9; 11 rewrites the input 3.
+      {"sos empty", "", "", 104, "clauses back subsumed          4"},
+      {"max_given", "assign(max_given, 8).\n", "", 105, nullptr},
+      {"a proof", "", "-p(c).\n-n.\n", 103, nullptr},
+  };
+  for (const char* loop : {"otter", "discount"}) {
+    for (const Case& c : cases) {
+      const std::string job = std::string("set(superposition).\nassign(super_loop, ") + loop +
+                              ").\nassign(selection, 1).\nassign(max_seconds, 20).\n" + c.options +
+                              "list(sos).\n" + clauses + c.more_clauses + "end_of_list.\n";
+      SCOPED_TRACE(std::string(loop) + ", " + c.note);
+      const JobRun r = run_job_text(job);
+      EXPECT_EQ(r.code, c.code) << r.report;
+      EXPECT_EQ(r.report.find("ABNORMAL"), std::string::npos) << r.report;
+      if (c.back_subsumed) {
+        EXPECT_TRUE(has_line(r.report, c.back_subsumed)) << r.report;
+        EXPECT_TRUE(has_line(r.report, "clauses back demodulated       1")) << r.report;
+        EXPECT_TRUE(has_line(r.report, "16 back subsumes 15.")) << r.report;
+      }
+    }
+  }
+}
+
 // destructive_er replaces a clause with a literal x != t (x not in t) by
 // its equality resolvent before the clause is ever given;
 // subsumption_resolution cuts the literal -p(a) of a new clause that

@@ -18,7 +18,7 @@ void SuperTest::SetUp() {
 }
 
 void SuperTest::TearDown() {
-  session_->release();
+  session_->release(false);
   session_.reset();
   JobTest::TearDown();
 }
