@@ -37,7 +37,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from half import listed_problems  # noqa: E402  the halves of half.py
+from half import listed_problems, strategy_arguments  # noqa: E402  the halves of half.py
 
 STATUS_RE = re.compile(r"^[%#]\s*SZS\s+status\s+(\S+)", re.M)
 SOLVED = {"Theorem", "Unsatisfiable", "Satisfiable", "CounterSatisfiable"}
@@ -75,13 +75,7 @@ def run(args):
     tasks = []
     for entry in args.strategies:
         name, _, opts = entry.partition("=")
-        if opts.startswith("strategy:"):
-            how = ["--strategy", opts[len("strategy:"):]]
-        else:
-            path = os.path.join(tmp, name + ".in")
-            with open(path, "w") as f:
-                f.write(opts + "\nclear(print_given).\n" + args.extra + "\n")
-            how = ["--strategy", "none", "--options", path]
+        how = strategy_arguments(name, opts, tmp, "clear(print_given).\n" + args.extra + "\n")
         # The programs take turns on each problem, so that a change in the
         # machine's load falls on all of them alike.
         for i, p in enumerate(listed):

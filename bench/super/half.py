@@ -41,6 +41,19 @@ def listed_problems(problems, half, only=""):
     return [p for p in listed if only in p]
 
 
+def strategy_arguments(name, opts, tmp, extra=""):
+    """The tolvar arguments that run option set `opts` alone (in a file
+    under `tmp`, with `extra` added), or the built-in strategy S of
+    opts = "strategy:S".  Without --strategy the default strategy's
+    commands (set(auto)) would run before the options."""
+    if opts.startswith("strategy:"):
+        return ["--strategy", opts[len("strategy:"):]]
+    path = os.path.join(tmp, name + ".in")
+    with open(path, "w") as f:
+        f.write(opts + "\n" + extra)
+    return ["--strategy", "none", "--options", path]
+
+
 def run(argv, limit, env, cwd=None):
     start = time.monotonic()
     try:
@@ -75,15 +88,7 @@ def main():
     tasks = []
     for entry in args.strategies:
         name, _, opts = entry.partition("=")
-        if opts.startswith("strategy:"):
-            how = ["--strategy", opts[len("strategy:"):]]
-        else:
-            # Without --strategy the default strategy's commands (set(auto))
-            # would run before the options.
-            path = os.path.join(tmp, name + ".in")
-            with open(path, "w") as f:
-                f.write(opts + "\n")
-            how = ["--strategy", "none", "--options", path]
+        how = strategy_arguments(name, opts, tmp)
         lim = str(int(args.limit))
         for p in listed:
             tasks.append((p, name, [args.tolvar, "--cores", "1", "--proof=none"] + how +
