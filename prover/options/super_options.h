@@ -5,21 +5,6 @@
 //
 //   set(superposition).       run the superposition strategy (super_loop.h)
 //   set(kbo_zero_unary).      KBO: the most frequent unary function weighs 0
-//   assign(kbo_predicates, W). KBO: the predicate symbols above (default),
-//                             below or among the function symbols in the
-//                             precedence
-//   assign(sine_depth, N).    TPTP problems: keep only the axioms that N
-//                             rounds of axiom selection reach from the
-//                             goals (tptp/sine.h); 0 (default) keeps all
-//   assign(sine_tolerance, P). the selection's tolerance in percent (100..)
-//   set(goal_descendants).    the goal queue takes the clauses that descend
-//                             from the goals first (by goal weight), then
-//                             the others
-//   set(subsumption_resolution).  a literal L of a new clause C is deleted
-//                             when a kept clause subsumes C with L negated
-//   set(kbo_unfold).          KBO: a constant that an input unit c = t
-//                             defines (t ground, without c) weighs more
-//                             than t, so that rewriting unfolds it
 //   assign(selection, N).     literal selection, 0..5 (super_rules.cpp)
 //   assign(ordering, kbo).    the term ordering: kbo (default) or lrpo
 //   assign(goal_ratio, N).    of every N + 1 picks by weight, N take the
@@ -32,6 +17,21 @@
 //   set(destructive_er).      a new clause with a literal x != t (x a
 //                             variable not in t) is replaced by its
 //                             equality resolvent on that literal
+//   set(kbo_unfold).          KBO: a constant that an input unit c = t
+//                             defines (t ground, without c) weighs more
+//                             than t, so that rewriting unfolds it
+//   assign(kbo_predicates, W). KBO: the predicate symbols above (default),
+//                             below or among the function symbols in the
+//                             precedence
+//   set(subsumption_resolution).  a literal L of a new clause C is deleted
+//                             when a kept clause subsumes C with L negated
+//   set(goal_descendants).    the goal queue takes the clauses that descend
+//                             from the goals first (by goal weight), then
+//                             the others
+//   assign(sine_depth, N).    TPTP problems: keep only the axioms that N
+//                             rounds of axiom selection reach from the
+//                             goals (tptp/sine.h); 0 (default) keeps all
+//   assign(sine_tolerance, P). the selection's tolerance in percent (100..)
 #pragma once
 
 #include <cstdio>
@@ -118,7 +118,8 @@ bool super_option_command(const term* cmd, std::FILE* echo);
 
 // The options lines of the options block (the goal ratio, the loop,
 // destructive_er, kbo_unfold, kbo_predicates, subsumption_resolution,
-// goal_descendants and the axiom selection on lines of their own); nothing when no job command set one of them.
+// goal_descendants and the axiom selection on lines of their own);
+// nothing when no job command set one of them.
 void print_super_options(std::FILE* fp);
 
 }  // namespace tolvar

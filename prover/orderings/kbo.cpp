@@ -129,18 +129,6 @@ void Kbo::set_symbol(int sym_num, int weight, int rank) {
   cache_.clear();
 }
 
-namespace {
-
-bool has_symbol(const term* t, int sym) {
-  if (t->type == VARIABLE) return false;
-  if (t->sym_num == sym) return true;
-  for (const rel* r = t->first_arg; r; r = r->next_arg)
-    if (has_symbol(r->arg, sym)) return true;
-  return false;
-}
-
-}  // namespace
-
 int Kbo::outweigh_definitions(const std::vector<std::pair<int, const term*>>& definitions) {
   std::vector<std::pair<int, const term*>> pending = definitions;
   int done = 0;
@@ -151,7 +139,7 @@ int Kbo::outweigh_definitions(const std::vector<std::pair<int, const term*>>& de
       const auto [c, t] = pending[i];
       bool waits = false;
       for (const auto& other : pending)
-        if (other.first != c && has_symbol(t, other.first)) waits = true;
+        if (other.first != c && symbol_occurs(other.first, t)) waits = true;
       if (waits) {
         i++;
         continue;

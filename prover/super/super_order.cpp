@@ -46,14 +46,6 @@ bool is_ground(const term* t) {
   return true;
 }
 
-bool contains_symbol(const term* t, int sym) {
-  if (t->type == VARIABLE) return false;
-  if (t->sym_num == sym) return true;
-  for (const rel* r = t->first_arg; r; r = r->next_arg)
-    if (contains_symbol(r->arg, sym)) return true;
-  return false;
-}
-
 // The definitions c = t among the unit clauses of the lists: a positive
 // equation (answer literals aside) with a constant c on one side and a
 // ground compound term without c on the other; the first one of each c.
@@ -73,7 +65,7 @@ std::vector<std::pair<int, const term*>> constant_definitions(const std::vector<
       for (int s = 0; s < 2; s++) {
         const term* k = sides[s];
         const term* t = sides[1 - s];
-        if (k->type != NAME || t->type != COMPLEX || !is_ground(t) || contains_symbol(t, k->sym_num)) continue;
+        if (k->type != NAME || t->type != COMPLEX || !is_ground(t) || symbol_occurs(k->sym_num, t)) continue;
         bool known = false;
         for (const auto& d : defs) known = known || d.first == k->sym_num;
         if (!known) defs.push_back({k->sym_num, t});

@@ -336,6 +336,18 @@ void into_given(clause* g, const Eligible& ge) {
   }
 }
 
+// The equality resolvent of g on its literal n, from g instantiated
+// (lits, taken over), to the new clauses.
+void emit_er_resolvent(clause* g, Lits& lits, int n) {
+  zap_term(lits[n - 1].atom);
+  lits[n - 1].atom = nullptr;
+  clause* r = make_clause(lits);
+  append_rule(r, Rule::Er);
+  append_history(r, g->id);
+  history_positions(r, {n});
+  emit(r);
+}
+
 }  // namespace
 
 int destructive_er_literal(clause* c) {
@@ -361,13 +373,7 @@ void destructive_er(clause* c, int n) {
   Lits lits = instantiate(c, ctx);
   undo_trail(tr);
   release_context(ctx);
-  zap_term(lits[n - 1].atom);
-  lits[n - 1].atom = nullptr;
-  clause* r = make_clause(lits);
-  append_rule(r, Rule::Er);
-  append_history(r, c->id);
-  history_positions(r, {n});
-  emit(r);
+  emit_er_resolvent(c, lits, n);
 }
 
 namespace {
@@ -386,13 +392,7 @@ void equality_resolution(clause* g, const Eligible& ge) {
       zap_lits(lits);
       continue;
     }
-    zap_term(lits[n - 1].atom);
-    lits[n - 1].atom = nullptr;
-    clause* r = make_clause(lits);
-    append_rule(r, Rule::Er);
-    append_history(r, g->id);
-    history_positions(r, {n});
-    emit(r);
+    emit_er_resolvent(g, lits, n);
   }
   release_context(c);
 }
