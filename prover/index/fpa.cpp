@@ -270,10 +270,11 @@ bool map_fits(const fpa_head* h, const FpaIdMap& m, std::ptrdiff_t at, const ter
   return false;
 }
 
-// The link in h's list that points at the cell of entry `at` (the list's
-// first link for the largest id; the last cell's link for -1).
+// The link in h's list that points at the first cell whose id is not above
+// entry `at`'s (the list's first link when no live entry is above `at`).
 term_ptr** link_to(fpa_head* h, FpaIdMap& m, std::ptrdiff_t at) {
-  const std::size_t before = static_cast<std::size_t>(at + 1);
+  std::size_t before = static_cast<std::size_t>(at + 1);
+  while (before < m.entries.size() && m.entries[before].cell == nullptr) before++;
   return before == m.entries.size() ? &h->terms : &m.entries[before].cell->next;
 }
 
@@ -306,12 +307,20 @@ void file_term(term* t, const PathBuf& p, fpa_index* idx) {
     cell->t = t;
     cell->next = h->terms;
     h->terms = cell;
-    if (FpaIdMap* m = id_map(h)) m->entries.push_back({t->fpa_id, cell});
+    if (FpaIdMap* m = id_map(h)) {
+      // Entries above every live one are cell-less.
+      while (!m->entries.empty() && m->entries.back().id >= t->fpa_id) {
+        m->entries.pop_back();
+        m->dead--;
+      }
+      m->entries.push_back({t->fpa_id, cell});
+    }
     return;
   }
   if (FpaIdMap* m = id_map(h)) {
     // The first cell whose id is not larger than t's, as the walk finds it.
-    const std::ptrdiff_t at = m->at_or_below(t->fpa_id);
+    const std::ptrdiff_t place = m->at_or_below(t->fpa_id);
+    const std::ptrdiff_t at = m->live_below(place);
     if (map_fits(h, *m, at, t)) {
       if (at >= 0 && m->entries[at].cell->t == t) {
         stat(FPA_OVERLOADS)++;
@@ -319,10 +328,16 @@ void file_term(term* t, const PathBuf& p, fpa_index* idx) {
       }
       term_ptr* cell = get_term_ptr();
       cell->t = t;
-      term_ptr** link = link_to(h, *m, at);
+      term_ptr** link = link_to(h, *m, place);
       cell->next = *link;
       *link = cell;
-      m->entries.insert(m->entries.begin() + (at + 1), FpaIdMap::Entry{t->fpa_id, cell});
+      if (place >= 0 && m->entries[place].id == t->fpa_id) {
+        // The cell-less entry of this id takes the cell again.
+        m->entries[place].cell = cell;
+        m->dead--;
+      } else {
+        m->entries.insert(m->entries.begin() + (place + 1), FpaIdMap::Entry{t->fpa_id, cell});
+      }
       return;
     }
   }
@@ -352,7 +367,7 @@ void remove_term(term* t, const PathBuf& p, fpa_index* idx) {
     return;
   }
   if (FpaIdMap* m = id_map(h)) {
-    const std::ptrdiff_t at = m->at_or_below(t->fpa_id);
+    const std::ptrdiff_t at = m->live_below(m->at_or_below(t->fpa_id));
     if (at < 0 || m->entries[at].cell->t != t) {
       stat(FPA_UNDERLOADS)++;
       return;
@@ -360,7 +375,8 @@ void remove_term(term* t, const PathBuf& p, fpa_index* idx) {
     term_ptr** link = link_to(h, *m, at);
     term_ptr* cell = *link;
     *link = cell->next;
-    m->entries.erase(m->entries.begin() + at);
+    m->entries[at].cell = nullptr;
+    m->note_dead();
     free_term_ptr(cell);
   } else {
     term_ptr** cp = &h->terms;
@@ -568,7 +584,7 @@ term_ptr* skip_above(const fpa_head* h, term_ptr* tp, int max_id) {
     if (k == kWalkFirst) {
       const FpaIdMap* m = id_map(h);
       if (!m) continue;
-      const std::ptrdiff_t at = m->at_or_below(max_id);
+      const std::ptrdiff_t at = m->live_below(m->at_or_below(max_id));
       return at < 0 ? nullptr : m->entries[at].cell;
     }
   }

@@ -30,9 +30,28 @@ struct FpaIdMap {
     int id;
     term_ptr* cell;
   };
+  // Ascending by id.  An entry whose term left the list keeps its place
+  // with a null cell until the next compaction, so that a removal does not
+  // move the entries above it (lists of thousands of terms lose their old
+  // terms one by one).
   std::vector<Entry> entries;
-  // The entry of the first cell in list order whose id is not larger than
-  // `id` (where a walk for it stops), or -1 when every id is larger.
+  std::size_t dead = 0;
+  // The nearest entry at or below `at` that has a cell, or -1.
+  std::ptrdiff_t live_below(std::ptrdiff_t at) const {
+    while (at >= 0 && entries[static_cast<std::size_t>(at)].cell == nullptr) at--;
+    return at;
+  }
+  // Drops the cell-less entries once they are a quarter of the map.
+  void note_dead() {
+    dead++;
+    if (dead > 32 && dead * 4 > entries.size()) {
+      std::erase_if(entries, [](const Entry& e) { return e.cell == nullptr; });
+      dead = 0;
+    }
+  }
+  // The last entry, with or without a cell, whose id is not larger than
+  // `id`, or -1 when every id is larger; its live_below is the entry of
+  // the first cell in list order where a walk for `id` stops.
   std::ptrdiff_t at_or_below(int id) const {
     std::size_t lo = 0, hi = entries.size();
     while (lo < hi) {

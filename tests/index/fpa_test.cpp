@@ -459,6 +459,7 @@ TEST_F(FpaTest, RandomFilingAndDeletionFollowTheListModel) {
     int map_from;    // list length from which id maps are made
     bool ties;       // some terms share an fpa_id given beforehand
     int table_from;  // chain walk from which the head table is made
+    int terms = 90;  // distinct terms filed and deleted
   };
   const Case cases[] = {
       {11, 2, false, 8}, {12, 3, false, 8}, {13, 1 << 30, false, 8},  // maps early; never (the walk alone)
@@ -466,6 +467,9 @@ TEST_F(FpaTest, RandomFilingAndDeletionFollowTheListModel) {
       // Heads found through the table from the first filing on, with and
       // without id maps and ties.
       {16, 2, false, 0}, {17, 1 << 30, false, 0}, {18, 2, true, 0},
+      // Lists of hundreds of terms: deletions leave cell-less map entries
+      // that later filings of the same term take again and compaction drops.
+      {19, 2, false, 8, 400}, {20, 2, false, 0, 400}, {21, 2, true, 8, 400},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "seed " << c.seed << " map_from " << c.map_from
@@ -480,7 +484,7 @@ TEST_F(FpaTest, RandomFilingAndDeletionFollowTheListModel) {
     const long under_before = stat(FPA_UNDERLOADS);
     // Few symbols and shallow terms: long lists on the top paths.
     std::vector<term*> pool;
-    for (int i = 0; i < 90; i++) {
+    for (int i = 0; i < c.terms; i++) {
       term* t = T(gen.term_text(3));
       owned_.push_back(t);
       pool.push_back(t);
