@@ -931,22 +931,16 @@ bool candidates_for(const ProofLine& pl, const std::map<int, Clause>& known, boo
         cands = next;
         i++;
       }
-    } else if (h[i].word == "unit_del" && super_step) {
-      for (Clause& c : cands) c = without_trivial(merge_duplicates(c));
-      i++;
-      while (i < h.size() && h[i].word.empty()) {
-        Clause u;
-        if (!clause_of(h[i].number, &u)) return false;
-        cands = unit_deleted(cands, u);
-        i++;
-      }
-    } else if (h[i].word == "sres" && super_step) {
+    } else if ((h[i].word == "unit_del" || h[i].word == "sres") && super_step) {
+      // Each listed clause cuts a literal: a unit by unit deletion, any
+      // clause by subsumption resolution.
+      const bool unit = h[i].word == "unit_del";
       for (Clause& c : cands) c = without_trivial(merge_duplicates(c));
       i++;
       while (i < h.size() && h[i].word.empty()) {
         Clause d;
         if (!clause_of(h[i].number, &d)) return false;
-        cands = subsumption_resolved(cands, d);
+        cands = unit ? unit_deleted(cands, d) : subsumption_resolved(cands, d);
         i++;
       }
     } else if (h[i].word == "demod") {

@@ -125,6 +125,20 @@ TEST(SuperProofs, EveryStepIsRecomputed) {
     EXPECT_NE(proofs.find(word), std::string::npos) << word;
 }
 
+// The checker, given a one-step proof of `derived` from the input clauses
+// `inputs` of `job`, checks the step (nothing left unchecked) and accepts
+// it exactly when `ok`.
+void expect_step_judged(const std::string& job, const std::string& inputs, const char* name,
+                        const std::string& derived, bool ok) {
+  SCOPED_TRACE(name);
+  const std::string report = "Length of proof is 1.  Level of proof is 1.\n\n"
+                             "---------------- PROOF ----------------\n\n" +
+                             inputs + derived + "\n------------ end of proof -------------\n\n";
+  ProofCheck check = check_report_proofs(job, report);
+  EXPECT_TRUE(check.unchecked.empty()) << (check.unchecked.empty() ? "" : check.unchecked[0]);
+  EXPECT_EQ(check.errors.empty(), ok) << (check.errors.empty() ? "" : check.errors[0]);
+}
+
 TEST(SuperProofs, WrongStepsAreRejected) {
   const std::string inputs =
       "1 [] f(a)=b.\n2 [] p(f(x))|q(x).\n3 [] x!=f(a)|p(x).\n4 [] g(x)=a|g(y)=b.\n5 [] q(x)|q(a)|p(x).\n";
@@ -147,17 +161,9 @@ TEST(SuperProofs, WrongStepsAreRejected) {
       {"rw", "5 [rw,3,1] x!=b|p(x).\n", true},
       {"rw_not_an_instance", "5 [rw,2,1] p(b)|q(x).\n", false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string report = "Length of proof is 1.  Level of proof is 1.\n\n"
-                               "---------------- PROOF ----------------\n\n" +
-                               inputs + c.derived + "\n------------ end of proof -------------\n\n";
-    const std::string job =
-        "list(usable).\nf(a)=b.\np(f(x))|q(x).\nx!=f(a)|p(x).\ng(x)=a|g(y)=b.\nq(x)|q(a)|p(x).\nend_of_list.\n";
-    ProofCheck check = check_report_proofs(job, report);
-    EXPECT_TRUE(check.unchecked.empty());
-    EXPECT_EQ(check.errors.empty(), c.ok) << (check.errors.empty() ? "" : check.errors[0]);
-  }
+  const std::string job =
+      "list(usable).\nf(a)=b.\np(f(x))|q(x).\nx!=f(a)|p(x).\ng(x)=a|g(y)=b.\nq(x)|q(a)|p(x).\nend_of_list.\n";
+  for (const Case& c : cases) expect_step_judged(job, inputs, c.name, c.derived, c.ok);
 }
 
 // A subsumption resolution step holds only when the listed clause subsumes
@@ -178,15 +184,7 @@ TEST(SuperProofs, SubsumptionResolutionStepsAreChecked) {
       {"flipped_equation_cut", "5 [ofactor,4.2.3,sres,3] s(a).\n", true},
       {"flipped_equation_wrong_literal", "5 [ofactor,4.2.3,sres,3] b!=f(a).\n", false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string report = "Length of proof is 1.  Level of proof is 1.\n\n"
-                               "---------------- PROOF ----------------\n\n" +
-                               inputs + c.derived + "\n------------ end of proof -------------\n\n";
-    ProofCheck check = check_report_proofs(job, report);
-    EXPECT_TRUE(check.unchecked.empty()) << (check.unchecked.empty() ? "" : check.unchecked[0]);
-    EXPECT_EQ(check.errors.empty(), c.ok) << (check.errors.empty() ? "" : check.errors[0]);
-  }
+  for (const Case& c : cases) expect_step_judged(job, inputs, c.name, c.derived, c.ok);
 }
 
 }  // namespace
