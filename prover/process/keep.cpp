@@ -48,19 +48,6 @@ literal* first_non_answer(const clause* c) {
   return nullptr;
 }
 
-void compute_pick_weight(clause* cl) {
-  cl->pick_weight = clause_weight(cl, pick_index());
-  {
-    Timed t(CLOCK_HINTS);
-    adjust_pick_weight_by_hints(cl);
-  }
-  long long w = cl->pick_weight;
-  if (parm(AGE_FACTOR) != 0) w += stat(CLAUSES_GIVEN) / parm(AGE_FACTOR);
-  if (parm(DISTINCT_VARS_FACTOR) != 0) {
-    w += static_cast<long long>(distinct_variables(cl)) * parm(DISTINCT_VARS_FACTOR);
-  }
-  cl->pick_weight = saturate(w);
-}
 
 // Keeps a clause that survived pre_process: numbered, shared, indexed,
 // appended and weighed.
@@ -190,6 +177,20 @@ void input_list(list** slot, int size_counter, const char* header) {
 }
 
 }  // namespace
+
+void compute_pick_weight(clause* cl) {
+  cl->pick_weight = clause_weight(cl, pick_index());
+  {
+    Timed t(CLOCK_HINTS);
+    adjust_pick_weight_by_hints(cl);
+  }
+  long long w = cl->pick_weight;
+  if (parm(AGE_FACTOR) != 0) w += stat(CLAUSES_GIVEN) / parm(AGE_FACTOR);
+  if (parm(DISTINCT_VARS_FACTOR) != 0) {
+    w += static_cast<long long>(distinct_variables(cl)) * parm(DISTINCT_VARS_FACTOR);
+  }
+  cl->pick_weight = saturate(w);
+}
 
 void process_new_clause(clause* cl, int input, list* l) {
   Timed pre_process_clock(CLOCK_PRE_PROCESS);

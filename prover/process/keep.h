@@ -13,6 +13,10 @@ namespace tolvar {
 // job_over() afterwards (max_proofs reached, or an abnormal end).
 void process_new_clause(clause* cl, int input, list* l);
 
+// The pick weight of a kept clause: its weight by the pick list, adjusted
+// by the hints, age_factor and distinct_vars_factor.
+void compute_pick_weight(clause* cl);
+
 // The operations a kept clause applies to the existing clauses: its
 // flipped copy (eq_units_both_ways), back demodulation, back subsumption,
 // factoring, gL demodulation and the hot-list rule.

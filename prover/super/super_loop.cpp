@@ -12,6 +12,7 @@
 #include "terms/writer.h"
 #include "options/options.h"
 #include "options/super_options.h"
+#include "process/keep.h"
 #include "process/pre_process.h"
 #include "process/search_limits.h"
 #include "simplify/subsume.h"
@@ -769,7 +770,7 @@ void keep(clause* c) {
   index_kept_clause_units_only(c);
   file_kept_literals(c, true);
   append_clause(sos(), c);
-  c->pick_weight = clause_weight(c, pick_index());
+  compute_pick_weight(c);
   stat(CLAUSES_KEPT)++;
   if (flag(PRINT_KEPT)) {
     std::fprintf(out(), "** KEPT (pick-wt=%d): ", c->pick_weight);
@@ -937,7 +938,7 @@ void take_input() {
     unindex_usable_clause(c);
     remove_from_list(c);
     // Usable clauses had no pick weight; they are weighed as sos ones.
-    c->pick_weight = clause_weight(c, pick_index());
+    compute_pick_weight(c);
     order.push_back(c);
   }
   // With a conjecture the axioms are in usable and the negated goal in

@@ -115,6 +115,27 @@ TEST(SuperReport, GoalDescendantsComeBeforeOtherClauses) {
                "given clause #4: (wt=7) 4 [ores,2.1,3.1] h(k(c),k(c),k(c)).\n");
 }
 
+// The pick weight of the superposition loop takes distinct_vars_factor and
+// age_factor as the other loops do: r(a,y) weighs 3, plus 10 for its one
+// variable, plus 2 given clauses over age_factor 1; the input usable clause
+// q(x,y), weighed when it joins the passive clauses, 3 plus 2 * 10.
+TEST(SuperReport, PickWeightsTakeTheVariableAndAgeFactors) {
+  FixedRun r = run_fixed_job(
+      "set(superposition).\nassign(selection, 1).\nassign(distinct_vars_factor, 10).\n"
+      "assign(age_factor, 1).\nassign(max_given, 4).\nlist(usable).\nq(x,y).\nend_of_list.\n"
+      "list(sos).\np(a).\n-p(x) | r(x,y).\nend_of_list.\n");
+  EXPECT_EQ(r.code, 105) << r.report;
+  expect_lines(between(r.report, "given clause #1", "\nSearch stopped"),
+               "given clause #1: (wt=2) 2 [] p(a).\n"
+               "\n"
+               "given clause #2: (wt=5) 3 [] -p(x)|r(x,y).\n"
+               "** KEPT (pick-wt=15): 4 [ores,2.1,3.1] r(a,y).\n"
+               "\n"
+               "given clause #3: (wt=15) 4 [ores,2.1,3.1] r(a,y).\n"
+               "\n"
+               "given clause #4: (wt=23) 1 [] q(x,y).\n");
+}
+
 TEST(SuperReport, SaturationSaysWhetherTheSetIsSatisfiable) {
   struct Case {
     const char* limits;
