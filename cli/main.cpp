@@ -105,7 +105,7 @@ void add_run_options(CLI::App& app, RunSettings& run) {
       ->check(CLI::IsMember({"tptp", "job"}));
   app.add_option("--strategy", run.tptp.strategy,
                  "TPTP: the built-in strategy: auto, binary, hyper, none (only the --options file), "
-                 "kb, super, super_lrpo, super_neg, super_nosel (default auto; implies --cores 1)");
+                 "kb, super, super_goal, super_lrpo, super_neg, super_nosel (default auto; implies --cores 1)");
   app.add_option("--options", run.tptp.options,
                  "TPTP: a job file of options applied before the problem");
   app.add_option("--cpu-limit", run.tptp.cpu_limit, "TPTP: CPU seconds")->check(CLI::NonNegativeNumber);

@@ -21,7 +21,7 @@ const std::vector<Strategy>& strategies() {
        "set(knuth_bendix).\nset(process_input).\n"},
       // Ordered superposition (prover/super): the reduction ordering, the
       // literal selection function and the clause selection differ (the
-      // first three are sup_sel5_goal, sup_lrpo_sel1 and sup_sel2 of
+      // first four are sup_sel5_goal, sup_sel5_goal_gd_dv_unf, sup_lrpo_sel1 and sup_sel2 of
       // bench/super/strategies.txt, with destructive equality resolution
       // and, in KBO, predicates below functions; super_nosel is the plain
       // calculus).
@@ -29,6 +29,16 @@ const std::vector<Strategy>& strategies() {
        "set(superposition).\nassign(ordering, kbo).\nassign(selection, 5).\n"
        "assign(pick_given_ratio, 2).\nassign(goal_ratio, 3).\nset(destructive_er).\n"
        "assign(kbo_predicates, below).\n"},
+      // sup_sel5_goal_gd_dv_unf: the goal queue takes the goal's
+      // descendants first, each distinct variable adds 2 to the pick
+      // weight, and constants defined by ground units are unfolded.
+      {"super_goal",
+       "superposition, KBO, as super with the goal's descendants first, variables weighed and "
+       "definitions unfolded",
+       "set(superposition).\nassign(ordering, kbo).\nassign(selection, 5).\n"
+       "assign(pick_given_ratio, 2).\nassign(goal_ratio, 3).\nset(destructive_er).\n"
+       "assign(kbo_predicates, below).\nset(goal_descendants).\nassign(distinct_vars_factor, 2).\n"
+       "set(kbo_unfold).\n"},
       {"super_lrpo", "superposition, LRPO, the heaviest negative literal selected",
        "set(superposition).\nassign(ordering, lrpo).\nassign(selection, 1).\n"
        "assign(pick_given_ratio, 3).\nassign(goal_ratio, 1).\nset(destructive_er).\n"},

@@ -322,10 +322,10 @@ TEST(TptpJob, TstpProofIsConfirmedByTheChecker) {
 // The superposition strategies prove with the ordered calculus (ores or
 // sup, not binary resolution): with the predicates above the functions
 // (super_lrpo's LRPO, super_nosel) the proof resolves on p(b), with them
-// below (super, super_neg) it superposes f(b) = a into q(f(b)).  "none" runs the options file alone: no
+// below (super, super_goal, super_neg) it superposes f(b) = a into q(f(b)).  "none" runs the options file alone: no
 // set(auto) before it.
 TEST(TptpJob, SuperpositionAndOptionsOnlyStrategies) {
-  for (const char* strategy : {"super", "super_lrpo", "super_neg", "super_nosel"}) {
+  for (const char* strategy : {"super", "super_goal", "super_lrpo", "super_neg", "super_nosel"}) {
     Folder f;
     f.put("eq.p",
           "cnf(a, axiom, f(X) = a | p(X)).\ncnf(b, axiom, ~p(b)).\n"
@@ -333,7 +333,7 @@ TEST(TptpJob, SuperpositionAndOptionsOnlyStrategies) {
     CliResult r = run_cli(f, std::string("--strategy ") + strategy + " --proof=native eq.p");
     ASSERT_EQ(r.status, 0) << strategy << r.out << r.err;
     EXPECT_TRUE(r.out.starts_with("% SZS status Unsatisfiable for eq\n")) << strategy << r.out;
-    const bool below = std::string(strategy) == "super" || std::string(strategy) == "super_neg";
+    const bool below = std::string(strategy) != "super_lrpo" && std::string(strategy) != "super_nosel";
     EXPECT_NE(r.out.find(below ? "[sup,1.1.1,3.1.1," : "[ores,"), std::string::npos) << strategy << r.out;
     EXPECT_EQ(r.out.find("[binary,"), std::string::npos) << strategy << r.out;
   }
@@ -552,7 +552,7 @@ TEST(TptpJob, WideClausesAreProvedByEveryStrategy) {
   } cases[] = {
       {"auto", &resolution}, {"binary", &resolution}, {"hyper", &hyper},
       {"super", &resolution}, {"super_lrpo", &resolution}, {"auto", &equality},
-      {"super", &equality}, {"super_nosel", &equality},
+      {"super", &equality}, {"super_goal", &equality}, {"super_nosel", &equality},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.strategy) + " " + c.text->substr(0, 40));
