@@ -141,14 +141,34 @@ long goal_key(const clause* c) {
   return goal_weight(c) + (super_options().goal_descendants && !is_goal_clause(c->id) ? kNotFromGoals : 0);
 }
 
+bool queued(int id) {
+  const std::vector<char>& q = super_state()->queued;
+  return id > 0 && static_cast<size_t>(id) < q.size() && q[id];
+}
+
 void enqueue(clause* c) {
-  super_state()->queue.insert({c->pick_weight, c->id});
-  if (super_options().goal_ratio > 0) super_state()->goal_queue.insert({goal_key(c), c->id});
+  SuperState* st = super_state();
+  if (static_cast<size_t>(c->id) >= st->queued.size()) st->queued.resize(static_cast<size_t>(c->id) * 2 + 64, 0);
+  if (st->queued[c->id]) return;
+  st->queued[c->id] = 1;
+  st->queued_count++;
+  st->queue.push({c->pick_weight, c->id});
+  if (super_options().goal_ratio > 0) st->goal_queue.push({goal_key(c), c->id});
 }
 
 void dequeue(clause* c) {
-  super_state()->queue.erase({c->pick_weight, c->id});
-  super_state()->goal_queue.erase({goal_key(c), c->id});
+  SuperState* st = super_state();
+  if (!queued(c->id)) return;
+  st->queued[c->id] = 0;
+  st->queued_count--;
+}
+
+// The number of the least clause still queued in q (the entries of clauses
+// that left go on the way).
+template <class Key>
+int least_queued(PassiveQueue<Key>& q) {
+  while (!q.empty() && !queued(q.top().second)) q.pop();
+  return q.empty() ? 0 : q.top().second;
 }
 
 // ---- the index of all kept subterms (backward rewriting) ------------------
@@ -506,6 +526,33 @@ void remove_kept(clause* d) {
   mark_for_deletion(d);
 }
 
+bool ground(const term* t) {
+  if (t->type == VARIABLE) return false;
+  for (const rel* r = t->first_arg; r; r = r->next_arg)
+    if (!ground(r->arg)) return false;
+  return true;
+}
+
+// A ground non-constant argument of atom a (the heaviest), or null.  It is
+// a shared term, and so is the same argument of every instance of a: the
+// atoms on its occurrence chain are all the candidates there are, mostly
+// far fewer than a path index's lists give.
+// Positive equations keep their sides unshared, so an equation has none.
+term* ground_anchor(const term* a) {
+  term* best = nullptr;
+  long best_weight = 0;
+  if (a->type != COMPLEX || is_eq_atom(a)) return nullptr;
+  for (const rel* r = a->first_arg; r; r = r->next_arg) {
+    if (r->arg->type != COMPLEX || !ground(r->arg)) continue;
+    const long w = super_kbo().term_weight(r->arg);
+    if (!best || w > best_weight) {
+      best = r->arg;
+      best_weight = w;
+    }
+  }
+  return best;
+}
+
 // The kept clauses other than t, with at least as many literals, that t
 // subsumes, in descending clause number.  They are found as the clauses
 // with an instance of t's heaviest literal (the one with the fewest
@@ -521,12 +568,41 @@ std::vector<clause*> subsumed_by(clause* t) {
   context* ctx = alloc_context();
   std::unordered_set<int> seen;
   std::vector<char>& taken = st->sub_taken;
+  // Which clauses are found does not depend on the order in which the
+  // candidates come (the result is sorted): with a ground anchor they are
+  // the atoms of the key's symbol on its occurrence chain that the index
+  // holds (each has its clause in atom_clause), else the index's instances.
+  // A long chain is left to the index, whose lists are then often shorter.
+  constexpr int kLongChain = 64;
+  term* anchor = ground_anchor(key->atom);
+  std::vector<term*> chain;
+  if (anchor) {
+    const std::vector<int>& owner = st->atom_clause;
+    int walked = 0;
+    for (rel* r = occurrences(anchor); r; r = r->next_occ) {
+      if (++walked > kLongChain) {
+        anchor = nullptr;
+        break;
+      }
+      term* a = r->parent;
+      if (!a || !is_atom(a) || a->sym_num != key->atom->sym_num) continue;
+      const size_t id = static_cast<size_t>(a->fpa_id);
+      const literal* al = atom_literal(a);
+      if (id == 0 || id >= owner.size() || owner[id] == 0 || !al || al->sign != key->sign) continue;
+      chain.push_back(a);
+    }
+  }
   // The instances of the key equation either way round.
   term* flipped = flipped_equation(key->atom);
   for (term* query : {key->atom, flipped}) {
     if (!query) continue;
-    FpaCursor tree(build_tree(query, INSTANCE, parm(FPA_LITERALS), idx));
-    for (term* a = tree.next(); a; a = tree.next()) {
+    FpaCursor tree(anchor ? nullptr : build_tree(query, INSTANCE, parm(FPA_LITERALS), idx));
+    size_t next = 0;
+    auto candidate = [&]() -> term* {
+      if (anchor) return next < chain.size() ? chain[next++] : nullptr;
+      return tree.next();
+    };
+    for (term* a = candidate(); a; a = candidate()) {
       // The count and feature test below on the digest alone, without the
       // visits.
       if (const SubsumeDigest* dg = digest_of_atom(a); dg && (dg->count < ti.count || !features_allow(ti, *dg)))
@@ -875,7 +951,7 @@ void process_fresh() {
 clause* take_given() {
   SuperState* st = super_state();
   list* s = sos();
-  if (!s || !s->first_cl || st->queue.empty()) return nullptr;
+  if (!s || !s->first_cl || st->queued_count == 0) return nullptr;
   const long g = stat(CLAUSES_GIVEN);
   const int r = parm(PICK_GIVEN_RATIO);
   clause* c = nullptr;
@@ -883,9 +959,9 @@ clause* take_given() {
   if (r != -1 && g % (static_cast<long>(r) + 1) == 0) {
     c = s->first_cl;
   } else if (goal_ratio > 0 && st->weight_picks++ % (goal_ratio + 1) != 0) {
-    c = clause_by_id(st->goal_queue.begin()->second);
+    c = clause_by_id(least_queued(st->goal_queue));
   } else {
-    c = clause_by_id(st->queue.begin()->second);
+    c = clause_by_id(least_queued(st->queue));
   }
   if (!c) return nullptr;
   dequeue(c);
