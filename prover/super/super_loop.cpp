@@ -257,8 +257,9 @@ struct Rewriter {
   // One rewrite step at the top of t, or null.  `other` is the other side
   // when t is a side of a positive equality: a step there must either use
   // a proper instance of the rule or give a side below `other`, so that
-  // the rule instance is smaller than the clause it simplifies.
-  term* step(term* t, const term* other) {
+  // the rule instance is smaller than the clause it simplifies.  *rhs is
+  // set to the right side of the rule used.
+  term* step(term* t, const term* other, const term** rhs) {
     SuperState* st = super_state();
     candidates_.clear();
     st->rewrite_tree.candidates(t, candidates_);
@@ -273,13 +274,15 @@ struct Rewriter {
       trail* tr = nullptr;
       if (!match(l, ctx, t, &tr)) continue;
       literal* ul = unit_literal(rule.cl);
-      term* r = apply(side_of(ul->atom, 3 - rule.side), ctx);
+      const term* right = side_of(ul->atom, 3 - rule.side);
+      term* r = apply(const_cast<term*>(right), ctx);
       bool ok = rule.oriented || super_compare(t, r) == GREATER_THAN;
       if (ok && other && is_renaming(ctx) && super_compare(r, other) != LESS_THAN) ok = false;
       undo_trail(tr);
       if (ok) {
         used.push_back(rule.cl->id);
         result = r;
+        *rhs = right;
         break;
       }
       zap_term(r);
@@ -288,15 +291,29 @@ struct Rewriter {
     return result;
   }
 
-  // The normal form of t (t is taken over).
-  term* normalize(term* t, const term* other) {
+  // The normal form of t (t is taken over).  `shape`, when given, is the
+  // right side of the rule whose step just made t: the subterms of t at its
+  // variables are bindings of the rule's left side, proper subterms of the
+  // term rewritten (a left side is never a variable), which was normalized
+  // inside out, so they are in normal form and are not visited again.  The
+  // steps made are the same as without it.
+  term* normalize(term* t, const term* other, const term* shape = nullptr) {
     if (t->type == VARIABLE) return t;
     for (;;) {
-      if (t->type == COMPLEX)
-        for (rel* r = t->first_arg; r; r = r->next_arg) r->arg = normalize(r->arg, nullptr);
+      if (t->type == COMPLEX) {
+        const rel* s = shape ? shape->first_arg : nullptr;
+        for (rel* r = t->first_arg; r; r = r->next_arg) {
+          const term* sub = s ? s->arg : nullptr;
+          if (s) s = s->next_arg;
+          if (sub && sub->type == VARIABLE) continue;
+          r->arg = normalize(r->arg, nullptr, sub);
+        }
+      }
       if (steps > 100000) return t;
-      term* n = step(t, other);
+      const term* rhs = nullptr;
+      term* n = step(t, other, &rhs);
       if (!n) return t;
+      shape = rhs;
       steps++;
       stat(DEMOD_EVAL_REWRITES)++;
       zap_term(t);
