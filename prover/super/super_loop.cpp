@@ -212,9 +212,10 @@ void add_rewrite_rules(clause* c) {
   SuperState* st = super_state();
   auto file = [&](term* side, int number, bool oriented) {
     if (side->type == VARIABLE) return;
-    st->rewrite[side] = RewriteRule{c, number, oriented};
+    const RewriteRule rule{c, number, oriented};
+    st->rewrite[side] = rule;
     st->rewrite_by_clause[c->id].push_back(side);
-    st->rewrite_tree.insert(side);
+    st->rewrite_tree.insert(side, rule);
   };
   if (r == GREATER_THAN) {
     file(a, 1, true);
@@ -252,7 +253,15 @@ bool is_renaming(const context* ctx) {
 struct Rewriter {
   std::vector<int> used;
   long steps = 0;
-  std::vector<term*> candidates_;
+  std::vector<RewriteIndex::Entry> candidates_;
+  // The context of the matches, made at the first one: every match leaves
+  // it empty, so all steps share it.
+  context* ctx_ = nullptr;
+
+  Rewriter() = default;
+  Rewriter(const Rewriter&) = delete;
+  Rewriter& operator=(const Rewriter&) = delete;
+  ~Rewriter() { release_context(ctx_); }
 
   // One rewrite step at the top of t, or null.  `other` is the other side
   // when t is a side of a positive equality: a step there must either use
@@ -264,13 +273,15 @@ struct Rewriter {
     candidates_.clear();
     st->rewrite_tree.candidates(t, candidates_);
     if (candidates_.empty()) return nullptr;
-    context* ctx = alloc_context();
-    ctx->multiplier = 0;
+    if (!ctx_) {
+      ctx_ = alloc_context();
+      ctx_->multiplier = 0;
+    }
+    context* ctx = ctx_;
     term* result = nullptr;
-    for (term* l : candidates_) {
-      auto it = st->rewrite.find(l);
-      if (it == st->rewrite.end()) continue;
-      const RewriteRule& rule = it->second;
+    for (const RewriteIndex::Entry& e : candidates_) {
+      term* l = e.l;
+      const RewriteRule& rule = e.rule;
       trail* tr = nullptr;
       if (!match(l, ctx, t, &tr)) continue;
       literal* ul = unit_literal(rule.cl);
@@ -287,7 +298,6 @@ struct Rewriter {
       }
       zap_term(r);
     }
-    release_context(ctx);
     return result;
   }
 

@@ -64,14 +64,6 @@ struct ActiveRecord {
   std::vector<term*> neg_atoms;
 };
 
-// A unit equation used for rewriting: its clause and whether its left side
-// is greater than the right (oriented) or the sides are incomparable.
-struct RewriteRule {
-  clause* cl;
-  int side;       // the side filed: 1 left, 2 right
-  bool oriented;  // that side is greater than the other
-};
-
 // A heap of (key, clause number) pairs, least on top; entries of clauses
 // that have left are dropped when they come to the top (see
 // SuperState::queued), so taking a clause out costs nothing.
