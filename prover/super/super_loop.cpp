@@ -590,43 +590,53 @@ std::vector<clause*> subsumed_by(clause* t) {
   literal* key = subsumption_key(t);
   if (!key) return out;
   const SubsumeInfo& ti = info_of(t);
-  fpa_index* idx = discount() ? (key->sign ? st->active_pos : st->active_neg)
-                              : (key->sign ? st->kept_pos : st->kept_neg);
   context* ctx = alloc_context();
   std::unordered_set<int> seen;
   std::vector<char>& taken = st->sub_taken;
-  // Which clauses are found does not depend on the order in which the
-  // candidates come (the result is sorted): with a ground anchor they are
-  // the atoms of the key's symbol on its occurrence chain that the index
-  // holds (each has its clause in atom_clause), else the index's instances.
-  // A long chain is left to the index, whose lists are then often shorter.
+  // Which clauses are found depends neither on the order in which the
+  // candidates come (the result is sorted) nor on the literal of t whose
+  // instances they are (every literal of t maps onto one of a clause it
+  // subsumes, and the search goes through all maps of the others): a
+  // literal with a ground anchor whose chain is short gives the atoms of
+  // its symbol and sign on that chain that the index holds (each has its
+  // clause in atom_clause); else the index gives the instances of the
+  // heaviest literal.  A long chain is left to the index, whose lists are
+  // then often shorter.
   constexpr int kLongChain = 64;
-  term* anchor = ground_anchor(key->atom);
   std::vector<term*> chain;
-  if (anchor) {
-    const std::vector<int>& owner = st->atom_clause;
+  bool from_chain = false;
+  const std::vector<int>& owner = st->atom_clause;
+  for (literal* l = t->first_lit; l && !from_chain; l = l->next_lit) {
+    if (answer_lit(l)) continue;
+    term* anchor = ground_anchor(l->atom);
+    if (!anchor) continue;
+    chain.clear();
     int walked = 0;
+    from_chain = true;
     for (rel* r = occurrences(anchor); r; r = r->next_occ) {
       if (++walked > kLongChain) {
-        anchor = nullptr;
+        from_chain = false;
         break;
       }
       term* a = r->parent;
-      if (!a || !is_atom(a) || a->sym_num != key->atom->sym_num) continue;
+      if (!a || !is_atom(a) || a->sym_num != l->atom->sym_num) continue;
       const size_t id = static_cast<size_t>(a->fpa_id);
       const literal* al = atom_literal(a);
-      if (id == 0 || id >= owner.size() || owner[id] == 0 || !al || al->sign != key->sign) continue;
+      if (id == 0 || id >= owner.size() || owner[id] == 0 || !al || al->sign != l->sign) continue;
       chain.push_back(a);
     }
+    if (from_chain) key = l;
   }
+  fpa_index* idx = discount() ? (key->sign ? st->active_pos : st->active_neg)
+                              : (key->sign ? st->kept_pos : st->kept_neg);
   // The instances of the key equation either way round.
   term* flipped = flipped_equation(key->atom);
   for (term* query : {key->atom, flipped}) {
     if (!query) continue;
-    FpaCursor tree(anchor ? nullptr : build_tree(query, INSTANCE, parm(FPA_LITERALS), idx));
+    FpaCursor tree(from_chain ? nullptr : build_tree(query, INSTANCE, parm(FPA_LITERALS), idx));
     size_t next = 0;
     auto candidate = [&]() -> term* {
-      if (anchor) return next < chain.size() ? chain[next++] : nullptr;
+      if (from_chain) return next < chain.size() ? chain[next++] : nullptr;
       return tree.next();
     };
     for (term* a = candidate(); a; a = candidate()) {
