@@ -1,0 +1,10 @@
+% In a ring where every element is idempotent, x + x = 0.
+cnf(add_assoc, axiom, add(add(X, Y), Z) = add(X, add(Y, Z))).
+cnf(add_comm, axiom, add(X, Y) = add(Y, X)).
+cnf(add_zero, axiom, add(zero, X) = X).
+cnf(add_neg, axiom, add(neg(X), X) = zero).
+cnf(mult_assoc, axiom, mult(mult(X, Y), Z) = mult(X, mult(Y, Z))).
+cnf(left_distrib, axiom, mult(X, add(Y, Z)) = add(mult(X, Y), mult(X, Z))).
+cnf(right_distrib, axiom, mult(add(X, Y), Z) = add(mult(X, Z), mult(Y, Z))).
+cnf(idempotent, axiom, mult(X, X) = X).
+cnf(goal, negated_conjecture, add(a, a) != zero).

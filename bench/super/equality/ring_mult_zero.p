@@ -1,0 +1,9 @@
+% In a ring, x * 0 = 0 follows from the additive group and distributivity.
+cnf(add_assoc, axiom, add(add(X, Y), Z) = add(X, add(Y, Z))).
+cnf(add_comm, axiom, add(X, Y) = add(Y, X)).
+cnf(add_zero, axiom, add(zero, X) = X).
+cnf(add_neg, axiom, add(neg(X), X) = zero).
+cnf(mult_assoc, axiom, mult(mult(X, Y), Z) = mult(X, mult(Y, Z))).
+cnf(left_distrib, axiom, mult(X, add(Y, Z)) = add(mult(X, Y), mult(X, Z))).
+cnf(right_distrib, axiom, mult(add(X, Y), Z) = add(mult(X, Z), mult(Y, Z))).
+cnf(goal, negated_conjecture, mult(a, zero) != zero).
