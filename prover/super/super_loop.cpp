@@ -600,21 +600,21 @@ std::vector<clause*> subsumed_by(clause* t) {
   // literal with a ground anchor whose chain is short gives the atoms of
   // its symbol and sign on that chain that the index holds (each has its
   // clause in atom_clause); else the index gives the instances of the
-  // heaviest literal.  A long chain is left to the index, whose lists are
-  // then often shorter.
-  constexpr int kLongChain = 64;
+  // heaviest literal.  Long chains are left to the index, whose lists are
+  // then often shorter: the chains walked for one clause have 64 links in
+  // all at most.
+  int budget = 64;
   std::vector<term*> chain;
   bool from_chain = false;
   const std::vector<int>& owner = st->atom_clause;
-  for (literal* l = t->first_lit; l && !from_chain; l = l->next_lit) {
+  for (literal* l = t->first_lit; l && !from_chain && budget > 0; l = l->next_lit) {
     if (answer_lit(l)) continue;
     term* anchor = ground_anchor(l->atom);
     if (!anchor) continue;
     chain.clear();
-    int walked = 0;
     from_chain = true;
     for (rel* r = occurrences(anchor); r; r = r->next_occ) {
-      if (++walked > kLongChain) {
+      if (--budget < 0) {
         from_chain = false;
         break;
       }
