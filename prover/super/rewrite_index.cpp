@@ -33,12 +33,12 @@ RewriteIndex::Node* RewriteIndex::Node::make(int key) {
   return it->second.get();
 }
 
-void RewriteIndex::insert(term* l) {
+void RewriteIndex::insert(term* l, const RewriteRule& rule) {
   std::vector<int> keys, next;
   flatten(l, keys, next);
   Node* n = &root_;
   for (int k : keys) n = n->make(k);
-  n->leaves.push_back(l);
+  n->leaves.push_back({l, rule});
   size_++;
 }
 
@@ -50,14 +50,14 @@ void RewriteIndex::remove(term* l) {
     n = const_cast<Node*>(n->find(k));
     if (!n) return;
   }
-  auto it = std::find(n->leaves.begin(), n->leaves.end(), l);
+  auto it = std::find_if(n->leaves.begin(), n->leaves.end(), [l](const Entry& e) { return e.l == l; });
   if (it == n->leaves.end()) return;
   n->leaves.erase(it);
   size_--;
 }
 
 void RewriteIndex::collect(const Node* n, const std::vector<int>& keys, const std::vector<int>& next, size_t i,
-                           std::vector<term*>& out) const {
+                           std::vector<Entry>& out) const {
   if (i == keys.size()) {
     out.insert(out.end(), n->leaves.begin(), n->leaves.end());
     return;
@@ -69,7 +69,7 @@ void RewriteIndex::collect(const Node* n, const std::vector<int>& keys, const st
   if (const Node* sym = n->find(keys[i])) collect(sym, keys, next, i + 1, out);
 }
 
-void RewriteIndex::candidates(const term* t, std::vector<term*>& out) const {
+void RewriteIndex::candidates(const term* t, std::vector<Entry>& out) const {
   if (size_ == 0) return;
   keys_.clear();
   next_.clear();

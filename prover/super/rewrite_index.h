@@ -13,12 +13,26 @@
 
 namespace tolvar {
 
+// A unit equation used for rewriting: its clause and whether its left side
+// is greater than the right (oriented) or the sides are incomparable.
+struct RewriteRule {
+  clause* cl;
+  int side;       // the side filed: 1 left, 2 right
+  bool oriented;  // that side is greater than the other
+};
+
 class RewriteIndex {
  public:
-  void insert(term* l);
+  // A filed left side with its rule, which the leaf holds so that a
+  // candidate needs no look-up elsewhere.
+  struct Entry {
+    term* l;
+    RewriteRule rule;
+  };
+  void insert(term* l, const RewriteRule& rule);
   void remove(term* l);
-  // The filed terms that may be generalizations of t.
-  void candidates(const term* t, std::vector<term*>& out) const;
+  // The filed left sides that may be generalizations of t, with their rules.
+  void candidates(const term* t, std::vector<Entry>& out) const;
   bool empty() const { return size_ == 0; }
 
  private:
@@ -28,13 +42,13 @@ class RewriteIndex {
     // By ascending symbol number, -1 (a variable) first: a node has few
     // kids, which a binary search over one block finds faster than a hash.
     std::vector<Kid> kids;
-    std::vector<term*> leaves;
+    std::vector<Entry> leaves;
     const Node* find(int key) const;
     Node* make(int key);
   };
   static void flatten(const term* t, std::vector<int>& keys, std::vector<int>& next);
   void collect(const Node* n, const std::vector<int>& keys, const std::vector<int>& next, size_t i,
-               std::vector<term*>& out) const;
+               std::vector<Entry>& out) const;
   Node root_;
   long size_ = 0;
   // The flattened query of candidates(), kept for its memory.

@@ -142,14 +142,34 @@ long goal_key(const clause* c) {
   return goal_weight(c) + (super_options().goal_descendants && !is_goal_clause(c->id) ? kNotFromGoals : 0);
 }
 
+bool queued(int id) {
+  const std::vector<char>& q = super_state()->queued;
+  return id > 0 && static_cast<size_t>(id) < q.size() && q[id];
+}
+
 void enqueue(clause* c) {
-  super_state()->queue.insert({c->pick_weight, c->id});
-  if (super_options().goal_ratio > 0) super_state()->goal_queue.insert({goal_key(c), c->id});
+  SuperState* st = super_state();
+  if (static_cast<size_t>(c->id) >= st->queued.size()) st->queued.resize(static_cast<size_t>(c->id) * 2 + 64, 0);
+  if (st->queued[c->id]) return;
+  st->queued[c->id] = 1;
+  st->queued_count++;
+  st->queue.push({c->pick_weight, c->id});
+  if (super_options().goal_ratio > 0) st->goal_queue.push({goal_key(c), c->id});
 }
 
 void dequeue(clause* c) {
-  super_state()->queue.erase({c->pick_weight, c->id});
-  super_state()->goal_queue.erase({goal_key(c), c->id});
+  SuperState* st = super_state();
+  if (!queued(c->id)) return;
+  st->queued[c->id] = 0;
+  st->queued_count--;
+}
+
+// The number of the least clause still queued in q (the entries of clauses
+// that left go on the way).
+template <class Key>
+int least_queued(PassiveQueue<Key>& q) {
+  while (!q.empty() && !queued(q.top().second)) q.pop();
+  return q.empty() ? 0 : q.top().second;
 }
 
 // ---- the index of all kept subterms (backward rewriting) ------------------
@@ -193,9 +213,10 @@ void add_rewrite_rules(clause* c) {
   SuperState* st = super_state();
   auto file = [&](term* side, int number, bool oriented) {
     if (side->type == VARIABLE) return;
-    st->rewrite[side] = RewriteRule{c, number, oriented};
+    const RewriteRule rule{c, number, oriented};
+    st->rewrite[side] = rule;
     st->rewrite_by_clause[c->id].push_back(side);
-    st->rewrite_tree.insert(side);
+    st->rewrite_tree.insert(side, rule);
   };
   if (r == GREATER_THAN) {
     file(a, 1, true);
@@ -233,51 +254,77 @@ bool is_renaming(const context* ctx) {
 struct Rewriter {
   std::vector<int> used;
   long steps = 0;
-  std::vector<term*> candidates_;
+  std::vector<RewriteIndex::Entry> candidates_;
+  // The context of the matches, made at the first one: every match leaves
+  // it empty, so all steps share it.
+  context* ctx_ = nullptr;
+
+  Rewriter() = default;
+  Rewriter(const Rewriter&) = delete;
+  Rewriter& operator=(const Rewriter&) = delete;
+  ~Rewriter() { release_context(ctx_); }
 
   // One rewrite step at the top of t, or null.  `other` is the other side
   // when t is a side of a positive equality: a step there must either use
   // a proper instance of the rule or give a side below `other`, so that
-  // the rule instance is smaller than the clause it simplifies.
-  term* step(term* t, const term* other) {
+  // the rule instance is smaller than the clause it simplifies.  *rhs is
+  // set to the right side of the rule used.
+  term* step(term* t, const term* other, const term** rhs) {
     SuperState* st = super_state();
     candidates_.clear();
     st->rewrite_tree.candidates(t, candidates_);
     if (candidates_.empty()) return nullptr;
-    context* ctx = alloc_context();
-    ctx->multiplier = 0;
+    if (!ctx_) {
+      ctx_ = alloc_context();
+      ctx_->multiplier = 0;
+    }
+    context* ctx = ctx_;
     term* result = nullptr;
-    for (term* l : candidates_) {
-      auto it = st->rewrite.find(l);
-      if (it == st->rewrite.end()) continue;
-      const RewriteRule& rule = it->second;
+    for (const RewriteIndex::Entry& e : candidates_) {
+      term* l = e.l;
+      const RewriteRule& rule = e.rule;
       trail* tr = nullptr;
       if (!match(l, ctx, t, &tr)) continue;
       literal* ul = unit_literal(rule.cl);
-      term* r = apply(side_of(ul->atom, 3 - rule.side), ctx);
+      const term* right = side_of(ul->atom, 3 - rule.side);
+      term* r = apply(const_cast<term*>(right), ctx);
       bool ok = rule.oriented || super_compare(t, r) == GREATER_THAN;
       if (ok && other && is_renaming(ctx) && super_compare(r, other) != LESS_THAN) ok = false;
       undo_trail(tr);
       if (ok) {
         used.push_back(rule.cl->id);
         result = r;
+        *rhs = right;
         break;
       }
       zap_term(r);
     }
-    release_context(ctx);
     return result;
   }
 
-  // The normal form of t (t is taken over).
-  term* normalize(term* t, const term* other) {
+  // The normal form of t (t is taken over).  `shape`, when given, is the
+  // right side of the rule whose step just made t: the subterms of t at its
+  // variables are bindings of the rule's left side, proper subterms of the
+  // term rewritten (a left side is never a variable), which was normalized
+  // inside out, so they are in normal form and are not visited again.  The
+  // steps made are the same as without it.
+  term* normalize(term* t, const term* other, const term* shape = nullptr) {
     if (t->type == VARIABLE) return t;
     for (;;) {
-      if (t->type == COMPLEX)
-        for (rel* r = t->first_arg; r; r = r->next_arg) r->arg = normalize(r->arg, nullptr);
+      if (t->type == COMPLEX) {
+        const rel* s = shape ? shape->first_arg : nullptr;
+        for (rel* r = t->first_arg; r; r = r->next_arg) {
+          const term* sub = s ? s->arg : nullptr;
+          if (s) s = s->next_arg;
+          if (sub && sub->type == VARIABLE) continue;
+          r->arg = normalize(r->arg, nullptr, sub);
+        }
+      }
       if (steps > 100000) return t;
-      term* n = step(t, other);
+      const term* rhs = nullptr;
+      term* n = step(t, other, &rhs);
       if (!n) return t;
+      shape = rhs;
       steps++;
       stat(DEMOD_EVAL_REWRITES)++;
       zap_term(t);
@@ -507,6 +554,33 @@ void remove_kept(clause* d) {
   mark_for_deletion(d);
 }
 
+bool ground(const term* t) {
+  if (t->type == VARIABLE) return false;
+  for (const rel* r = t->first_arg; r; r = r->next_arg)
+    if (!ground(r->arg)) return false;
+  return true;
+}
+
+// A ground non-constant argument of atom a (the heaviest), or null.  It is
+// a shared term, and so is the same argument of every instance of a: the
+// atoms on its occurrence chain are all the candidates there are, mostly
+// far fewer than a path index's lists give.
+// Positive equations keep their sides unshared, so an equation has none.
+term* ground_anchor(const term* a) {
+  term* best = nullptr;
+  long best_weight = 0;
+  if (a->type != COMPLEX || is_eq_atom(a)) return nullptr;
+  for (const rel* r = a->first_arg; r; r = r->next_arg) {
+    if (r->arg->type != COMPLEX || !ground(r->arg)) continue;
+    const long w = super_kbo().term_weight(r->arg);
+    if (!best || w > best_weight) {
+      best = r->arg;
+      best_weight = w;
+    }
+  }
+  return best;
+}
+
 // The kept clauses other than t, with at least as many literals, that t
 // subsumes, in descending clause number.  They are found as the clauses
 // with an instance of t's heaviest literal (the one with the fewest
@@ -517,17 +591,56 @@ std::vector<clause*> subsumed_by(clause* t) {
   literal* key = subsumption_key(t);
   if (!key) return out;
   const SubsumeInfo& ti = info_of(t);
-  fpa_index* idx = discount() ? (key->sign ? st->active_pos : st->active_neg)
-                              : (key->sign ? st->kept_pos : st->kept_neg);
   context* ctx = alloc_context();
   std::unordered_set<int> seen;
   std::vector<char>& taken = st->sub_taken;
+  // Which clauses are found depends neither on the order in which the
+  // candidates come (the result is sorted) nor on the literal of t whose
+  // instances they are (every literal of t maps onto one of a clause it
+  // subsumes, and the search goes through all maps of the others): a
+  // literal with a ground anchor whose chain is short gives the atoms of
+  // its symbol and sign on that chain that the index holds (each has its
+  // clause in atom_clause); else the index gives the instances of the
+  // heaviest literal.  Long chains are left to the index, whose lists are
+  // then often shorter: the chains walked for one clause have 64 links in
+  // all at most.
+  int budget = 64;
+  std::vector<term*> chain;
+  bool from_chain = false;
+  const std::vector<int>& owner = st->atom_clause;
+  for (literal* l = t->first_lit; l && !from_chain && budget > 0; l = l->next_lit) {
+    if (answer_lit(l)) continue;
+    term* anchor = ground_anchor(l->atom);
+    if (!anchor) continue;
+    chain.clear();
+    from_chain = true;
+    for (rel* r = occurrences(anchor); r; r = r->next_occ) {
+      if (--budget < 0) {
+        from_chain = false;
+        break;
+      }
+      term* a = r->parent;
+      if (!a || !is_atom(a) || a->sym_num != l->atom->sym_num) continue;
+      const size_t id = static_cast<size_t>(a->fpa_id);
+      const literal* al = atom_literal(a);
+      if (id == 0 || id >= owner.size() || owner[id] == 0 || !al || al->sign != l->sign) continue;
+      chain.push_back(a);
+    }
+    if (from_chain) key = l;
+  }
+  fpa_index* idx = discount() ? (key->sign ? st->active_pos : st->active_neg)
+                              : (key->sign ? st->kept_pos : st->kept_neg);
   // The instances of the key equation either way round.
   term* flipped = flipped_equation(key->atom);
   for (term* query : {key->atom, flipped}) {
     if (!query) continue;
-    FpaCursor tree(build_tree(query, INSTANCE, parm(FPA_LITERALS), idx));
-    for (term* a = tree.next(); a; a = tree.next()) {
+    FpaCursor tree(from_chain ? nullptr : build_tree(query, INSTANCE, parm(FPA_LITERALS), idx));
+    size_t next = 0;
+    auto candidate = [&]() -> term* {
+      if (from_chain) return next < chain.size() ? chain[next++] : nullptr;
+      return tree.next();
+    };
+    for (term* a = candidate(); a; a = candidate()) {
       // The count and feature test below on the digest alone, without the
       // visits.
       if (const SubsumeDigest* dg = digest_of_atom(a); dg && (dg->count < ti.count || !features_allow(ti, *dg)))
@@ -876,7 +989,7 @@ void process_fresh() {
 clause* take_given() {
   SuperState* st = super_state();
   list* s = sos();
-  if (!s || !s->first_cl || st->queue.empty()) return nullptr;
+  if (!s || !s->first_cl || st->queued_count == 0) return nullptr;
   const long g = stat(CLAUSES_GIVEN);
   const int r = parm(PICK_GIVEN_RATIO);
   clause* c = nullptr;
@@ -884,9 +997,9 @@ clause* take_given() {
   if (r != -1 && g % (static_cast<long>(r) + 1) == 0) {
     c = s->first_cl;
   } else if (goal_ratio > 0 && st->weight_picks++ % (goal_ratio + 1) != 0) {
-    c = clause_by_id(st->goal_queue.begin()->second);
+    c = clause_by_id(least_queued(st->goal_queue));
   } else {
-    c = clause_by_id(st->queue.begin()->second);
+    c = clause_by_id(least_queued(st->queue));
   }
   if (!c) return nullptr;
   dequeue(c);

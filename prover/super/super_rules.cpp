@@ -287,8 +287,12 @@ void from_given(clause* g, const Eligible& ge) {
         }
       };
       if (s->type == VARIABLE) {
+        // In the order of a path index's retrieval (descending fpa_id), not
+        // the hash table's, which follows the terms' addresses: the order
+        // of the conclusions must not depend on where the terms were put.
         std::vector<term*> all;
         for (auto& e : st->into.places) all.push_back(e.first);
+        std::sort(all.begin(), all.end(), [](const term* x, const term* y) { return x->fpa_id > y->fpa_id; });
         for (term* u : all) try_term(u);
         continue;
       }

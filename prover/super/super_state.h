@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <queue>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -62,13 +64,12 @@ struct ActiveRecord {
   std::vector<term*> neg_atoms;
 };
 
-// A unit equation used for rewriting: its clause and whether its left side
-// is greater than the right (oriented) or the sides are incomparable.
-struct RewriteRule {
-  clause* cl;
-  int side;       // the side filed: 1 left, 2 right
-  bool oriented;  // that side is greater than the other
-};
+// A heap of (key, clause number) pairs, least on top; entries of clauses
+// that have left are dropped when they come to the top (see
+// SuperState::queued), so taking a clause out costs nothing.
+template <class Key>
+using PassiveQueue = std::priority_queue<std::pair<Key, int>, std::vector<std::pair<Key, int>>,
+                                         std::greater<std::pair<Key, int>>>;
 
 struct SuperState {
   PlaceIndex<IntoPlace> into;
@@ -123,10 +124,15 @@ struct SuperState {
   std::vector<char> sub_taken;
   MapPlan sub_plan;
 
-  // Passive clauses by (pick weight, number); sos holds them by age.
-  std::set<std::pair<int, int>> queue;
+  // Passive clauses by (pick weight, number), least first; sos holds them
+  // by age.
+  PassiveQueue<int> queue;
   // Passive clauses by (goal weight, number) when goal_ratio is not 0.
-  std::set<std::pair<long, int>> goal_queue;
+  PassiveQueue<long> goal_queue;
+  // By clause number: the clause is in the queues (sos).  An entry of a
+  // clause that left them stays in the heaps until it comes to the top.
+  std::vector<char> queued;
+  long queued_count = 0;
   long weight_picks = 0;
 
   // The symbols of the goals (the input clauses of sos when usable held

@@ -498,6 +498,75 @@ TEST(SuperSearch, KeptClausesSubsumedThroughAFlippedEquationAreDeleted) {
   EXPECT_NE(r.report.find("clauses back subsumed          1\n"), std::string::npos) << r.report;
 }
 
+// Backward subsumption finds its candidates through the occurrences of a
+// ground argument of a literal (f(a) here) when they are few, and through
+// the literal index otherwise; the literal is then not always the
+// heaviest one (q(y, g(g(g(y)))) here).  Clause 4 is the resolvent of 1
+// and 2.  An atom of the other sign on the chain is no candidate (there 4
+// does not subsume 3; their resolvent 5 does); with seventy more atoms on
+// the chain the index gives the same answer (the resolvent is 74); a
+// clause taken out while it waits in sos is never given, whichever queue
+// picks (goal_ratio 3).
+TEST(SuperSearch, BackwardSubsumptionThroughAGroundArgument) {
+  std::string many;
+  for (int i = 1; i <= 70; i++) many += "u(f(a), b" + std::to_string(i) + ").\n";
+  struct Case {
+    std::string clauses;
+    std::string subsumes;     // the expected line
+    std::string not_line;     // a line that must not be there
+    std::string never_given;  // a clause that no given clause line shows
+  };
+  const std::string heavy = "-r(x) | p(f(a), x) | q(y, g(g(g(y)))).\nr(c).\n";
+  const std::vector<Case> cases = {
+      {heavy + "p(f(a), c) | q(b, g(g(g(b)))) | s.\n", "4 back subsumes 3.", "", ""},
+      {"-r(x) | p(f(a), x) | q(x).\nr(c).\n-p(f(a), c) | q(c) | s.\n", "5 back subsumes 3.", "4 back subsumes 3.", ""},
+      {heavy + "p(f(a), c) | q(b, g(g(g(b)))) | s.\n" + many, "74 back subsumes 3.", "", ""},
+      {heavy + "p(f(a), c) | q(g(g(b)), g(g(g(g(g(b)))))) | s.\n", "4 back subsumes 3.", "",
+       " 3 [] p(f(a),c)|q(g(g(b)),g(g(g(g(g(b))))))|s."},
+  };
+  for (const Case& c : cases) {
+    for (const char* goal_ratio : {"0", "3"}) {
+      const std::string job = std::string("set(superposition).\nassign(selection, 1).\nassign(goal_ratio, ") +
+                              goal_ratio + ").\nassign(max_seconds, 20).\nlist(sos).\n" + c.clauses + "end_of_list.\n";
+      SCOPED_TRACE(job);
+      JobRun r = run_job_text(job);
+      EXPECT_EQ(r.code, 104) << r.report;
+      EXPECT_TRUE(has_line(r.report, c.subsumes)) << r.report;
+      if (!c.not_line.empty()) {
+        EXPECT_FALSE(has_line(r.report, c.not_line)) << r.report;
+      }
+      if (!c.never_given.empty()) {
+        for (size_t at = r.report.find("given clause #"); at != std::string::npos;
+             at = r.report.find("given clause #", at + 1)) {
+          const std::string line = r.report.substr(at, r.report.find('\n', at) - at);
+          EXPECT_EQ(line.find(c.never_given), std::string::npos) << line;
+        }
+      }
+      EXPECT_NE(r.report.find("clauses back subsumed          1\n"), std::string::npos) << r.report;
+    }
+  }
+}
+
+// Forward rewriting reaches the normal form when a step's result has a
+// redex at a position of the rule's right side above or beside a binding:
+// k2(x, h(a)) gets h(a) -> b after the step on f(h(a), c, c, c) (whose
+// h(a) went to b first), k(h(x)) becomes m(x) by the next rule at its
+// top.  The rules rewrite each other too; seven steps in all.
+TEST(SuperSearch, RewritingReachesTheRedexesOfARightSide) {
+  const std::string job =
+      "set(superposition).\nassign(max_given, 0).\nlist(sos).\n"
+      "f(x, c, c, c) = k2(x, h(a)).\nh(a) = b.\np(f(h(a), c, c, c)).\n"
+      "f(x, c, c) = k(h(x)).\nk(h(y)) = m(y).\nq(f(d, c, c)).\nend_of_list.\n";
+  JobRun r = run_job_text(job);
+  EXPECT_EQ(kept_clauses(r.report),
+            (std::vector<std::string>{"p(k2(b,b))", "f(x,c,c,c)=k2(x,b)", "q(m(d))", "f(x,c,c)=m(x)"}))
+      << r.report;
+  // One forward rewriting of the copy of 3 (by 2, 1, 2) reaches the
+  // normal form, so the copy is not rewritten again.
+  EXPECT_TRUE(has_line(r.report, "** KEPT (pick-wt=4): 7 [rw,3,2,1,2] p(k2(b,b)).")) << r.report;
+  EXPECT_NE(r.report.find("demod & eval rewrites          7\n"), std::string::npos) << r.report;
+}
+
 // Input clauses subsumed by earlier ones are dropped, as multisets and
 // with equations either way round: b=f(x)|q(x) covers f(c)=b|r|q(c), and
 // -p(x)|-p(y) covers -p(a)|s|-p(b) but not -p(a)|s.
