@@ -154,6 +154,9 @@ int run_tptp(const TptpRun& run, volatile sig_atomic_t* stop) {
   o.job_path = run.options.empty() ? nullptr : run.options.c_str();
   o.strategy = run.strategy.c_str();
   o.report_path = run.report.empty() ? "(memory)" : run.report.c_str();
+  // Without --report only the status, the proof and the errors are read
+  // from the report.
+  o.quiet_search = run.report.empty() ? 1 : 0;
   o.report_write = capture;
   o.report_user = &report;
   o.stop = stop;

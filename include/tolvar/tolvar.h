@@ -192,6 +192,16 @@ typedef struct TolvarRunOptions {
    * report is the same with or without it. */
   TolvarWriteFn proof_dot;
   void* proof_dot_user;
+
+  /* TOLVAR_FORMAT_TPTP: nonzero when the host keeps no report and reads
+   * only its status, proof and error lines (as the command line does
+   * without --report).  The search then writes no given, kept, new
+   * demodulator, back-subsumed or back-demodulated clauses, which on a long
+   * search take up to a fifth of its time: the strategy's commands are
+   * followed by clear(print_given). clear(print_kept). clear(print_new_demod).
+   * clear(print_back_sub). clear(print_back_demod). (an options file can
+   * set them again). */
+  int quiet_search;
 } TolvarRunOptions;
 
 /* What a job did. */

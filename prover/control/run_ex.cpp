@@ -1,5 +1,6 @@
 #include "control/run_ex.h"
 
+#include <string>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -213,7 +214,11 @@ int run_ex(const TolvarRunOptions* options, TolvarResult* result) {
   host.cpu_start_ns = thread_cpu_ns();
 
   const char* shown = o.report_path ? o.report_path : "";
-  TptpJob tj{tptp ? o.tptp_path : nullptr, strategy ? strategy->commands : nullptr};
+  std::string commands = strategy ? strategy->commands : "";
+  if (tptp && o.quiet_search)
+    commands += "clear(print_given).\nclear(print_kept).\nclear(print_new_demod).\nclear(print_back_sub).\n"
+                "clear(print_back_demod).\n";
+  TptpJob tj{tptp ? o.tptp_path : nullptr, strategy ? commands.c_str() : nullptr};
   int code = run_job_on(in, fp, o.report_write ? nullptr : &files, tptp ? o.tptp_path : o.job_path,
                         shown, &host, tj);
   const double cpu = static_cast<double>(thread_cpu_ns() - host.cpu_start_ns) / 1e9;

@@ -228,6 +228,61 @@ TEST(RunEx, ASecondJobFromTheReportCallbackIsRefused) {
   EXPECT_EQ(inner, TOLVAR_BUSY);
 }
 
+size_t append_report(const char* data, size_t n, void* user) {
+  static_cast<std::string*>(user)->append(data, n);
+  return n;
+}
+
+// A TPTP job whose host keeps no report (quiet_search) leaves the given and
+// kept clauses out of it, and searches exactly as before: the same proof,
+// the same counters.  An options file may turn a listing on again.
+TEST(RunEx, AQuietTptpSearchListsNoClausesAndSearchesTheSame) {
+  const std::string dir = temp_dir();
+  const std::string problem = dir + "/eq.p", opts = dir + "/opts.in";
+  write_file(problem,
+             "cnf(a, axiom, f(a) = b).\ncnf(b, axiom, f(X) != X | p(X)).\ncnf(c, axiom, ~p(b)).\n"
+             "cnf(d, axiom, b = a).\ncnf(e, axiom, g(X) = X | q(X)).\n");
+  write_file(opts, "set(print_kept).\n");
+  auto run = [&](int quiet, const char* options) {
+    std::string report;
+    TolvarRunOptions o{};
+    o.size = sizeof o;
+    o.job_format = TOLVAR_FORMAT_TPTP;
+    o.tptp_path = problem.c_str();
+    o.job_path = options;
+    o.strategy = "super";
+    o.report_path = "REPORT";
+    o.report_write = append_report;
+    o.report_user = &report;
+    o.quiet_search = quiet;
+    TolvarResult r{};
+    r.size = sizeof r;
+    EXPECT_EQ(TolvarRunEx(&o, &r), 103) << report;
+    return std::make_pair(report, r);
+  };
+  const auto [full, full_result] = run(0, nullptr);
+  const auto [quiet, quiet_result] = run(1, nullptr);
+  EXPECT_NE(full.find("\ngiven clause #1: "), std::string::npos) << full;
+  EXPECT_NE(full.find("\n** KEPT"), std::string::npos) << full;
+  EXPECT_EQ(quiet.find("given clause #"), std::string::npos) << quiet;
+  EXPECT_EQ(quiet.find("** KEPT"), std::string::npos) << quiet;
+  EXPECT_NE(quiet.find("clear(print_given).\nclear(print_kept)."), std::string::npos) << quiet;
+  const std::string proof = between(full, "---------------- PROOF", "------------ end of proof");
+  EXPECT_FALSE(proof.empty());
+  EXPECT_EQ(between(quiet, "---------------- PROOF", "------------ end of proof"), proof);
+  EXPECT_EQ(between(quiet, "% SZS output start", "% SZS output end"),
+            between(full, "% SZS output start", "% SZS output end"));
+  EXPECT_EQ(between(quiet, "clauses given", "Kbytes malloced"), between(full, "clauses given", "Kbytes malloced"));
+  EXPECT_EQ(quiet_result.given, full_result.given);
+  EXPECT_EQ(quiet_result.kept, full_result.kept);
+  const auto [listed, listed_result] = run(1, opts.c_str());
+  EXPECT_NE(listed.find("\n** KEPT"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("given clause #"), std::string::npos) << listed;
+  unlink(problem.c_str());
+  unlink(opts.c_str());
+  rmdir(dir.c_str());
+}
+
 TEST(CodeMeaning, EveryCodeHasItsOwnText) {
   const int codes[] = {-1, -2, -3, -4, 101, 102, 103, 104, 105,
                        106, 107, 108, 109, 110, 111, -10000};
