@@ -197,7 +197,7 @@ typedef struct TolvarRunOptions {
    * only its status, proof and error lines (as the command line does
    * without --report).  The search then writes no given, kept, new
    * demodulator, back-subsumed or back-demodulated clauses, which on a long
-   * search take up to a fifth of its time: the strategy's commands are
+   * search take about a quarter of its time: the strategy's commands are
    * followed by clear(print_given). clear(print_kept). clear(print_new_demod).
    * clear(print_back_sub). clear(print_back_demod). (an options file can
    * set them again). */
