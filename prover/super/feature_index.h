@@ -1,14 +1,16 @@
-// The feature-vector index of the superposition loop's forward subsumption:
+// The feature-vector index of the superposition loop's subsumption:
 // the kept clauses filed by their subsumption features (super_subsume.h), in
 // a trie that branches on some of the features and holds, at each leaf,
-// the clauses with their whole vectors side by side.  A query walks only
-// into branches whose feature does not exceed the query's, and reads the
-// candidates' vectors from the leaf, so a clause that cannot subsume the
-// query is passed over without a visit to its literals or its view.
+// the clauses with their whole vectors side by side.  A query for
+// subsumers walks only into branches whose feature does not exceed the
+// query's (one for subsumed clauses, into those not below it), and reads
+// the candidates' vectors from the leaf, so a clause that the counts rule
+// out is passed over without a visit to its literals or its view.
 // Uses only the subsumption features.
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,9 +43,20 @@ class FeatureIndex {
   // Calls visit(id) for every filed clause with at most `count` literals
   // and no feature above f's, until visit returns true; returns whether it
   // did.  The order depends only on the index's history of insertions and
-  // removals.
+  // removals.  Adds to *steps the nodes and entries it looked at, and
+  // gives up (false) when they pass `budget`.
   template <class Visit>
-  bool find_at_most(int count, const FeatureVector& f, Visit&& visit) const;
+  bool find_at_most(int count, const FeatureVector& f, Visit&& visit, long* steps = nullptr,
+                    long budget = LONG_MAX) const {
+    return find(count, f, visit, true, steps, budget);
+  }
+  // The same for the clauses with at least `count` literals and no feature
+  // below f's.
+  template <class Visit>
+  bool find_at_least(int count, const FeatureVector& f, Visit&& visit, long* steps = nullptr,
+                     long budget = LONG_MAX) const {
+    return find(count, f, visit, false, steps, budget);
+  }
 
  private:
   struct Entry {
@@ -60,6 +73,8 @@ class FeatureIndex {
   };
 
   std::uint32_t leaf_for(const FeatureVector& f);
+  template <class Visit>
+  bool find(int count, const FeatureVector& f, Visit& visit, bool at_most, long* steps, long budget) const;
 
   std::vector<int> levels_;
   std::vector<Node> nodes_{Node{}};
@@ -75,7 +90,8 @@ inline bool no_feature_above(const FeatureVector& d, const FeatureVector& t) {
 }
 
 template <class Visit>
-bool FeatureIndex::find_at_most(int count, const FeatureVector& f, Visit&& visit) const {
+bool FeatureIndex::find(int count, const FeatureVector& f, Visit& visit, bool at_most, long* steps,
+                        long budget) const {
   // Depth first, the branches still to enter on a stack, least values on
   // top.
   struct Frame {
@@ -84,23 +100,38 @@ bool FeatureIndex::find_at_most(int count, const FeatureVector& f, Visit&& visit
   };
   std::vector<Frame> stack{{0, 0}};
   const std::size_t leaf_depth = levels_.size();
-  while (!stack.empty()) {
+  long looked = 0;
+  auto done = [&](bool found) {
+    if (steps) *steps += looked;
+    return found;
+  };
+  while (!stack.empty() && looked <= budget) {
     const Frame fr = stack.back();
     stack.pop_back();
     const Node& n = nodes_[fr.node];
+    looked++;
     if (fr.depth == leaf_depth) {
+      looked += static_cast<long>(n.entries.size());
       for (const Entry& e : n.entries) {
-        if (e.count > count || !no_feature_above(e.f, f)) continue;
-        if (visit(e.id)) return true;
+        if (at_most ? e.count > count || !no_feature_above(e.f, f) : e.count < count || !no_feature_above(f, e.f))
+          continue;
+        if (visit(e.id)) return done(true);
       }
       continue;
     }
-    const std::uint8_t limit = f[static_cast<std::size_t>(levels_[fr.depth])];
-    std::size_t k = 0;
-    while (k < n.keys.size() && n.keys[k] <= limit) k++;
-    while (k-- > 0) stack.push_back({n.kids[k], fr.depth + 1});
+    // The keys are ascending: those up to the query's value, or from it on.
+    const std::uint8_t bound = f[static_cast<std::size_t>(levels_[fr.depth])];
+    std::size_t from = 0;
+    std::size_t to = n.keys.size();
+    if (at_most) {
+      to = 0;
+      while (to < n.keys.size() && n.keys[to] <= bound) to++;
+    } else {
+      while (from < to && n.keys[from] < bound) from++;
+    }
+    while (to-- > from) stack.push_back({n.kids[to], fr.depth + 1});
   }
-  return false;
+  return done(false);
 }
 
 }  // namespace tolvar

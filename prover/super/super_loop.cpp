@@ -494,10 +494,13 @@ clause* unit_subsumer_of(const SubsumeInfo& ti, context* ctx) {
   return found;
 }
 
-// The work of the two searches for longer subsumers below, in visits to a
-// tree candidate: a full test of a candidate costs about as much as this
-// many of them (measured on problems where either search is the cheaper).
-constexpr long FULL_TEST_WORK = 40;
+// The work of the two ways to search for subsumers and subsumed clauses
+// with two or more literals (below), in steps of the feature trie (a node
+// or a leaf entry looked at): a candidate that a tree or a literal index
+// offers, and a full test of a candidate, cost about as much as this many
+// steps each.
+constexpr long CANDIDATE_WORK = 4;
+constexpr long FULL_TEST_WORK = 160;
 
 // A kept clause with 2 or more literals, no more than t, that subsumes t,
 // or null, from the trees: every literal of such a clause maps onto a
@@ -516,7 +519,7 @@ clause* long_subsumer_by_tree(const SubsumeInfo& ti, context* ctx, long* work, l
       if (!query || found) continue;
       fsub_pos* pos = nullptr;
       for (term* a = fsub_retrieve(query, ctx, root, &pos); a; a = fsub_retrieve(nullptr, ctx, root, &pos)) {
-        if (++*work > limit) {
+        if ((*work += CANDIDATE_WORK) > limit) {
           cancel_fsub_pos(pos, ctx);
           break;
         }
@@ -560,7 +563,7 @@ clause* long_subsumer_by_features(const clause* t, const SubsumeInfo& ti, contex
     undo_trail(tr);
     if (ok) found = d;
     return ok;
-  });
+  }, work, limit);
   return found;
 }
 
@@ -685,10 +688,11 @@ term* ground_anchor(const term* a) {
 }
 
 // The kept clauses other than t, with at least as many literals, that t
-// subsumes, in descending clause number.  They are found as the clauses
-// with an instance of t's heaviest literal (the one with the fewest
-// instances).
-std::vector<clause*> subsumed_by(clause* t) {
+// subsumes, in descending clause number, found as the clauses with an
+// instance of t's heaviest literal (the one with the fewest instances).
+// Adds its work to *work (see FULL_TEST_WORK); gives up when that passes
+// `limit`, with some of them.
+std::vector<clause*> subsumed_by_literal(clause* t, long* work, long limit) {
   SuperState* st = super_state();
   std::vector<clause*> out;
   literal* key = subsumption_key(t);
@@ -743,7 +747,8 @@ std::vector<clause*> subsumed_by(clause* t) {
       if (from_chain) return next < chain.size() ? chain[next++] : nullptr;
       return tree.next();
     };
-    for (term* a = candidate(); a; a = candidate()) {
+    for (term* a = candidate(); a && *work <= limit; a = candidate()) {
+      *work += CANDIDATE_WORK;
       // The count and feature test below on the digest alone, without the
       // visits.
       if (const SubsumeDigest* dg = digest_of_atom(a); dg && (dg->count < ti.count || !features_allow(ti, *dg)))
@@ -757,6 +762,7 @@ std::vector<clause*> subsumed_by(clause* t) {
       taken.assign(di.lits.size(), 0);
       const size_t image = lit_index(di, al);
       if (image < taken.size()) taken[image] = 1;
+      *work += FULL_TEST_WORK;
       bool ok = image < taken.size() && match(query, ctx, a, &tr) && map_subsumer(ti, key, di, ctx, &tr, taken, st->sub_plan);
       undo_trail(tr);
       if (ok && flag(ANCESTOR_SUBSUME)) ok = ancestor_subsume_allows(t, d);
@@ -768,6 +774,65 @@ std::vector<clause*> subsumed_by(clause* t) {
   if (flipped) zap_term(flipped);
   release_context(ctx);
   std::sort(out.begin(), out.end(), [](const clause* x, const clause* y) { return x->id > y->id; });
+  return out;
+}
+
+// The same for a t with two or more literals, from the features: the
+// clauses it can subsume are all in the feature index, which offers those
+// with no feature below t's, each tested in full.
+std::vector<clause*> subsumed_by_features(clause* t, long* work, long limit) {
+  SuperState* st = super_state();
+  std::vector<clause*> out;
+  const SubsumeInfo& ti = info_of(t);
+  context* ctx = alloc_context();
+  std::vector<char>& taken = st->sub_taken;
+  st->sub_index.find_at_least(ti.count, ti.features, [&](int id) {
+    if ((*work += FULL_TEST_WORK) > limit) return true;
+    clause* d = clause_by_id(id);
+    if (d == t || !is_kept(d)) return false;
+    const SubsumeInfo& di = info_of(d);
+    trail* tr = nullptr;
+    taken.assign(di.lits.size(), 0);
+    bool ok = map_subsumer(ti, nullptr, di, ctx, &tr, taken, st->sub_plan);
+    undo_trail(tr);
+    if (ok && flag(ANCESTOR_SUBSUME)) ok = ancestor_subsume_allows(t, d);
+    if (ok) out.push_back(d);
+    return false;
+  }, work, limit);
+  release_context(ctx);
+  std::sort(out.begin(), out.end(), [](const clause* x, const clause* y) { return x->id > y->id; });
+  return out;
+}
+
+// The kept clauses other than t, with at least as many literals, that t
+// subsumes, in descending clause number.  For a t with two or more
+// literals, the search that did less on the recent samples finds them (as
+// for forward subsumption); both find the same clauses.
+std::vector<clause*> subsumed_by(clause* t) {
+  const SubsumeInfo& ti = info_of(t);
+  if (ti.lits.size() < 2) {
+    long ignored = 0;
+    return subsumed_by_literal(t, &ignored, LONG_MAX);
+  }
+  SubsumeWork& w = super_state()->back_sub_work;
+  const bool features = w.features < w.tree;
+  long by_literal = 0;
+  long by_features = 0;
+  std::vector<clause*> out = features ? subsumed_by_features(t, &by_features, LONG_MAX)
+                                      : subsumed_by_literal(t, &by_literal, LONG_MAX);
+  if (w.queries++ % SAMPLE_EVERY == 0) {
+    if (features) {
+      subsumed_by_literal(t, &by_literal, 2 * by_features + FULL_TEST_WORK);
+    } else {
+      subsumed_by_features(t, &by_features, 2 * by_literal + FULL_TEST_WORK);
+    }
+    if (w.samples++ % 16 == 0) {
+      w.tree /= 2;
+      w.features /= 2;
+    }
+    w.tree += by_literal;
+    w.features += by_features;
+  }
   return out;
 }
 

@@ -124,6 +124,8 @@ struct SuperState {
   std::unordered_map<int, term*> sub_key;
   FeatureIndex sub_index;
   SubsumeWork sub_work;
+  // The same for backward subsumption.
+  SubsumeWork back_sub_work;
   // The subsumption views of kept clauses by number, one for a clause
   // looked at outside them, and the flags of the literals taken by a match.
   std::vector<std::unique_ptr<SubsumeInfo>> sub_info;

@@ -1,7 +1,7 @@
-// The feature-vector index of forward subsumption: a query finds exactly
-// the filed clauses with no more literals and no feature above the
-// query's, whatever features the trie branches on, through insertions and
-// removals; and a visit that answers true ends the query.
+// The feature-vector index of subsumption: a query finds exactly the filed
+// clauses with no more literals and no feature above the query's (or no
+// fewer and none below), whatever features the trie branches on, through
+// insertions and removals; and a visit that answers true ends the query.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,12 +20,17 @@ FeatureVector vec(std::initializer_list<std::pair<int, int>> values) {
   return f;
 }
 
-std::set<int> found(const FeatureIndex& index, int count, const FeatureVector& f) {
+std::set<int> found(const FeatureIndex& index, int count, const FeatureVector& f, bool at_most = true) {
   std::set<int> ids;
-  index.find_at_most(count, f, [&](int id) {
+  auto visit = [&](int id) {
     EXPECT_TRUE(ids.insert(id).second) << "clause " << id << " offered twice";
     return false;
-  });
+  };
+  if (at_most) {
+    index.find_at_most(count, f, visit);
+  } else {
+    index.find_at_least(count, f, visit);
+  }
   return ids;
 }
 
@@ -44,6 +49,11 @@ TEST(FeatureIndex, FindsTheClausesBelowTheQueryByHand) {
   EXPECT_EQ(found(index, 2, vec({{0, 1}, {5, 2}})), (std::set<int>{}));
   EXPECT_EQ(found(index, 2, vec({{0, 1}, {5, 3}})), (std::set<int>{3}));
   EXPECT_EQ(found(index, 2, vec({{0, 1}, {1, 2}, {5, 3}})), (std::set<int>{1, 3, 4}));
+  // From below: at least the literals and every feature of the query.
+  EXPECT_EQ(found(index, 2, vec({{0, 1}}), false), (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(found(index, 3, vec({{0, 1}}), false), (std::set<int>{2}));
+  EXPECT_EQ(found(index, 1, vec({{5, 1}}), false), (std::set<int>{3}));
+  EXPECT_EQ(found(index, 0, vec({}), false), (std::set<int>{1, 2, 3, 4}));
   index.remove(1);
   index.remove(1);  // not filed any more: nothing happens
   EXPECT_FALSE(index.contains(1));
@@ -99,10 +109,14 @@ TEST(FeatureIndex, AgreesWithAScanThroughARandomHistory) {
       }
       const int count = static_cast<int>(rng() % 4);
       const FeatureVector q = random_vec();
-      std::set<int> expected;
-      for (const auto& [id, e] : filed)
-        if (e.count <= count && no_feature_above(e.f, q)) expected.insert(id);
-      ASSERT_EQ(found(index, count, q), expected) << "step " << step;
+      std::set<int> below;
+      std::set<int> above;
+      for (const auto& [id, e] : filed) {
+        if (e.count <= count && no_feature_above(e.f, q)) below.insert(id);
+        if (e.count >= count && no_feature_above(q, e.f)) above.insert(id);
+      }
+      ASSERT_EQ(found(index, count, q), below) << "step " << step;
+      ASSERT_EQ(found(index, count, q, false), above) << "step " << step;
     }
     EXPECT_EQ(index.size(), filed.size());
   }
