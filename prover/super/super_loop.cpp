@@ -444,23 +444,30 @@ literal* subsumption_key(clause* c) {
   return best;
 }
 
+// Every kept clause is filed for forward subsumption by its heaviest
+// literal, in the discrimination tree of its sign, units apart from longer
+// clauses, and a longer clause also by its features (see subsumer_of).
 void file_for_subsumption(clause* c, bool insert) {
   SuperState* st = super_state();
   if (insert) {
     // The view is made again: a clause may have been looked at before it
     // reached its final form.
     forget_info(c);
-    info_of(c);
+    const SubsumeInfo& info = info_of(c);
     literal* l = subsumption_key(c);
     if (!l) return;
-    is_insert(l->atom, l->sign ? st->sub_pos : st->sub_neg);
+    const bool unit = info.lits.size() == 1;
+    if (!unit) st->sub_index.insert(c->id, info.count, info.features);
+    is_insert(l->atom, st->sub_tree(unit, l->sign));
     st->sub_key[c->id] = l->atom;
     return;
   }
   forget_info(c);
+  const bool unit = !st->sub_index.contains(c->id);
+  st->sub_index.remove(c->id);
   auto it = st->sub_key.find(c->id);
   if (it == st->sub_key.end()) return;
-  is_delete(it->second, atom_literal(it->second)->sign ? st->sub_pos : st->sub_neg);
+  is_delete(it->second, st->sub_tree(unit, atom_literal(it->second)->sign));
   st->sub_key.erase(it);
 }
 
@@ -468,31 +475,66 @@ void file_for_subsumption(clause* c, bool insert) {
 // longer clause subsumes its own factors, and deleting them would lose the
 // refutational completeness.
 
-// A kept clause with no more literals than t that subsumes t, or null.
-// Every literal of the subsumer maps onto some literal of t, its filed one
-// too, so asking the tree for the filed literals that match onto each
-// literal of t finds every such clause.
-clause* subsumer_of(clause* t) {
+// A kept unit with no more literals than t that subsumes it, or null: the
+// tree gives the filed literals that match onto a literal of t.
+clause* unit_subsumer_of(const SubsumeInfo& ti, context* ctx) {
   SuperState* st = super_state();
-  const SubsumeInfo ti = subsume_info(t);
-  context* ctx = alloc_context();
-  std::vector<char>& taken = st->sub_taken;
   clause* found = nullptr;
   for (size_t i = 0; i < ti.lits.size() && !found; i++) {
     const SubsumeLit& l = ti.lits[i];
-    is_tree* root = l.pos ? st->sub_pos : st->sub_neg;
-    // The filed literal of d may match the equation either way round.
+    is_tree* root = st->sub_tree(true, l.pos);
+    // The filed literal may match the equation either way round.
     term* flipped = l.eq ? flipped_equation(l.atom) : nullptr;
     for (term* query : {l.atom, flipped}) {
       if (!query || found) continue;
       fsub_pos* pos = nullptr;
       for (term* a = fsub_retrieve(query, ctx, root, &pos); a; a = fsub_retrieve(nullptr, ctx, root, &pos)) {
+        // A unit with answer literals may be longer than t.
+        clause* d = atom_literal(a)->cont_cl;
+        if (info_of(d).count > ti.count) continue;
+        cancel_fsub_pos(pos, ctx);
+        found = d;
+        break;
+      }
+    }
+    if (flipped) zap_term(flipped);
+  }
+  return found;
+}
+
+// The work of the two searches for longer subsumers below, in visits to a
+// tree candidate: a full test of a candidate costs about as much as this
+// many of them (measured on problems where either search is the cheaper).
+constexpr long FULL_TEST_WORK = 40;
+
+// A kept clause with 2 or more literals, no more than t, that subsumes t,
+// or null, from the trees: every literal of such a clause maps onto a
+// literal of t, its filed one too, so the filed literals that match onto
+// each literal of t lead to every such clause.  Adds its work to *work,
+// and gives up (null) when that passes `limit`.
+clause* long_subsumer_by_tree(const SubsumeInfo& ti, context* ctx, long* work, long limit) {
+  SuperState* st = super_state();
+  std::vector<char>& taken = st->sub_taken;
+  clause* found = nullptr;
+  for (size_t i = 0; i < ti.lits.size() && !found; i++) {
+    const SubsumeLit& l = ti.lits[i];
+    is_tree* root = st->sub_tree(false, l.pos);
+    term* flipped = l.eq ? flipped_equation(l.atom) : nullptr;
+    for (term* query : {l.atom, flipped}) {
+      if (!query || found) continue;
+      fsub_pos* pos = nullptr;
+      for (term* a = fsub_retrieve(query, ctx, root, &pos); a; a = fsub_retrieve(nullptr, ctx, root, &pos)) {
+        if (++*work > limit) {
+          cancel_fsub_pos(pos, ctx);
+          break;
+        }
         // The test below on the digest alone, without the visits.
         if (const SubsumeDigest* dg = digest_of_atom(a); dg && (dg->count > ti.count || !features_allow(*dg, ti)))
           continue;
         literal* cand = atom_literal(a);
         const SubsumeInfo& di = info_of(cand->cont_cl);
         if (di.count > ti.count || !features_allow(di, ti)) continue;
+        *work += FULL_TEST_WORK;
         trail* tr = nullptr;
         taken.assign(ti.lits.size(), 0);
         taken[i] = 1;
@@ -506,6 +548,67 @@ clause* subsumer_of(clause* t) {
       }
     }
     if (flipped) zap_term(flipped);
+    if (*work > limit) break;
+  }
+  return found;
+}
+
+// The same from the features: the index offers only the clauses whose
+// features allow it, each tested in full.
+clause* long_subsumer_by_features(const clause* t, const SubsumeInfo& ti, context* ctx, long* work, long limit) {
+  SuperState* st = super_state();
+  clause* found = nullptr;
+  st->sub_index.find_at_most(ti.count, ti.features, [&](int id) {
+    clause* d = clause_by_id(id);
+    if (d == t) return false;
+    if ((*work += FULL_TEST_WORK) > limit) return true;
+    trail* tr = nullptr;
+    st->sub_taken.assign(ti.lits.size(), 0);
+    const bool ok = map_subsumer(info_of(d), nullptr, ti, ctx, &tr, st->sub_taken, st->sub_plan);
+    undo_trail(tr);
+    if (ok) found = d;
+    return ok;
+  });
+  return found;
+}
+
+// How often both searches for longer subsumers run, to compare their work;
+// the other queries take the one that did less on the recent samples.
+// Which one answers decides only which subsumer is found, never whether
+// there is one.  On problems with predicates the features rule out most
+// candidates at once; among equations they say little, and the trees'
+// filed literals much.
+constexpr long SAMPLE_EVERY = 64;
+
+// A kept clause with no more literals than t that subsumes t, or null.
+clause* subsumer_of(clause* t) {
+  SuperState* st = super_state();
+  const SubsumeInfo ti = subsume_info(t);
+  context* ctx = alloc_context();
+  clause* found = unit_subsumer_of(ti, ctx);
+  if (!found && ti.lits.size() > 1) {
+    SubsumeWork& w = st->sub_work;
+    const bool features = w.features < w.tree;
+    long by_tree = 0;
+    long by_features = 0;
+    found = features ? long_subsumer_by_features(t, ti, ctx, &by_features, LONG_MAX)
+                     : long_subsumer_by_tree(ti, ctx, &by_tree, LONG_MAX);
+    if (w.queries++ % SAMPLE_EVERY == 0) {
+      // The other search, given up at twice the work of the one that
+      // answered: that is enough to tell which is the cheaper.
+      if (features) {
+        long_subsumer_by_tree(ti, ctx, &by_tree, 2 * by_features + FULL_TEST_WORK);
+      } else {
+        long_subsumer_by_features(t, ti, ctx, &by_features, 2 * by_tree + FULL_TEST_WORK);
+      }
+      // Halved now and then, so that the recent samples weigh most.
+      if (w.samples++ % 16 == 0) {
+        w.tree /= 2;
+        w.features /= 2;
+      }
+      w.tree += by_tree;
+      w.features += by_features;
+    }
   }
   release_context(ctx);
   return found;
@@ -1103,6 +1206,11 @@ void take_input() {
       if (super_options().goal_descendants) mark_goal_clause(c->id);
     }
   }
+  // The symbols of the input are those of the whole search: the index
+  // branches on the features they make.
+  std::vector<FeatureVector> samples;
+  for (const clause* c : order) samples.push_back(subsume_info(c).features);
+  super_state()->sub_index.choose_levels(samples);
   for (clause* c : order) {
     // An input clause whose resolvent replaces it leaves the kept-literal
     // index, and the resolvent is processed as a new clause.
@@ -1180,8 +1288,7 @@ SuperSession::SuperSession() {
   state_.active_neg = alloc_fpa_index();
   state_.kept_pos = alloc_fpa_index();
   state_.kept_neg = alloc_fpa_index();
-  state_.sub_pos = get_is_tree();
-  state_.sub_neg = get_is_tree();
+  for (is_tree*& root : state_.sub_trees) root = get_is_tree();
 }
 
 SuperSession::~SuperSession() { super_part().search = nullptr; }
@@ -1197,7 +1304,8 @@ void SuperSession::release(bool report_written) {
     else
       clear_fpa_index(idx);
   }
-  for (is_tree** root : {&state_.sub_pos, &state_.sub_neg}) {
+  for (is_tree*& root_ref : state_.sub_trees) {
+    is_tree** root = &root_ref;
     if (!*root) continue;
     zap_is_tree(*root);
     free_is_tree(*root);

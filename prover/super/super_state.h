@@ -13,6 +13,7 @@
 
 #include "index/fpa.h"
 #include "index/fsub_tree.h"
+#include "super/feature_index.h"
 #include "super/rewrite_index.h"
 #include "super/super_part.h"
 #include "super/super_subsume.h"
@@ -71,6 +72,15 @@ template <class Key>
 using PassiveQueue = std::priority_queue<std::pair<Key, int>, std::vector<std::pair<Key, int>>,
                                          std::greater<std::pair<Key, int>>>;
 
+// The work of forward subsumption's two searches for subsumers with more
+// than one literal on the sampled queries.
+struct SubsumeWork {
+  long queries = 0;
+  long samples = 0;
+  long tree = 0;
+  long features = 0;
+};
+
 struct SuperState {
   PlaceIndex<IntoPlace> into;
   PlaceIndex<FromPlace> from;
@@ -105,11 +115,15 @@ struct SuperState {
   fpa_index* kept_pos = nullptr;
   fpa_index* kept_neg = nullptr;
 
-  // Forward subsumption: one literal of every kept clause (its heaviest),
-  // in a discrimination tree per sign, and the atom filed by clause number.
-  is_tree* sub_pos = nullptr;
-  is_tree* sub_neg = nullptr;
+  // Forward subsumption (see subsumer_of): the heaviest literal of every
+  // kept clause in a discrimination tree, by (unit or longer, sign), with
+  // the atom filed by clause number; the longer clauses also by their
+  // features, and the work of the two ways of finding them.
+  is_tree* sub_trees[4] = {};
+  is_tree* sub_tree(bool unit, bool pos) const { return sub_trees[(unit ? 2 : 0) + (pos ? 1 : 0)]; }
   std::unordered_map<int, term*> sub_key;
+  FeatureIndex sub_index;
+  SubsumeWork sub_work;
   // The subsumption views of kept clauses by number, one for a clause
   // looked at outside them, and the flags of the literals taken by a match.
   std::vector<std::unique_ptr<SubsumeInfo>> sub_info;
