@@ -84,6 +84,9 @@ const SuperOptionInfo kSuperOptionTable[] = {
     {"sine_tolerance", false, 100, 100, 1000, nullptr,
      "TPTP axiom selection: a symbol triggers an axiom when at most P/100 times as common as "
      "its rarest symbol"},
+    {"lazy_rewrite", true, 0, 0, 1, nullptr,
+     "superposition, otter loop: backward rewriting reaches the active clauses only; a passive "
+     "clause is rewritten when it is picked"},
 };
 const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
 
@@ -106,6 +109,7 @@ void store(int i, int v) {
     case 10: opts.goal_descendants = v != 0; break;
     case 11: opts.sine_depth = v; break;
     case 12: opts.sine_tolerance = v; break;
+    case 13: opts.lazy_rewrite = v != 0; break;
     default: break;
   }
 }
@@ -184,6 +188,7 @@ void print_super_options(std::FILE* fp) {
   std::fprintf(fp, "%s(goal_descendants).\n", opts.goal_descendants ? "set" : "clear");
   std::fprintf(fp, "assign(sine_depth, %d). assign(sine_tolerance, %d).\n", opts.sine_depth,
                opts.sine_tolerance);
+  std::fprintf(fp, "%s(lazy_rewrite).\n", opts.lazy_rewrite ? "set" : "clear");
 }
 
 }  // namespace tolvar

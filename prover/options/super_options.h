@@ -32,6 +32,11 @@
 //                             rounds of axiom selection reach from the
 //                             goals (tptp/sine.h); 0 (default) keeps all
 //   assign(sine_tolerance, P). the selection's tolerance in percent (100..)
+//   set(lazy_rewrite).        otter loop: only the active clauses (usable)
+//                             are rewritten backward; a passive clause is
+//                             rewritten by the current rules when it is
+//                             picked (super_loop.h).  The discount loop
+//                             does so already: there it changes nothing
 #pragma once
 
 #include <cstdio>
@@ -87,6 +92,7 @@ struct SuperOptions {
   bool goal_descendants = false;
   int sine_depth = 0;
   int sine_tolerance = 100;
+  bool lazy_rewrite = false;
   bool any_set = false;  // a job command named one of these options
 };
 
@@ -118,7 +124,8 @@ bool super_option_command(const term* cmd, std::FILE* echo);
 
 // The options lines of the options block (the goal ratio, the loop,
 // destructive_er, kbo_unfold, kbo_predicates, subsumption_resolution,
-// goal_descendants and the axiom selection on lines of their own);
+// goal_descendants, the axiom selection and lazy_rewrite on lines of
+// their own);
 // nothing when no job command set one of them.
 void print_super_options(std::FILE* fp);
 

@@ -57,10 +57,18 @@ bool is_kept(const clause* c) {
 
 bool discount() { return super_options().loop == LOOP_DISCOUNT; }
 
-// Whether kept clause c is in the simplification indexes (rewrite rules,
-// subsumption, the subterms of back rewriting): every kept clause in the
-// otter loop, the active ones (usable) in the discount loop.
-bool simplifies(const clause* c) { return !discount() || c->container == terms_state().usable; }
+// lazy_rewrite in the otter loop: backward rewriting reaches only the
+// active clauses, and a passive clause is rewritten when it is picked.
+bool lazy_rewrite() { return super_options().lazy_rewrite && !discount(); }
+
+// Whether the subterms of kept (or just picked) clause c are in all_terms,
+// where backward rewriting looks for the clauses a new rule rewrites:
+// every kept clause in the otter loop, the active ones (usable) in the
+// discount loop and, after the input, with lazy_rewrite.  (In the discount
+// loop only the active clauses simplify at all: rules, subsumption.)
+bool terms_filed(const clause* c) {
+  return c->container == terms_state().usable || super_state()->passive_terms_filed;
+}
 
 // The single non-answer literal of a unit, or null.
 literal* unit_literal(clause* c) {
@@ -642,7 +650,7 @@ void file_kept_literals(clause* c, bool insert) {
 }
 
 void remove_kept(clause* d) {
-  const bool counted = simplifies(d);
+  const bool counted = terms_filed(d);
   unindex_kept_clause(d);
   file_kept_literals(d, false);
   if (d->container == terms_state().usable) {
@@ -655,7 +663,7 @@ void remove_kept(clause* d) {
   file_unit(d, false);
   file_for_subsumption(d, false);
   if (counted) count_clause_terms(d, -1);
-  if (counted && discount()) file_active_literals(d, false);
+  if (counted && discount() && d->container == terms_state().usable) file_active_literals(d, false);
   remove_from_list(d);
   mark_for_deletion(d);
 }
@@ -846,12 +854,14 @@ void back_subsumption(clause* c) {
   }
 }
 
-// The kept clauses that contain the term u.
+// The kept clauses that contain the term u; with lazy_rewrite only those
+// whose subterms are filed (the active ones after the input): a passive
+// clause that shares u waits until it is picked.
 void clauses_containing(term* u, std::unordered_set<term*>& seen, std::vector<clause*>& out) {
   if (!seen.insert(u).second) return;
   if (is_atom(u)) {
     literal* l = atom_literal(u);
-    if (l && is_kept(l->cont_cl)) out.push_back(l->cont_cl);
+    if (l && is_kept(l->cont_cl) && (!lazy_rewrite() || terms_filed(l->cont_cl))) out.push_back(l->cont_cl);
     return;
   }
   for (rel* r = occurrences(u); r; r = r->next_occ)
@@ -1057,7 +1067,8 @@ void keep(clause* c) {
     std::fprintf(out(), "** KEPT (pick-wt=%d): ", c->pick_weight);
     print_clause(out(), c);
   }
-  if (simplifies(c)) count_clause_terms(c, 1);
+  const bool filed = terms_filed(c);
+  if (filed) count_clause_terms(c, 1);
   detect_proof(c);
   if (job_over()) return;
   if (parm(MAX_PROOFS) != -1 && stat(EMPTY_CLAUSES) > 0 && stat(EMPTY_CLAUSES) >= parm(MAX_PROOFS)) {
@@ -1068,7 +1079,7 @@ void keep(clause* c) {
   }
   if (c->container != sos()) {
     // The empty clause: reported and set aside by detect_proof.
-    if (!discount()) count_clause_terms(c, -1);
+    if (filed) count_clause_terms(c, -1);
     return;
   }
   enqueue(c);
@@ -1198,14 +1209,37 @@ bool still_needed(clause* c) {
   return true;
 }
 
-// The next given clause: the picked one, and in the discount loop the
-// first picked one that its check keeps (the copies that the checks make
-// are processed on the way).
+// lazy_rewrite's check of a picked passive clause: true when the rules
+// rewrite it (its rewritten copy goes to the fresh clauses and it is
+// gone), as backward rewriting would have done when they came.  It needs
+// no subsumption test: a kept clause that subsumes it came either before
+// it (forward subsumption deleted it then) or after it (backward
+// subsumption did), and its rewritten copy meets both as a new clause.
+bool rewritten_when_picked(clause* c) {
+  clause* copy = copy_clause(c);
+  append_rule(copy, Rule::Rw);
+  append_history(copy, c->id);
+  if (!rewrite_clause(copy)) {
+    // No rule applies, or the restrictions on positive equations left it
+    // as it was.
+    cl_del_unshared(copy);
+    return false;
+  }
+  stat(CLAUSES_BACK_DEMODULATED)++;
+  remove_kept(c);
+  super_state()->fresh.push_back(copy);
+  return true;
+}
+
+// The next given clause: the picked one, and in the discount loop (or with
+// lazy_rewrite) the first picked one that its check keeps (the copies that
+// the checks make are processed on the way).
 clause* next_given() {
   for (;;) {
     clause* c = take_given();
     // Out of time, a picked clause is taken as it is; the loop then stops.
-    if (!c || !discount() || out_of_time() || still_needed(c)) return c;
+    if (!c || !(discount() || lazy_rewrite()) || out_of_time()) return c;
+    if (discount() ? still_needed(c) : !rewritten_when_picked(c)) return c;
     process_fresh();
     if (job_over()) return nullptr;
   }
@@ -1213,6 +1247,7 @@ clause* next_given() {
 
 // The input clauses, usable first, become the passive clauses.
 void take_input() {
+  super_state()->passive_terms_filed = !discount();
   std::vector<clause*> order;
   list* u = usable();
   while (clause* c = u->first_cl) {
@@ -1275,6 +1310,12 @@ void take_input() {
     if (job_over()) return;
     if (is_kept(c)) back_rewrite(c);
     process_fresh();
+  }
+  // With lazy_rewrite the input is simplified as above; from now on only
+  // the active clauses have their subterms in all_terms.
+  if (lazy_rewrite()) {
+    for (clause* c = sos()->first_cl; c; c = c->next_cl) count_clause_terms(c, -1);
+    super_state()->passive_terms_filed = false;
   }
 }
 
@@ -1366,6 +1407,9 @@ int super_search() {
       count_clause_terms(given, 1);
       file_active_literals(given, true);
       start_simplifying(given);
+    } else if (!super_state()->passive_terms_filed) {
+      // lazy_rewrite: backward rewriting reaches it from now on.
+      count_clause_terms(given, 1);
     }
     activate_clause(given);
     super_inferences(given);

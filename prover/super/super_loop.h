@@ -45,6 +45,19 @@
 // satisfiability open too: "Saturated set: axioms were left out by the
 // axiom selection, satisfiability not shown.".  kbo_unfold only
 // reweighs KBO, which stays a reduction ordering.
+//
+// With set(lazy_rewrite) the otter loop rewrites backward only the active
+// clauses: the subterm index of backward rewriting holds their subterms
+// (and those of the input, for the input steps), and a passive clause is
+// rewritten by the rules of the moment when it is picked; a rewritten copy
+// goes on as a new clause (history rw, the clause, the units) and the
+// clause is gone, as in the discount loop.  It needs no subsumption test
+// there: a kept clause that subsumes it came before it (forward
+// subsumption) or after it (backward subsumption).  Passive clauses still
+// give rewrite rules, subsume, delete units and are subsumed backward.
+// Saturation is unchanged: when sos is empty every clause was picked, and
+// so rewritten by the rules of its pick, and every later rule rewrote the
+// active clauses.  In the discount loop the option changes nothing.
 #pragma once
 
 namespace tolvar {

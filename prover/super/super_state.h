@@ -161,6 +161,12 @@ struct SuperState {
   // New clauses waiting for forward simplification.
   std::vector<clause*> fresh;
 
+  // The subterms of the passive clauses (sos) are in all_terms, so that
+  // backward rewriting reaches them: in the otter loop, and with
+  // lazy_rewrite only until the input is processed (the active clauses'
+  // subterms are there in both loops).
+  bool passive_terms_filed = true;
+
   bool deleted_by_limit = false;
   // destructive_er replaced a clause: a saturated set then does not show
   // that the input is satisfiable (the resolvent may be larger than the

@@ -73,6 +73,14 @@ TEST(SuperProofs, EveryStepIsRecomputed) {
   }
   jobs.push_back({"group_lrpo", with_options("assign(ordering, lrpo).\n", kGroup)});
   jobs.push_back({"group_zero_unary", with_options("set(kbo_zero_unary).\n", kGroup)});
+  // lazy_rewrite: a passive clause is rewritten when it is picked; in the
+  // last job f(a) = b comes after p(f(a)) | r(c,c,c,c) was kept, and the
+  // proof goes through the copy rewritten when it is picked.
+  for (const std::string* lists : {&kGroup, &kNonHorn, &kPredicates, &kFactoring})
+    jobs.push_back({"lazy", with_options("set(lazy_rewrite).\nassign(selection, 1).\n", *lists)});
+  jobs.push_back({"lazy_picked", with_options("set(lazy_rewrite).\nassign(selection, 1).\nassign(pick_given_ratio, -1).\n",
+                                              "list(sos).\nq.\n-q | f(a) = b.\np(f(a)) | r(c,c,c,c).\n-p(b).\n"
+                                              "-r(x,x,x,x).\nend_of_list.\n")});
   // Subsumption resolution, in both loops.
   for (const char* loop : {"otter", "discount"})
     jobs.push_back({"cut", with_options(std::string("set(subsumption_resolution).\nassign(super_loop, ") + loop + ").\n",
@@ -103,6 +111,7 @@ TEST(SuperProofs, EveryStepIsRecomputed) {
     // The goal: an instance of the first equation inside a context.
     lists += "g(" + l + ",a) != g(" + r + ",a).\nend_of_list.\n";
     jobs.push_back({"ground", with_options("assign(selection, 1).\n", lists)});
+    jobs.push_back({"ground_lazy", with_options("assign(selection, 1).\nset(lazy_rewrite).\n", lists)});
   }
   int steps = 0;
   std::string proofs;

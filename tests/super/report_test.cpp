@@ -115,6 +115,53 @@ TEST(SuperReport, GoalDescendantsComeBeforeOtherClauses) {
                "given clause #4: (wt=7) 4 [ores,2.1,3.1] h(k(c),k(c),k(c)).\n");
 }
 
+// lazy_rewrite: f(a) = b, derived after s(f(a)) was given and after
+// p(f(a)) | r(c,c,c,c) was kept, rewrites both as soon as it comes in the
+// otter loop (-p(b) then cuts p(b)); with the option it rewrites the
+// active s(f(a)) at once, but the passive clause only when it is picked,
+// after the lighter s(b) and f(a) = b.  Either way the passive clause
+// itself is never given, its copy 8 is, and the set is saturated.
+TEST(SuperReport, LazyRewritingWaitsUntilAPassiveClauseIsPicked) {
+  auto search = [](const std::string& flag) {
+    FixedRun r = run_fixed_job("set(superposition).\nassign(selection, 1).\nassign(pick_given_ratio, -1).\n" + flag +
+                               "list(sos).\nq.\ns(f(a)).\n-q | f(a) = b.\np(f(a)) | r(c,c,c,c).\n-p(b).\n"
+                               "end_of_list.\n");
+    EXPECT_EQ(r.code, 104) << r.report;
+    EXPECT_NE(r.report.find("\nSearch stopped because sos empty.\nSaturated set: satisfiable.\n"), std::string::npos)
+        << r.report;
+    EXPECT_NE(r.report.find("\nclauses back demodulated       2\n"), std::string::npos) << r.report;
+    return between(r.report, "given clause #3", "\nSearch stopped");
+  };
+  expect_lines(search(""),
+               "given clause #3: (wt=3) 2 [] s(f(a)).\n"
+               "\n"
+               "given clause #4: (wt=5) 3 [] -q|f(a)=b.\n"
+               "** KEPT (pick-wt=4): 6 [ores,1.1,3.1] f(a)=b.\n"
+               "6 back subsumes 3.\n"
+               "** KEPT (pick-wt=5): 7 [rw,4,6,unit_del,5] r(c,c,c,c).\n"
+               "** KEPT (pick-wt=2): 8 [rw,2,6] s(b).\n"
+               "\n"
+               "given clause #5: (wt=2) 8 [rw,2,6] s(b).\n"
+               "\n"
+               "given clause #6: (wt=4) 6 [ores,1.1,3.1] f(a)=b.\n"
+               "\n"
+               "given clause #7: (wt=5) 7 [rw,4,6,unit_del,5] r(c,c,c,c).\n");
+  expect_lines(search("set(lazy_rewrite).\n"),
+               "given clause #3: (wt=3) 2 [] s(f(a)).\n"
+               "\n"
+               "given clause #4: (wt=5) 3 [] -q|f(a)=b.\n"
+               "** KEPT (pick-wt=4): 6 [ores,1.1,3.1] f(a)=b.\n"
+               "6 back subsumes 3.\n"
+               "** KEPT (pick-wt=2): 7 [rw,2,6] s(b).\n"
+               "\n"
+               "given clause #5: (wt=2) 7 [rw,2,6] s(b).\n"
+               "\n"
+               "given clause #6: (wt=4) 6 [ores,1.1,3.1] f(a)=b.\n"
+               "** KEPT (pick-wt=5): 8 [rw,4,6,unit_del,5] r(c,c,c,c).\n"
+               "\n"
+               "given clause #7: (wt=5) 8 [rw,4,6,unit_del,5] r(c,c,c,c).\n");
+}
+
 // The pick weight of the superposition loop takes distinct_vars_factor and
 // age_factor as the other loops do: r(a,y) weighs 3, plus 10 for its one
 // variable, plus 2 given clauses over age_factor 1; the input usable clause
@@ -178,6 +225,16 @@ TEST(SuperReport, OptionsAreEchoedAndWrittenOnlyWhenSet) {
   EXPECT_NE(goal.report.find("\nassign(goal_ratio,3).\n"), std::string::npos) << goal.report;
   EXPECT_NE(goal.report.find("assign(ordering, kbo).\nassign(goal_ratio, 3).\n"), std::string::npos)
       << goal.report;
+
+  // lazy_rewrite has the last line.
+  EXPECT_NE(set.report.find("assign(sine_depth, 0). assign(sine_tolerance, 100).\nclear(lazy_rewrite).\n"),
+            std::string::npos)
+      << set.report;
+  FixedRun lazy = run_fixed_job(
+      "set(superposition).\nset(lazy_rewrite).\nassign(stats_level, 4).\nassign(max_given, 0).\n");
+  EXPECT_NE(lazy.report.find("\nset(lazy_rewrite).\n"), std::string::npos) << lazy.report;
+  EXPECT_NE(lazy.report.find("assign(sine_tolerance, 100).\nset(lazy_rewrite).\n"), std::string::npos)
+      << lazy.report;
 
   FixedRun plain = run_fixed_job("assign(stats_level, 4).\nassign(max_given, 0).\n");
   EXPECT_EQ(plain.report.find("superposition"), std::string::npos);

@@ -213,58 +213,66 @@ std::string search_job(int round, const std::string& limits, const std::string& 
 
 // ---- soundness ----------------------------------------------------------------
 
+// Each random test runs its rounds twice: as they are, and with
+// lazy_rewrite (the same clauses).
+const char* const kLazyPasses[] = {"", "set(lazy_rewrite).\n"};
+
 TEST(SuperSearch, EveryKeptClauseHoldsInAModelOfTheInput) {
-  std::mt19937 rng(2026);
-  const std::vector<Symbol> funs = {{"a", 0}, {"b", 0}, {"f", 1}, {"g", 2}};
-  const std::vector<std::string> vars = {"x", "y", "z"};
-  int checked = 0;
-  for (int round = 0; round < 40; round++) {
-    Model m;
-    m.n = 2 + round % 2;
-    std::uniform_int_distribution<int> el(0, m.n - 1);
-    m.fun["a"] = {el(rng)};
-    m.fun["b"] = {el(rng)};
-    for (int i = 0; i < m.n; i++) m.fun["f"].push_back(el(rng));
-    for (int i = 0; i < m.n * m.n; i++) m.fun["g"].push_back(el(rng));
-    for (int i = 0; i < m.n; i++) m.pred["p"].push_back(el(rng) % 2);
-    // Random clauses true in the model.
-    std::string clauses;
-    int count = 0;
-    while (count < 6) {
-      std::string text;
-      const int lits = 1 + static_cast<int>(rng() % 3);
-      for (int i = 0; i < lits; i++) {
-        if (i) text += " | ";
-        const int kind = static_cast<int>(rng() % 4);
-        const std::string s = term_text(rng, funs, vars, 2);
-        if (kind == 0) {
-          text += "p(" + s + ")";
-        } else if (kind == 1) {
-          text += "-p(" + s + ")";
-        } else {
-          text += s + (kind == 2 ? " = " : " != ") + term_text(rng, funs, vars, 2);
+  for (const char* lazy : kLazyPasses) {
+    SCOPED_TRACE(lazy);
+    std::mt19937 rng(2026);
+    const std::vector<Symbol> funs = {{"a", 0}, {"b", 0}, {"f", 1}, {"g", 2}};
+    const std::vector<std::string> vars = {"x", "y", "z"};
+    int checked = 0;
+    for (int round = 0; round < 40; round++) {
+      Model m;
+      m.n = 2 + round % 2;
+      std::uniform_int_distribution<int> el(0, m.n - 1);
+      m.fun["a"] = {el(rng)};
+      m.fun["b"] = {el(rng)};
+      for (int i = 0; i < m.n; i++) m.fun["f"].push_back(el(rng));
+      for (int i = 0; i < m.n * m.n; i++) m.fun["g"].push_back(el(rng));
+      for (int i = 0; i < m.n; i++) m.pred["p"].push_back(el(rng) % 2);
+      // Random clauses true in the model.
+      std::string clauses;
+      int count = 0;
+      while (count < 6) {
+        std::string text;
+        const int lits = 1 + static_cast<int>(rng() % 3);
+        for (int i = 0; i < lits; i++) {
+          if (i) text += " | ";
+          const int kind = static_cast<int>(rng() % 4);
+          const std::string s = term_text(rng, funs, vars, 2);
+          if (kind == 0) {
+            text += "p(" + s + ")";
+          } else if (kind == 1) {
+            text += "-p(" + s + ")";
+          } else {
+            text += s + (kind == 2 ? " = " : " != ") + term_text(rng, funs, vars, 2);
+          }
         }
+        Clause c;
+        std::string reading = text;
+        for (char& ch : reading)
+          if (ch == ' ') ch = ' ';
+        if (!Reader(reading).clause(&c) || !m.holds(c)) continue;
+        clauses += text + ".\n";
+        count++;
       }
-      Clause c;
-      std::string reading = text;
-      for (char& ch : reading)
-        if (ch == ' ') ch = ' ';
-      if (!Reader(reading).clause(&c) || !m.holds(c)) continue;
-      clauses += text + ".\n";
-      count++;
+      const std::string job =
+          search_job(round, std::string(lazy) + "assign(max_given, 40).\nassign(max_seconds, 5).\n", clauses);
+      SCOPED_TRACE(job);
+      JobRun r = run_job_text(job);
+      EXPECT_NE(r.code, 103) << "a proof from a satisfiable input";
+      for (const std::string& k : kept_clauses(r.report)) {
+        Clause c;
+        ASSERT_TRUE(Reader(k).clause(&c)) << k;
+        EXPECT_TRUE(m.holds(c)) << "kept clause false in the model: " << k;
+        checked++;
+      }
     }
-    const std::string job = search_job(round, "assign(max_given, 40).\nassign(max_seconds, 5).\n", clauses);
-    SCOPED_TRACE(job);
-    JobRun r = run_job_text(job);
-    EXPECT_NE(r.code, 103) << "a proof from a satisfiable input";
-    for (const std::string& k : kept_clauses(r.report)) {
-      Clause c;
-      ASSERT_TRUE(Reader(k).clause(&c)) << k;
-      EXPECT_TRUE(m.holds(c)) << "kept clause false in the model: " << k;
-      checked++;
-    }
+    EXPECT_GT(checked, 200);
   }
-  EXPECT_GT(checked, 200);
 }
 
 // ---- completeness and saturation: ground equations ------------------------------
@@ -327,35 +335,38 @@ bool congruent(const std::vector<std::pair<std::string, std::string>>& eqs, cons
 }
 
 TEST(SuperSearch, GroundEquationsAreRefutedOrSaturated) {
-  std::mt19937 rng(18);
-  const std::vector<Symbol> funs = {{"a", 0}, {"b", 0}, {"c", 0}, {"f", 1}, {"g", 2}};
-  int refuted = 0, saturated = 0;
-  for (int round = 0; round < 100; round++) {
-    std::vector<std::pair<std::string, std::string>> eqs;
-    std::string clauses;
-    const int n = 2 + static_cast<int>(rng() % 4);
-    for (int i = 0; i < n; i++) {
-      eqs.push_back({term_text(rng, funs, {}, 2), term_text(rng, funs, {}, 1 + static_cast<int>(rng() % 2))});
-      clauses += eqs.back().first + " = " + eqs.back().second + ".\n";
+  for (const char* lazy : kLazyPasses) {
+    SCOPED_TRACE(lazy);
+    std::mt19937 rng(18);
+    const std::vector<Symbol> funs = {{"a", 0}, {"b", 0}, {"c", 0}, {"f", 1}, {"g", 2}};
+    int refuted = 0, saturated = 0;
+    for (int round = 0; round < 100; round++) {
+      std::vector<std::pair<std::string, std::string>> eqs;
+      std::string clauses;
+      const int n = 2 + static_cast<int>(rng() % 4);
+      for (int i = 0; i < n; i++) {
+        eqs.push_back({term_text(rng, funs, {}, 2), term_text(rng, funs, {}, 1 + static_cast<int>(rng() % 2))});
+        clauses += eqs.back().first + " = " + eqs.back().second + ".\n";
+      }
+      const std::string s = term_text(rng, funs, {}, 2), t = term_text(rng, funs, {}, 2);
+      if (s == t) continue;
+      clauses += s + " != " + t + ".\n";
+      const bool unsat = congruent(eqs, s, t);
+      const std::string job = search_job(round, std::string(lazy) + "assign(max_seconds, 20).\n", clauses);
+      SCOPED_TRACE(job);
+      JobRun r = run_job_text(job);
+      if (unsat) {
+        EXPECT_EQ(r.code, 103);
+        refuted++;
+      } else {
+        EXPECT_EQ(r.code, 104);
+        EXPECT_TRUE(has_line(r.report, SATURATED_SATISFIABLE_LINE));
+        saturated++;
+      }
     }
-    const std::string s = term_text(rng, funs, {}, 2), t = term_text(rng, funs, {}, 2);
-    if (s == t) continue;
-    clauses += s + " != " + t + ".\n";
-    const bool unsat = congruent(eqs, s, t);
-    const std::string job = search_job(round, "assign(max_seconds, 20).\n", clauses);
-    SCOPED_TRACE(job);
-    JobRun r = run_job_text(job);
-    if (unsat) {
-      EXPECT_EQ(r.code, 103);
-      refuted++;
-    } else {
-      EXPECT_EQ(r.code, 104);
-      EXPECT_TRUE(has_line(r.report, SATURATED_SATISFIABLE_LINE));
-      saturated++;
-    }
+    EXPECT_GT(refuted, 10);
+    EXPECT_GT(saturated, 10);
   }
-  EXPECT_GT(refuted, 10);
-  EXPECT_GT(saturated, 10);
 }
 
 // ---- completeness and saturation: clauses with variables, no functions ----------
@@ -392,48 +403,51 @@ bool satisfiable(const std::vector<Clause>& cs) {
 }
 
 TEST(SuperSearch, ClausesWithVariablesAreRefutedOrSaturated) {
-  std::mt19937 rng(104);
-  const std::vector<Symbol> consts = {{"a", 0}, {"b", 0}, {"c", 0}};
-  int refuted = 0, saturated = 0;
-  for (int round = 0; round < 160; round++) {
-    std::vector<Clause> cs;
-    std::string clauses;
-    const int n = 3 + static_cast<int>(rng() % 4);
-    for (int i = 0; i < n; i++) {
-      std::string text;
-      const int lits = 1 + static_cast<int>(rng() % 3);
-      for (int j = 0; j < lits; j++) {
-        if (j) text += " | ";
-        const int kind = static_cast<int>(rng() % 4);
-        const std::string s = term_text(rng, consts, {"x", "y"}, 0);
-        if (kind == 0) text += "p(" + s + ")";
-        if (kind == 1) text += "-p(" + s + ")";
-        if (kind >= 2) text += s + (kind == 2 ? " = " : " != ") + term_text(rng, consts, {"x", "y"}, 0);
+  for (const char* lazy : kLazyPasses) {
+    SCOPED_TRACE(lazy);
+    std::mt19937 rng(104);
+    const std::vector<Symbol> consts = {{"a", 0}, {"b", 0}, {"c", 0}};
+    int refuted = 0, saturated = 0;
+    for (int round = 0; round < 160; round++) {
+      std::vector<Clause> cs;
+      std::string clauses;
+      const int n = 3 + static_cast<int>(rng() % 4);
+      for (int i = 0; i < n; i++) {
+        std::string text;
+        const int lits = 1 + static_cast<int>(rng() % 3);
+        for (int j = 0; j < lits; j++) {
+          if (j) text += " | ";
+          const int kind = static_cast<int>(rng() % 4);
+          const std::string s = term_text(rng, consts, {"x", "y"}, 0);
+          if (kind == 0) text += "p(" + s + ")";
+          if (kind == 1) text += "-p(" + s + ")";
+          if (kind >= 2) text += s + (kind == 2 ? " = " : " != ") + term_text(rng, consts, {"x", "y"}, 0);
+        }
+        Clause c;
+        ASSERT_TRUE(Reader(text).clause(&c)) << text;
+        cs.push_back(c);
+        clauses += text + ".\n";
       }
-      Clause c;
-      ASSERT_TRUE(Reader(text).clause(&c)) << text;
-      cs.push_back(c);
-      clauses += text + ".\n";
+      const bool sat = satisfiable(cs);
+      const std::string job = search_job(round, std::string(lazy) + "assign(max_seconds, 20).\n", clauses);
+      SCOPED_TRACE(job);
+      JobRun r = run_job_text(job);
+      if (sat) {
+        EXPECT_EQ(r.code, 104);
+        // A replacement by destructive equality resolution leaves the
+        // satisfiability open; without the option the set is shown satisfiable.
+        const bool er_job = job.find("set(destructive_er)") != std::string::npos;
+        EXPECT_TRUE(has_line(r.report, SATURATED_SATISFIABLE_LINE) ||
+                    (er_job && has_line(r.report, SATURATED_AFTER_ER_LINE)));
+        saturated++;
+      } else {
+        EXPECT_EQ(r.code, 103);
+        refuted++;
+      }
     }
-    const bool sat = satisfiable(cs);
-    const std::string job = search_job(round, "assign(max_seconds, 20).\n", clauses);
-    SCOPED_TRACE(job);
-    JobRun r = run_job_text(job);
-    if (sat) {
-      EXPECT_EQ(r.code, 104);
-      // A replacement by destructive equality resolution leaves the
-      // satisfiability open; without the option the set is shown satisfiable.
-      const bool er_job = job.find("set(destructive_er)") != std::string::npos;
-      EXPECT_TRUE(has_line(r.report, SATURATED_SATISFIABLE_LINE) ||
-                  (er_job && has_line(r.report, SATURATED_AFTER_ER_LINE)));
-      saturated++;
-    } else {
-      EXPECT_EQ(r.code, 103);
-      refuted++;
-    }
+    EXPECT_GT(refuted, 10);
+    EXPECT_GT(saturated, 10);
   }
-  EXPECT_GT(refuted, 10);
-  EXPECT_GT(saturated, 10);
 }
 
 // ---- subsumption ----------------------------------------------------------------
@@ -606,6 +620,51 @@ TEST(SuperSearch, TheDiscountLoopSimplifiesAPickedClauseFirst) {
       given += r.report.substr(at, r.report.find('\n', at) - at) + "\n";
     EXPECT_NE(given, "") << r.report;
     EXPECT_EQ(given.find(c.never_given), std::string::npos) << given;
+  }
+}
+
+// The given clauses, kept clauses and backward subsumptions of a report
+// up to `until`, in order.
+std::string search_lines(const std::string& report, const std::string& until) {
+  std::string lines;
+  const std::string head = report.substr(0, report.find(until));
+  size_t at = 0;
+  while (at < head.size()) {
+    const size_t end = std::min(head.find('\n', at), head.size());
+    const std::string line = head.substr(at, end - at);
+    if (line.rfind("given clause #", 0) == 0 || line.rfind("** KEPT", 0) == 0 ||
+        line.find(" back subsumes ") != std::string::npos)
+      lines += line + "\n";
+    at = end + 1;
+  }
+  return lines;
+}
+
+// lazy_rewrite leaves the discount loop as it is (that loop rewrites a
+// passive clause when it is picked already), and the otter loop's input
+// steps too: the input is simplified as without the option, so the
+// searches part only from the first given clause on.
+TEST(SuperSearch, LazyRewritingChangesOnlyTheOtterLoopsSearch) {
+  const char* const problems[] = {
+      "f(e,x) = x.\nf(i(x),x) = e.\nf(f(x,y),z) = f(x,f(y,z)).\nf(x,x) = e.\nf(a,b) != f(b,a).\n",
+      "g(x) = a | g(x) = b.\np(a).\np(b).\n-p(g(c)) | q(c).\n-q(c) | f(a) = c.\nf(a) != c | f(b) != c.\n"
+      "-q(c) | f(b) = c.\n",
+      "f(a) = b.\nh(f(x)) = k(x).\np(h(f(a))) | q(k(b)).\n-p(k(a)).\nk(b) = c.\n-q(c) | r(f(f(a))).\n",
+  };
+  for (const char* clauses : problems) {
+    for (const char* loop : {"otter", "discount"}) {
+      auto run = [&](const char* flag) {
+        const std::string job = std::string("set(superposition).\nassign(super_loop, ") + loop +
+                                ").\nassign(selection, 1).\nassign(max_given, 30).\nassign(max_seconds, 20).\n" +
+                                flag + "list(sos).\n" + clauses + "end_of_list.\n";
+        return run_job_text(job).report;
+      };
+      SCOPED_TRACE(std::string(loop) + "\n" + clauses);
+      const std::string off = run(""), on = run("set(lazy_rewrite).\n");
+      const std::string until = std::string(loop) == "otter" ? "given clause #1:" : "end of search";
+      EXPECT_NE(search_lines(off, "end of search"), "");
+      EXPECT_EQ(search_lines(on, until), search_lines(off, until));
+    }
   }
 }
 
