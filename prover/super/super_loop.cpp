@@ -475,33 +475,6 @@ void file_for_subsumption(clause* c, bool insert) {
 // longer clause subsumes its own factors, and deleting them would lose the
 // refutational completeness.
 
-// A kept unit with no more literals than t that subsumes it, or null: the
-// tree gives the filed literals that match onto a literal of t.
-clause* unit_subsumer_of(const SubsumeInfo& ti, context* ctx) {
-  SuperState* st = super_state();
-  clause* found = nullptr;
-  for (size_t i = 0; i < ti.lits.size() && !found; i++) {
-    const SubsumeLit& l = ti.lits[i];
-    is_tree* root = st->sub_tree(true, l.pos);
-    // The filed literal may match the equation either way round.
-    term* flipped = l.eq ? flipped_equation(l.atom) : nullptr;
-    for (term* query : {l.atom, flipped}) {
-      if (!query || found) continue;
-      fsub_pos* pos = nullptr;
-      for (term* a = fsub_retrieve(query, ctx, root, &pos); a; a = fsub_retrieve(nullptr, ctx, root, &pos)) {
-        // A unit with answer literals may be longer than t.
-        clause* d = atom_literal(a)->cont_cl;
-        if (info_of(d).count > ti.count) continue;
-        cancel_fsub_pos(pos, ctx);
-        found = d;
-        break;
-      }
-    }
-    if (flipped) zap_term(flipped);
-  }
-  return found;
-}
-
 // The work of the two ways to search for subsumers and subsumed clauses
 // with two or more literals (below), in steps of the feature trie (a node
 // or a leaf entry looked at): a candidate that a tree or a literal index
@@ -510,18 +483,20 @@ clause* unit_subsumer_of(const SubsumeInfo& ti, context* ctx) {
 constexpr long CANDIDATE_WORK = 4;
 constexpr long FULL_TEST_WORK = 160;
 
-// A kept clause with 2 or more literals, no more than t, that subsumes t,
-// or null, from the trees: every literal of such a clause maps onto a
-// literal of t, its filed one too, so the filed literals that match onto
-// each literal of t lead to every such clause.  Adds its work to *work,
-// and gives up (null) when that passes `limit`.
-clause* long_subsumer_by_tree(const SubsumeInfo& ti, context* ctx, long* work, long limit) {
+// A kept clause, a unit or one with 2 or more literals as `units` says,
+// with no more literals than t, that subsumes t, or null, from the trees:
+// every literal of such a clause maps onto a literal of t, its filed one
+// too, so the filed literals that match onto each literal of t lead to
+// every such clause (for a unit, that match is the subsumption).  Adds its
+// work to *work, and gives up (null) when that passes `limit`.
+clause* subsumer_by_tree(const SubsumeInfo& ti, bool units, context* ctx, long* work, long limit) {
   SuperState* st = super_state();
   std::vector<char>& taken = st->sub_taken;
   clause* found = nullptr;
-  for (size_t i = 0; i < ti.lits.size() && !found; i++) {
+  for (size_t i = 0; i < ti.lits.size() && !found && *work <= limit; i++) {
     const SubsumeLit& l = ti.lits[i];
-    is_tree* root = st->sub_tree(false, l.pos);
+    is_tree* root = st->sub_tree(units, l.pos);
+    // The filed literal may match the equation either way round.
     term* flipped = l.eq ? flipped_equation(l.atom) : nullptr;
     for (term* query : {l.atom, flipped}) {
       if (!query || found) continue;
@@ -531,18 +506,22 @@ clause* long_subsumer_by_tree(const SubsumeInfo& ti, context* ctx, long* work, l
           cancel_fsub_pos(pos, ctx);
           break;
         }
-        // The test below on the digest alone, without the visits.
+        // The test below on the digest alone, without the visits (a unit
+        // with answer literals may be longer than t).
         if (const SubsumeDigest* dg = digest_of_atom(a); dg && (dg->count > ti.count || !features_allow(*dg, ti)))
           continue;
         literal* cand = atom_literal(a);
         const SubsumeInfo& di = info_of(cand->cont_cl);
         if (di.count > ti.count || !features_allow(di, ti)) continue;
-        *work += FULL_TEST_WORK;
-        trail* tr = nullptr;
-        taken.assign(ti.lits.size(), 0);
-        taken[i] = 1;
-        const bool ok = map_subsumer(di, cand, ti, ctx, &tr, taken, st->sub_plan);
-        undo_trail(tr);
+        bool ok = units;
+        if (!ok) {
+          *work += FULL_TEST_WORK;
+          trail* tr = nullptr;
+          taken.assign(ti.lits.size(), 0);
+          taken[i] = 1;
+          ok = map_subsumer(di, cand, ti, ctx, &tr, taken, st->sub_plan);
+          undo_trail(tr);
+        }
         if (ok) {
           cancel_fsub_pos(pos, ctx);
           found = cand->cont_cl;
@@ -551,7 +530,6 @@ clause* long_subsumer_by_tree(const SubsumeInfo& ti, context* ctx, long* work, l
       }
     }
     if (flipped) zap_term(flipped);
-    if (*work > limit) break;
   }
   return found;
 }
@@ -588,19 +566,20 @@ clause* subsumer_of(clause* t) {
   SuperState* st = super_state();
   const SubsumeInfo ti = subsume_info(t);
   context* ctx = alloc_context();
-  clause* found = unit_subsumer_of(ti, ctx);
+  long unit_work = 0;
+  clause* found = subsumer_by_tree(ti, true, ctx, &unit_work, LONG_MAX);
   if (!found && ti.lits.size() > 1) {
     SubsumeWork& w = st->sub_work;
     const bool features = w.features < w.tree;
     long by_tree = 0;
     long by_features = 0;
     found = features ? long_subsumer_by_features(t, ti, ctx, &by_features, LONG_MAX)
-                     : long_subsumer_by_tree(ti, ctx, &by_tree, LONG_MAX);
+                     : subsumer_by_tree(ti, false, ctx, &by_tree, LONG_MAX);
     if (w.queries++ % SAMPLE_EVERY == 0) {
       // The other search, given up at twice the work of the one that
       // answered: that is enough to tell which is the cheaper.
       if (features) {
-        long_subsumer_by_tree(ti, ctx, &by_tree, 2 * by_features + FULL_TEST_WORK);
+        subsumer_by_tree(ti, false, ctx, &by_tree, 2 * by_features + FULL_TEST_WORK);
       } else {
         long_subsumer_by_features(t, ti, ctx, &by_features, 2 * by_tree + FULL_TEST_WORK);
       }
