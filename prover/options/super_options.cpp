@@ -87,6 +87,9 @@ const SuperOptionInfo kSuperOptionTable[] = {
     {"lazy_rewrite", true, 0, 0, 1, nullptr,
      "superposition, otter loop: backward rewriting reaches the active clauses only; a passive "
      "clause is rewritten when it is picked"},
+    {"lazy_back_sub", true, 0, 0, 1, nullptr,
+     "superposition, otter loop: a kept clause subsumes backward when it is picked; a picked "
+     "clause that another kept clause subsumes is dropped"},
 };
 const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
 
@@ -110,6 +113,7 @@ void store(int i, int v) {
     case 11: opts.sine_depth = v; break;
     case 12: opts.sine_tolerance = v; break;
     case 13: opts.lazy_rewrite = v != 0; break;
+    case 14: opts.lazy_back_sub = v != 0; break;
     default: break;
   }
 }
@@ -189,6 +193,7 @@ void print_super_options(std::FILE* fp) {
   std::fprintf(fp, "assign(sine_depth, %d). assign(sine_tolerance, %d).\n", opts.sine_depth,
                opts.sine_tolerance);
   std::fprintf(fp, "%s(lazy_rewrite).\n", opts.lazy_rewrite ? "set" : "clear");
+  std::fprintf(fp, "%s(lazy_back_sub).\n", opts.lazy_back_sub ? "set" : "clear");
 }
 
 }  // namespace tolvar

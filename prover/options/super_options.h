@@ -37,6 +37,11 @@
 //                             rewritten by the current rules when it is
 //                             picked (super_loop.h).  The discount loop
 //                             does so already: there it changes nothing
+//   set(lazy_back_sub).       otter loop: a kept clause subsumes backward
+//                             when it is picked, not when it is kept, and
+//                             a picked clause that another kept clause
+//                             subsumes is dropped (super_loop.h); nothing
+//                             in the discount loop
 #pragma once
 
 #include <cstdio>
@@ -93,6 +98,7 @@ struct SuperOptions {
   int sine_depth = 0;
   int sine_tolerance = 100;
   bool lazy_rewrite = false;
+  bool lazy_back_sub = false;
   bool any_set = false;  // a job command named one of these options
 };
 
@@ -124,8 +130,8 @@ bool super_option_command(const term* cmd, std::FILE* echo);
 
 // The options lines of the options block (the goal ratio, the loop,
 // destructive_er, kbo_unfold, kbo_predicates, subsumption_resolution,
-// goal_descendants, the axiom selection and lazy_rewrite on lines of
-// their own);
+// goal_descendants, the axiom selection, lazy_rewrite and lazy_back_sub
+// on lines of their own);
 // nothing when no job command set one of them.
 void print_super_options(std::FILE* fp);
 

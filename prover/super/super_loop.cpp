@@ -61,6 +61,10 @@ bool discount() { return super_options().loop == LOOP_DISCOUNT; }
 // active clauses, and a passive clause is rewritten when it is picked.
 bool lazy_rewrite() { return super_options().lazy_rewrite && !discount(); }
 
+// lazy_back_sub in the otter loop: a kept clause subsumes backward when it
+// is picked, and a picked clause is tested for forward subsumption then.
+bool lazy_back_sub() { return super_options().lazy_back_sub && !discount(); }
+
 // Whether the subterms of kept (or just picked) clause c are in all_terms,
 // where backward rewriting looks for the clauses a new rule rewrites:
 // every kept clause in the otter loop, the active ones (usable) in the
@@ -489,7 +493,7 @@ constexpr long FULL_TEST_WORK = 160;
 // too, so the filed literals that match onto each literal of t lead to
 // every such clause (for a unit, that match is the subsumption).  Adds its
 // work to *work, and gives up (null) when that passes `limit`.
-clause* subsumer_by_tree(const SubsumeInfo& ti, bool units, context* ctx, long* work, long limit) {
+clause* subsumer_by_tree(const clause* t, const SubsumeInfo& ti, bool units, context* ctx, long* work, long limit) {
   SuperState* st = super_state();
   std::vector<char>& taken = st->sub_taken;
   clause* found = nullptr;
@@ -511,6 +515,7 @@ clause* subsumer_by_tree(const SubsumeInfo& ti, bool units, context* ctx, long* 
         if (const SubsumeDigest* dg = digest_of_atom(a); dg && (dg->count > ti.count || !features_allow(*dg, ti)))
           continue;
         literal* cand = atom_literal(a);
+        if (cand->cont_cl == t) continue;
         const SubsumeInfo& di = info_of(cand->cont_cl);
         if (di.count > ti.count || !features_allow(di, ti)) continue;
         bool ok = units;
@@ -567,19 +572,19 @@ clause* subsumer_of(clause* t) {
   const SubsumeInfo ti = subsume_info(t);
   context* ctx = alloc_context();
   long unit_work = 0;
-  clause* found = subsumer_by_tree(ti, true, ctx, &unit_work, LONG_MAX);
+  clause* found = subsumer_by_tree(t, ti, true, ctx, &unit_work, LONG_MAX);
   if (!found && ti.lits.size() > 1) {
     SubsumeWork& w = st->sub_work;
     const bool features = w.features < w.tree;
     long by_tree = 0;
     long by_features = 0;
     found = features ? long_subsumer_by_features(t, ti, ctx, &by_features, LONG_MAX)
-                     : subsumer_by_tree(ti, false, ctx, &by_tree, LONG_MAX);
+                     : subsumer_by_tree(t, ti, false, ctx, &by_tree, LONG_MAX);
     if (w.queries++ % SAMPLE_EVERY == 0) {
       // The other search, given up at twice the work of the one that
       // answered: that is enough to tell which is the cheaper.
       if (features) {
-        subsumer_by_tree(ti, false, ctx, &by_tree, 2 * by_features + FULL_TEST_WORK);
+        subsumer_by_tree(t, ti, false, ctx, &by_tree, 2 * by_features + FULL_TEST_WORK);
       } else {
         long_subsumer_by_features(t, ti, ctx, &by_features, 2 * by_tree + FULL_TEST_WORK);
       }
@@ -1028,7 +1033,9 @@ void start_simplifying(clause* c) {
   file_for_subsumption(c, true);
   add_rewrite_rules(c);
   back_rewrite(c);
-  back_subsumption(c);
+  // With lazy_back_sub the otter loop's kept clause subsumes backward when
+  // it is picked (next_given).
+  if (!lazy_back_sub()) back_subsumption(c);
 }
 
 void keep(clause* c) {
@@ -1210,15 +1217,35 @@ bool rewritten_when_picked(clause* c) {
   return true;
 }
 
+// lazy_back_sub's check of a picked passive clause: true when another kept
+// clause subsumes it (it is gone then); otherwise it subsumes backward now,
+// as it would have done when it was kept.  Either way no subsumption that
+// the otter loop makes is lost: of two kept clauses of which one subsumes
+// the other, the first picked meets the other here.
+bool subsumed_when_picked(clause* c) {
+  if (clause* d = flag(FOR_SUB) ? subsumer_of(c) : nullptr) {
+    stat(CLAUSES_FORWARD_SUBSUMED)++;
+    if (d->container == sos()) stat(SUBSUMED_BY_SOS)++;
+    remove_kept(c);
+    return true;
+  }
+  back_subsumption(c);
+  return false;
+}
+
 // The next given clause: the picked one, and in the discount loop (or with
-// lazy_rewrite) the first picked one that its check keeps (the copies that
-// the checks make are processed on the way).
+// lazy_rewrite or lazy_back_sub) the first picked one that its checks keep
+// (the copies that the checks make are processed on the way).
 clause* next_given() {
   for (;;) {
     clause* c = take_given();
     // Out of time, a picked clause is taken as it is; the loop then stops.
-    if (!c || !(discount() || lazy_rewrite()) || out_of_time()) return c;
-    if (discount() ? still_needed(c) : !rewritten_when_picked(c)) return c;
+    if (!c || !(discount() || lazy_rewrite() || lazy_back_sub()) || out_of_time()) return c;
+    if (discount()) {
+      if (still_needed(c)) return c;
+    } else if (!(lazy_rewrite() && rewritten_when_picked(c)) && !(lazy_back_sub() && subsumed_when_picked(c))) {
+      return c;
+    }
     process_fresh();
     if (job_over()) return nullptr;
   }

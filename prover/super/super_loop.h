@@ -58,6 +58,13 @@
 // Saturation is unchanged: when sos is empty every clause was picked, and
 // so rewritten by the rules of its pick, and every later rule rewrote the
 // active clauses.  In the discount loop the option changes nothing.
+//
+// With set(lazy_back_sub) the otter loop's kept clause subsumes backward
+// when it is picked, not when it is kept, and a picked clause that another
+// kept clause subsumes is dropped then.  Of two kept clauses of which one
+// subsumes the other, the first picked meets the other at its pick, so
+// every deletion comes, only later; saturation is unchanged.  In the
+// discount loop the option changes nothing.
 #pragma once
 
 namespace tolvar {

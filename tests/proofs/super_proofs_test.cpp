@@ -78,6 +78,10 @@ TEST(SuperProofs, EveryStepIsRecomputed) {
   // proof goes through the copy rewritten when it is picked.
   for (const std::string* lists : {&kGroup, &kNonHorn, &kPredicates, &kFactoring})
     jobs.push_back({"lazy", with_options("set(lazy_rewrite).\nassign(selection, 1).\n", *lists)});
+  // lazy_back_sub: subsumption waits for the pick.
+  for (const std::string* lists : {&kGroup, &kNonHorn, &kPredicates, &kFactoring})
+    jobs.push_back({"lazy_back_sub", with_options("set(lazy_rewrite).\nset(lazy_back_sub).\nassign(selection, 1).\n",
+                                                  *lists)});
   jobs.push_back({"lazy_picked", with_options("set(lazy_rewrite).\nassign(selection, 1).\nassign(pick_given_ratio, -1).\n",
                                               "list(sos).\nq.\n-q | f(a) = b.\np(f(a)) | r(c,c,c,c).\n-p(b).\n"
                                               "-r(x,x,x,x).\nend_of_list.\n")});

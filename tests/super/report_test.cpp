@@ -162,6 +162,57 @@ TEST(SuperReport, LazyRewritingWaitsUntilAPassiveClauseIsPicked) {
                "given clause #7: (wt=5) 8 [rw,4,6,unit_del,5] r(c,c,c,c).\n");
 }
 
+// lazy_back_sub: p(f(x,y)), kept at the second given clause, subsumes the
+// passive p(f(a,a)) | ... and the active -r | p(f(x,y)).  The otter loop
+// deletes both when p(f(x,y)) is kept; with the option it waits: taken
+// by age, the older passive clause is picked first and dropped then, as
+// subsumed forward (by a clause of sos), and p(f(x,y)) deletes the active
+// one at its own pick; picked by weight and stopped before that pick,
+// nothing is deleted.
+TEST(SuperReport, LazyBackSubsumptionWaitsForThePick) {
+  struct Case {
+    const char* name;
+    const char* options;
+    const char* third;  // the passive clause that p(f(x,y)) subsumes
+    int code;
+    const char* lines;  // from given clause #2 up to the end of the search
+    const char* forward;  // the counts of forward subsumption
+    const char* back;
+  };
+  const Case cases[] = {
+      {"otter loop", "assign(pick_given_ratio, 0).\n", "p(f(a,a)) | q.", 104,
+       "given clause #2: (wt=5) 2 [] -r|p(f(x,y)).\n"
+       "** KEPT (pick-wt=4): 4 [ores,1.1,2.1] p(f(x,y)).\n"
+       "4 back subsumes 3.\n"
+       "4 back subsumes 2.\n"
+       "\n"
+       "given clause #3: (wt=4) 4 [ores,1.1,2.1] p(f(x,y)).\n",
+       "clauses forward subsumed       0\n  (subsumed by sos)            0\n", "clauses back subsumed          2\n"},
+      {"picked by age, dropped at its pick", "assign(pick_given_ratio, 0).\nset(lazy_back_sub).\n",
+       "p(f(a,a)) | q.", 104,
+       "given clause #2: (wt=5) 2 [] -r|p(f(x,y)).\n"
+       "** KEPT (pick-wt=4): 4 [ores,1.1,2.1] p(f(x,y)).\n"
+       "4 back subsumes 2.\n"
+       "\n"
+       "given clause #3: (wt=4) 4 [ores,1.1,2.1] p(f(x,y)).\n",
+       "clauses forward subsumed       1\n  (subsumed by sos)            1\n", "clauses back subsumed          1\n"},
+      {"stopped before the subsumer's pick", "assign(max_given, 2).\nset(lazy_back_sub).\n", "p(f(a,a)) | q(b,b,b).",
+       105,
+       "given clause #2: (wt=5) 2 [] -r|p(f(x,y)).\n"
+       "** KEPT (pick-wt=4): 4 [ores,1.1,2.1] p(f(x,y)).\n",
+       "clauses forward subsumed       0\n  (subsumed by sos)            0\n", "clauses back subsumed          0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixedRun r = run_fixed_job(std::string("set(superposition).\nassign(selection, 1).\n") + c.options +
+                               "list(sos).\nr.\n-r | p(f(x,y)).\n" + c.third + "\nend_of_list.\n");
+    EXPECT_EQ(r.code, c.code) << r.report;
+    expect_lines(between(r.report, "given clause #2", "\nSearch stopped"), c.lines);
+    EXPECT_NE(r.report.find(c.forward), std::string::npos) << r.report;
+    EXPECT_NE(r.report.find(c.back), std::string::npos) << r.report;
+  }
+}
+
 // The pick weight of the superposition loop takes distinct_vars_factor and
 // age_factor as the other loops do: r(a,y) weighs 3, plus 10 for its one
 // variable, plus 2 given clauses over age_factor 1; the input usable clause
@@ -226,8 +277,9 @@ TEST(SuperReport, OptionsAreEchoedAndWrittenOnlyWhenSet) {
   EXPECT_NE(goal.report.find("assign(ordering, kbo).\nassign(goal_ratio, 3).\n"), std::string::npos)
       << goal.report;
 
-  // lazy_rewrite has the last line.
-  EXPECT_NE(set.report.find("assign(sine_depth, 0). assign(sine_tolerance, 100).\nclear(lazy_rewrite).\n"),
+  // lazy_rewrite and lazy_back_sub have the last lines.
+  EXPECT_NE(set.report.find("assign(sine_depth, 0). assign(sine_tolerance, 100).\nclear(lazy_rewrite).\n"
+                            "clear(lazy_back_sub).\n"),
             std::string::npos)
       << set.report;
   FixedRun lazy = run_fixed_job(
@@ -235,6 +287,11 @@ TEST(SuperReport, OptionsAreEchoedAndWrittenOnlyWhenSet) {
   EXPECT_NE(lazy.report.find("\nset(lazy_rewrite).\n"), std::string::npos) << lazy.report;
   EXPECT_NE(lazy.report.find("assign(sine_tolerance, 100).\nset(lazy_rewrite).\n"), std::string::npos)
       << lazy.report;
+  FixedRun lazy_sub = run_fixed_job(
+      "set(superposition).\nset(lazy_back_sub).\nassign(stats_level, 4).\nassign(max_given, 0).\n");
+  EXPECT_NE(lazy_sub.report.find("\nset(lazy_back_sub).\n"), std::string::npos) << lazy_sub.report;
+  EXPECT_NE(lazy_sub.report.find("\nclear(lazy_rewrite).\nset(lazy_back_sub).\n"), std::string::npos)
+      << lazy_sub.report;
 
   FixedRun plain = run_fixed_job("assign(stats_level, 4).\nassign(max_given, 0).\n");
   EXPECT_EQ(plain.report.find("superposition"), std::string::npos);

@@ -213,9 +213,10 @@ std::string search_job(int round, const std::string& limits, const std::string& 
 
 // ---- soundness ----------------------------------------------------------------
 
-// Each random test runs its rounds twice: as they are, and with
-// lazy_rewrite (the same clauses).
-const char* const kLazyPasses[] = {"", "set(lazy_rewrite).\n"};
+// Each random test runs its rounds three times: as they are, with
+// lazy_rewrite, and with lazy_rewrite and lazy_back_sub (the same
+// clauses).
+const char* const kLazyPasses[] = {"", "set(lazy_rewrite).\n", "set(lazy_rewrite).\nset(lazy_back_sub).\n"};
 
 TEST(SuperSearch, EveryKeptClauseHoldsInAModelOfTheInput) {
   for (const char* lazy : kLazyPasses) {
