@@ -1200,7 +1200,8 @@ bool still_needed(clause* c) {
 // gone), as backward rewriting would have done when they came.  It needs
 // no subsumption test: a kept clause that subsumes it came either before
 // it (forward subsumption deleted it then) or after it (backward
-// subsumption did), and its rewritten copy meets both as a new clause.
+// subsumption did, or with lazy_back_sub the test after this one does),
+// and its rewritten copy meets both as a new clause.
 bool rewritten_when_picked(clause* c) {
   clause* copy = copy_clause(c);
   append_rule(copy, Rule::Rw);
