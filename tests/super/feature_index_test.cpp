@@ -75,6 +75,24 @@ TEST(FeatureIndex, AVisitThatAnswersTrueEndsTheQuery) {
   EXPECT_FALSE(index.find_at_most(1, vec({{0, 5}}), [&](int) { return false; }));
 }
 
+// The steps it looked at are counted, and a query gives up when they pass
+// its budget: here after the root, before any leaf.
+TEST(FeatureIndex, AStepBudgetEndsTheQuery) {
+  FeatureIndex index;
+  index.choose_levels({vec({{0, 1}})});
+  for (int id = 1; id <= 10; id++) index.insert(id, 1, vec({{0, id % 3}}));
+  long steps = 0;
+  int visits = 0;
+  EXPECT_FALSE(index.find_at_most(1, vec({{0, 5}}), [&](int) { return ++visits > 100; }, &steps, 0));
+  EXPECT_EQ(visits, 0);
+  EXPECT_EQ(steps, 1);
+  // Without a budget: the root, its 3 branches and their 10 entries.
+  steps = 0;
+  index.find_at_most(1, vec({{0, 5}}), [&](int) { return ++visits > 100; }, &steps);
+  EXPECT_EQ(visits, 10);
+  EXPECT_EQ(steps, 1 + 3 + 10);
+}
+
 // Random vectors over a few features, some of them never branched on,
 // against a scan of what is filed, after each step of a random history.
 TEST(FeatureIndex, AgreesWithAScanThroughARandomHistory) {
