@@ -566,6 +566,34 @@ clause* long_subsumer_by_features(const clause* t, const SubsumeInfo& ti, contex
 // filed literals much.
 constexpr long SAMPLE_EVERY = 64;
 
+// The answer of the search (by the trees or the literal index, or by the
+// features) that did less on w's recent samples; on every SAMPLE_EVERY-th
+// query the other one runs too, given up at twice the work of the one
+// that answered: that is enough to tell which is the cheaper.  Each search
+// is called as search(&work, limit).
+template <class Result, class ByTree, class ByFeatures>
+Result cheaper_search(SubsumeWork& w, ByTree by_tree, ByFeatures by_features) {
+  const bool features = w.features < w.tree;
+  long tree_work = 0;
+  long feature_work = 0;
+  Result out = features ? by_features(&feature_work, LONG_MAX) : by_tree(&tree_work, LONG_MAX);
+  if (w.queries++ % SAMPLE_EVERY == 0) {
+    if (features) {
+      by_tree(&tree_work, 2 * feature_work + FULL_TEST_WORK);
+    } else {
+      by_features(&feature_work, 2 * tree_work + FULL_TEST_WORK);
+    }
+    // Halved now and then, so that the recent samples weigh most.
+    if (w.samples++ % 16 == 0) {
+      w.tree /= 2;
+      w.features /= 2;
+    }
+    w.tree += tree_work;
+    w.features += feature_work;
+  }
+  return out;
+}
+
 // A kept clause with no more literals than t that subsumes t, or null.
 clause* subsumer_of(clause* t) {
   SuperState* st = super_state();
@@ -574,28 +602,9 @@ clause* subsumer_of(clause* t) {
   long unit_work = 0;
   clause* found = subsumer_by_tree(t, ti, true, ctx, &unit_work, LONG_MAX);
   if (!found && ti.lits.size() > 1) {
-    SubsumeWork& w = st->sub_work;
-    const bool features = w.features < w.tree;
-    long by_tree = 0;
-    long by_features = 0;
-    found = features ? long_subsumer_by_features(t, ti, ctx, &by_features, LONG_MAX)
-                     : subsumer_by_tree(t, ti, false, ctx, &by_tree, LONG_MAX);
-    if (w.queries++ % SAMPLE_EVERY == 0) {
-      // The other search, given up at twice the work of the one that
-      // answered: that is enough to tell which is the cheaper.
-      if (features) {
-        subsumer_by_tree(t, ti, false, ctx, &by_tree, 2 * by_features + FULL_TEST_WORK);
-      } else {
-        long_subsumer_by_features(t, ti, ctx, &by_features, 2 * by_tree + FULL_TEST_WORK);
-      }
-      // Halved now and then, so that the recent samples weigh most.
-      if (w.samples++ % 16 == 0) {
-        w.tree /= 2;
-        w.features /= 2;
-      }
-      w.tree += by_tree;
-      w.features += by_features;
-    }
+    found = cheaper_search<clause*>(
+        st->sub_work, [&](long* work, long limit) { return subsumer_by_tree(t, ti, false, ctx, work, limit); },
+        [&](long* work, long limit) { return long_subsumer_by_features(t, ti, ctx, work, limit); });
   }
   release_context(ctx);
   return found;
@@ -806,26 +815,9 @@ std::vector<clause*> subsumed_by(clause* t) {
     long ignored = 0;
     return subsumed_by_literal(t, &ignored, LONG_MAX);
   }
-  SubsumeWork& w = super_state()->back_sub_work;
-  const bool features = w.features < w.tree;
-  long by_literal = 0;
-  long by_features = 0;
-  std::vector<clause*> out = features ? subsumed_by_features(t, &by_features, LONG_MAX)
-                                      : subsumed_by_literal(t, &by_literal, LONG_MAX);
-  if (w.queries++ % SAMPLE_EVERY == 0) {
-    if (features) {
-      subsumed_by_literal(t, &by_literal, 2 * by_features + FULL_TEST_WORK);
-    } else {
-      subsumed_by_features(t, &by_features, 2 * by_literal + FULL_TEST_WORK);
-    }
-    if (w.samples++ % 16 == 0) {
-      w.tree /= 2;
-      w.features /= 2;
-    }
-    w.tree += by_literal;
-    w.features += by_features;
-  }
-  return out;
+  return cheaper_search<std::vector<clause*>>(
+      super_state()->back_sub_work, [&](long* work, long limit) { return subsumed_by_literal(t, work, limit); },
+      [&](long* work, long limit) { return subsumed_by_features(t, work, limit); });
 }
 
 void back_subsumption(clause* c) {
