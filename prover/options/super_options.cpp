@@ -90,6 +90,9 @@ const SuperOptionInfo kSuperOptionTable[] = {
     {"lazy_back_sub", true, 0, 0, 1, nullptr,
      "superposition, otter loop: a kept clause subsumes backward when it is picked; a picked "
      "clause that another kept clause subsumes is dropped"},
+    {"lazy_subsume", true, 0, 0, 1, nullptr,
+     "superposition, otter loop: as lazy_back_sub, and passive clauses of two or more literals "
+     "take part in subsumption from their pick on"},
 };
 const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
 
@@ -114,6 +117,7 @@ void store(int i, int v) {
     case 12: opts.sine_tolerance = v; break;
     case 13: opts.lazy_rewrite = v != 0; break;
     case 14: opts.lazy_back_sub = v != 0; break;
+    case 15: opts.lazy_subsume = v != 0; break;
     default: break;
   }
 }
@@ -194,6 +198,7 @@ void print_super_options(std::FILE* fp) {
                opts.sine_tolerance);
   std::fprintf(fp, "%s(lazy_rewrite).\n", opts.lazy_rewrite ? "set" : "clear");
   std::fprintf(fp, "%s(lazy_back_sub).\n", opts.lazy_back_sub ? "set" : "clear");
+  std::fprintf(fp, "%s(lazy_subsume).\n", opts.lazy_subsume ? "set" : "clear");
 }
 
 }  // namespace tolvar

@@ -42,6 +42,10 @@
 //                             a picked clause that another kept clause
 //                             subsumes is dropped (super_loop.h); nothing
 //                             in the discount loop
+//   set(lazy_subsume).        otter loop: as lazy_back_sub, and a passive
+//                             clause with two or more literals neither
+//                             subsumes nor is subsumed until it is picked
+//                             (super_loop.h); nothing in the discount loop
 #pragma once
 
 #include <cstdio>
@@ -99,6 +103,7 @@ struct SuperOptions {
   int sine_tolerance = 100;
   bool lazy_rewrite = false;
   bool lazy_back_sub = false;
+  bool lazy_subsume = false;
   bool any_set = false;  // a job command named one of these options
 };
 
@@ -130,8 +135,8 @@ bool super_option_command(const term* cmd, std::FILE* echo);
 
 // The options lines of the options block (the goal ratio, the loop,
 // destructive_er, kbo_unfold, kbo_predicates, subsumption_resolution,
-// goal_descendants, the axiom selection, lazy_rewrite and lazy_back_sub
-// on lines of their own);
+// goal_descendants, the axiom selection, lazy_rewrite, lazy_back_sub and
+// lazy_subsume on lines of their own);
 // nothing when no job command set one of them.
 void print_super_options(std::FILE* fp);
 

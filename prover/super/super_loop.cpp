@@ -63,7 +63,20 @@ bool lazy_rewrite() { return super_options().lazy_rewrite && !discount(); }
 
 // lazy_back_sub in the otter loop: a kept clause subsumes backward when it
 // is picked, and a picked clause is tested for forward subsumption then.
-bool lazy_back_sub() { return super_options().lazy_back_sub && !discount(); }
+// lazy_subsume implies it.
+bool lazy_back_sub() { return (super_options().lazy_back_sub || super_options().lazy_subsume) && !discount(); }
+
+// The single non-answer literal of a unit, or null.
+literal* unit_literal(clause* c);
+
+// lazy_subsume in the otter loop: a kept clause with two or more literals
+// is filed for subsumption (the trees, the features and the kept-literal
+// index) only when it is picked, so that new clauses are tested against
+// the units and the active clauses alone.  A passive clause it subsumes
+// goes at its own pick, when the test of a picked clause finds it active.
+bool filed_when_picked(clause* c) {
+  return super_options().lazy_subsume && !discount() && !unit_literal(c);
+}
 
 // Whether the subterms of kept (or just picked) clause c are in all_terms,
 // where backward rewriting looks for the clauses a new rule rewrites:
@@ -74,7 +87,6 @@ bool terms_filed(const clause* c) {
   return c->container == terms_state().usable || super_state()->passive_terms_filed;
 }
 
-// The single non-answer literal of a unit, or null.
 literal* unit_literal(clause* c) {
   literal* found = nullptr;
   for (literal* l = c->first_lit; l; l = l->next_lit) {
@@ -642,10 +654,14 @@ void file_kept_literals(clause* c, bool insert) {
   if (!discount()) file_literals(c, super_state()->kept_pos, super_state()->kept_neg, insert);
 }
 
+// Whether kept clause c is filed for subsumption (see filed_when_picked).
+bool filed_for_subsumption(const clause* c) { return super_state()->sub_key.count(c->id) != 0; }
+
 void remove_kept(clause* d) {
   const bool counted = terms_filed(d);
+  const bool filed = filed_for_subsumption(d);
   unindex_kept_clause(d);
-  file_kept_literals(d, false);
+  if (filed) file_kept_literals(d, false);
   if (d->container == terms_state().usable) {
     unindex_usable_clause(d);
     deactivate_clause(d);
@@ -654,7 +670,7 @@ void remove_kept(clause* d) {
   }
   remove_rewrite_rules(d);
   file_unit(d, false);
-  file_for_subsumption(d, false);
+  if (filed) file_for_subsumption(d, false);
   if (counted) count_clause_terms(d, -1);
   if (counted && discount() && d->container == terms_state().usable) file_active_literals(d, false);
   remove_from_list(d);
@@ -1022,7 +1038,7 @@ bool over_limit(clause* c) {
 // Kept clause c starts to simplify: its rewrite rules, its subsumption
 // filing, and the kept clauses it rewrites or subsumes.
 void start_simplifying(clause* c) {
-  file_for_subsumption(c, true);
+  if (!filed_when_picked(c)) file_for_subsumption(c, true);
   add_rewrite_rules(c);
   back_rewrite(c);
   // With lazy_back_sub the otter loop's kept clause subsumes backward when
@@ -1037,7 +1053,7 @@ void keep(clause* c) {
   // The loop reads the prover's kept-literal indexes only for unit
   // conflicts; its own indexes serve subsumption.
   index_kept_clause_units_only(c);
-  file_kept_literals(c, true);
+  if (!filed_when_picked(c)) file_kept_literals(c, true);
   append_clause(sos(), c);
   compute_pick_weight(c);
   stat(CLAUSES_KEPT)++;
@@ -1222,6 +1238,10 @@ bool subsumed_when_picked(clause* c) {
     remove_kept(c);
     return true;
   }
+  if (filed_when_picked(c)) {
+    file_kept_literals(c, true);
+    file_for_subsumption(c, true);
+  }
   back_subsumption(c);
   return false;
 }
@@ -1280,7 +1300,7 @@ void take_input() {
     // index, and the resolvent is processed as a new clause.
     if (replaced_by_er(c, true)) continue;
     append_clause(s, c);
-    file_kept_literals(c, true);
+    if (!filed_when_picked(c)) file_kept_literals(c, true);
     enqueue(c);
     file_unit(c, true);
     // In the discount loop the input clauses wait in passive like any
@@ -1290,7 +1310,7 @@ void take_input() {
     // its copy with the sides exchanged) is dropped.
     clause* d = flag(FOR_SUB) ? subsumer_of(c) : nullptr;
     count_clause_terms(c, 1);
-    file_for_subsumption(c, true);
+    if (!filed_when_picked(c)) file_for_subsumption(c, true);
     add_rewrite_rules(c);
     if (d) {
       stat(CLAUSES_FORWARD_SUBSUMED)++;

@@ -65,6 +65,17 @@
 // subsumes the other, the first picked meets the other at its pick, so
 // every deletion comes, only later; saturation is unchanged.  In the
 // discount loop the option changes nothing.
+//
+// With set(lazy_subsume) (which implies lazy_back_sub) a passive clause of
+// two or more literals is left out of subsumption, both as the subsumer
+// and as the subsumed, until it is picked: a new clause is tested against
+// the units and the active clauses only, and so is a picked one.  A
+// passive clause that another kept clause subsumes is then deleted at its
+// pick when the other was picked first, or by the other's backward
+// subsumption at its pick when it itself became active first (having had
+// its inferences, which are redundant).  Every clause is active before
+// sos can be empty, so saturation is unchanged.  In the discount loop the
+// option changes nothing.
 #pragma once
 
 namespace tolvar {

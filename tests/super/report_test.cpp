@@ -213,6 +213,50 @@ TEST(SuperReport, LazyBackSubsumptionWaitsForThePick) {
   }
 }
 
+// lazy_subsume: p(x) | q(x), passive, does not subsume the picked
+// -s | p(a) | q(a) as it does with lazy_back_sub alone.  That clause is
+// given and makes p(a) | q(a); p(x) | q(x) subsumes both active clauses
+// at its pick, and p(a) | q(a) is dropped at its own, as subsumed forward
+// by an active clause.
+TEST(SuperReport, LazySubsumptionLeavesPassiveClausesOut) {
+  struct Case {
+    const char* name;
+    const char* options;
+    const char* lines;  // from given clause #3 up to the end of the search
+    const char* counts;  // of forward and backward subsumption
+  };
+  const Case cases[] = {
+      {"lazy_back_sub", "set(lazy_back_sub).\n",
+       "given clause #3: (wt=5) 3 [] -r|p(x)|q(x).\n"
+       "** KEPT (pick-wt=4): 5 [ores,1.1,3.1] p(x)|q(x).\n"
+       "5 back subsumes 3.\n"
+       "\n"
+       "given clause #4: (wt=4) 5 [ores,1.1,3.1] p(x)|q(x).\n",
+       "clauses forward subsumed       1\n  (subsumed by sos)            1\n"},
+      {"lazy_subsume", "set(lazy_subsume).\n",
+       "given clause #3: (wt=5) 3 [] -r|p(x)|q(x).\n"
+       "** KEPT (pick-wt=4): 5 [ores,1.1,3.1] p(x)|q(x).\n"
+       "\n"
+       "given clause #4: (wt=5) 4 [] -s|p(a)|q(a).\n"
+       "** KEPT (pick-wt=4): 6 [ores,2.1,4.1] p(a)|q(a).\n"
+       "5 back subsumes 4.\n"
+       "5 back subsumes 3.\n"
+       "\n"
+       "given clause #5: (wt=4) 5 [ores,1.1,3.1] p(x)|q(x).\n",
+       "clauses forward subsumed       1\n  (subsumed by sos)            0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixedRun r = run_fixed_job(std::string("set(superposition).\nassign(selection, 1).\nassign(pick_given_ratio, 0).\n") +
+                               c.options + "list(sos).\nr.\ns.\n-r | p(x) | q(x).\n-s | p(a) | q(a).\nend_of_list.\n");
+    EXPECT_EQ(r.code, 104) << r.report;
+    expect_lines(between(r.report, "given clause #3", "\nSearch stopped"), c.lines);
+    EXPECT_NE(r.report.find(c.counts), std::string::npos) << r.report;
+    EXPECT_NE(r.report.find("\nSearch stopped because sos empty.\nSaturated set: satisfiable.\n"), std::string::npos)
+        << r.report;
+  }
+}
+
 // The pick weight of the superposition loop takes distinct_vars_factor and
 // age_factor as the other loops do: r(a,y) weighs 3, plus 10 for its one
 // variable, plus 2 given clauses over age_factor 1; the input usable clause
@@ -277,9 +321,9 @@ TEST(SuperReport, OptionsAreEchoedAndWrittenOnlyWhenSet) {
   EXPECT_NE(goal.report.find("assign(ordering, kbo).\nassign(goal_ratio, 3).\n"), std::string::npos)
       << goal.report;
 
-  // lazy_rewrite and lazy_back_sub have the last lines.
+  // lazy_rewrite, lazy_back_sub and lazy_subsume have the last lines.
   EXPECT_NE(set.report.find("assign(sine_depth, 0). assign(sine_tolerance, 100).\nclear(lazy_rewrite).\n"
-                            "clear(lazy_back_sub).\n"),
+                            "clear(lazy_back_sub).\nclear(lazy_subsume).\n"),
             std::string::npos)
       << set.report;
   FixedRun lazy = run_fixed_job(
@@ -292,6 +336,10 @@ TEST(SuperReport, OptionsAreEchoedAndWrittenOnlyWhenSet) {
   EXPECT_NE(lazy_sub.report.find("\nset(lazy_back_sub).\n"), std::string::npos) << lazy_sub.report;
   EXPECT_NE(lazy_sub.report.find("\nclear(lazy_rewrite).\nset(lazy_back_sub).\n"), std::string::npos)
       << lazy_sub.report;
+  FixedRun lazy_subsume = run_fixed_job(
+      "set(superposition).\nset(lazy_subsume).\nassign(stats_level, 4).\nassign(max_given, 0).\n");
+  EXPECT_NE(lazy_subsume.report.find("\nclear(lazy_back_sub).\nset(lazy_subsume).\n"), std::string::npos)
+      << lazy_subsume.report;
 
   FixedRun plain = run_fixed_job("assign(stats_level, 4).\nassign(max_given, 0).\n");
   EXPECT_EQ(plain.report.find("superposition"), std::string::npos);
