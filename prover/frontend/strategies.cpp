@@ -29,18 +29,18 @@ const std::vector<Strategy>& strategies() {
        "set(superposition).\nassign(ordering, kbo).\nassign(selection, 5).\n"
        "assign(pick_given_ratio, 2).\nassign(goal_ratio, 3).\nset(destructive_er).\n"
        "assign(kbo_predicates, below).\n"},
-      // sup_sel5_goal_gd_dv_unf_lazy_bs: the goal queue takes the goal's
+      // sup_sel5_goal_gd_dv_unf_lazy_ls: the goal queue takes the goal's
       // descendants first, each distinct variable adds 2 to the pick
       // weight, constants defined by ground units are unfolded, and a
       // passive clause is rewritten, and subsumes and is subsumed, when
-      // it is picked.
+      // it is picked (a passive one of two or more literals not before).
       {"super_goal",
        "superposition, KBO, as super with the goal's descendants first, variables weighed, "
        "definitions unfolded and passive clauses simplified when picked",
        "set(superposition).\nassign(ordering, kbo).\nassign(selection, 5).\n"
        "assign(pick_given_ratio, 2).\nassign(goal_ratio, 3).\nset(destructive_er).\n"
        "assign(kbo_predicates, below).\nset(goal_descendants).\nassign(distinct_vars_factor, 2).\n"
-       "set(kbo_unfold).\nset(lazy_rewrite).\nset(lazy_back_sub).\n"},
+       "set(kbo_unfold).\nset(lazy_rewrite).\nset(lazy_back_sub).\nset(lazy_subsume).\n"},
       {"super_lrpo", "superposition, LRPO, the heaviest negative literal selected",
        "set(superposition).\nassign(ordering, lrpo).\nassign(selection, 1).\n"
        "assign(pick_given_ratio, 3).\nassign(goal_ratio, 1).\nset(destructive_er).\n"},
