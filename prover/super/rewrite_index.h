@@ -1,8 +1,9 @@
 // The index of the rewrite rules' left sides: a discrimination tree over
 // their symbols in preorder, a variable standing for any subterm.  It
-// returns the left sides that may match a query term (a repeated variable
-// is checked by the caller's matching), and unlike a path index its cost
-// does not grow with the number of terms that share the query's symbols.
+// returns the left sides that match a query term, a repeated variable
+// checked at the leaf (the subterms it stands for must be the same), and
+// unlike a path index its cost does not grow with the number of terms
+// that share the query's symbols.
 #pragma once
 
 #include <memory>
@@ -29,9 +30,16 @@ class RewriteIndex {
     term* l;
     RewriteRule rule;
   };
+  // A leaf's entry with the numbers of its left side's variables in
+  // preorder, when one of them occurs twice (empty otherwise).
+  struct Filed {
+    Entry entry;
+    std::vector<int> repeated;
+  };
   void insert(term* l, const RewriteRule& rule);
   void remove(term* l);
-  // The filed left sides that may be generalizations of t, with their rules.
+  // The filed left sides that are generalizations of t, with their rules,
+  // in the order of the tree (variable kids first) and of insertion.
   void candidates(const term* t, std::vector<Entry>& out) const;
   bool empty() const { return size_ == 0; }
 
@@ -42,17 +50,23 @@ class RewriteIndex {
     // By ascending symbol number, -1 (a variable) first: a node has few
     // kids, which a binary search over one block finds faster than a hash.
     std::vector<Kid> kids;
-    std::vector<Entry> leaves;
+    std::vector<Filed> leaves;
     const Node* find(int key) const;
     Node* make(int key);
   };
-  static void flatten(const term* t, std::vector<int>& keys, std::vector<int>& next);
-  void collect(const Node* n, const std::vector<int>& keys, const std::vector<int>& next, size_t i,
-               std::vector<Entry>& out) const;
+  // The symbols of t in preorder (a variable -1, or with `numbered` -2
+  // minus its number), and for each position the one after its subterm.
+  static void flatten(const term* t, std::vector<int>& keys, std::vector<int>& next, bool numbered);
+  void collect(const Node* n, size_t i, std::vector<Entry>& out) const;
+  // Whether the query's subterms at the variable positions taken on the
+  // way to a leaf give one subterm to each repeated variable of f.
+  bool repeats_agree(const Filed& f) const;
   Node root_;
   long size_ = 0;
-  // The flattened query of candidates(), kept for its memory.
-  mutable std::vector<int> keys_, next_;
+  // The flattened query of candidates(), with the positions of the
+  // subterms that the variables on the current path stand for; kept for
+  // their memory.
+  mutable std::vector<int> keys_, next_, var_at_;
 };
 
 }  // namespace tolvar

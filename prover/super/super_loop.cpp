@@ -288,6 +288,18 @@ struct Rewriter {
   Rewriter& operator=(const Rewriter&) = delete;
   ~Rewriter() { release_context(ctx_); }
 
+  // The KBO weight of r's instance by the match in ctx (an unbound
+  // variable weighs 1, as it does in the instance).
+  static long instance_weight(const term* r, const context* ctx) {
+    if (r->type == VARIABLE) {
+      const term* b = bound_term(ctx, r->varnum);
+      return b ? super_kbo().term_weight(b) : 1;
+    }
+    long w = super_kbo().weight_of(r->sym_num);
+    for (const rel* a = r->first_arg; a; a = a->next_arg) w += instance_weight(a->arg, ctx);
+    return w;
+  }
+
   // One rewrite step at the top of t, or null.  `other` is the other side
   // when t is a side of a positive equality: a step there must either use
   // a proper instance of the rule or give a side below `other`, so that
@@ -304,6 +316,7 @@ struct Rewriter {
     }
     context* ctx = ctx_;
     term* result = nullptr;
+    long t_weight = -1;
     for (const RewriteIndex::Entry& e : candidates_) {
       term* l = e.l;
       const RewriteRule& rule = e.rule;
@@ -311,6 +324,15 @@ struct Rewriter {
       if (!match(l, ctx, t, &tr)) continue;
       literal* ul = unit_literal(rule.cl);
       const term* right = side_of(ul->atom, 3 - rule.side);
+      // Under KBO an instance of an unorientable rule whose right side
+      // weighs more than t is not below t: it is passed over unbuilt.
+      if (!rule.oriented && super_order_is_kbo()) {
+        if (t_weight < 0) t_weight = super_kbo().term_weight(t);
+        if (instance_weight(right, ctx) > t_weight) {
+          undo_trail(tr);
+          continue;
+        }
+      }
       term* r = apply(const_cast<term*>(right), ctx);
       bool ok = rule.oriented || super_compare(t, r) == GREATER_THAN;
       if (ok && other && is_renaming(ctx) && super_compare(r, other) != LESS_THAN) ok = false;

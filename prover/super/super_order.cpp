@@ -101,6 +101,8 @@ void use_super_lrpo() { super_part().lrpo = true; }
 
 Kbo& super_kbo() { return super_part().kbo; }
 
+bool super_order_is_kbo() { return !super_part().lrpo; }
+
 int super_compare(const term* s, const term* t) {
   SuperPart& sp = super_part();
   if (!sp.lrpo) return sp.kbo.compare(s, t);

@@ -24,6 +24,8 @@ Kbo& super_kbo();
 
 // LESS_THAN, GREATER_THAN, SAME_AS or NOT_COMPARABLE.
 int super_compare(const term* s, const term* t);
+// Whether super_compare is the KBO of super_kbo() (not LRPO).
+bool super_order_is_kbo();
 
 // Whether an atom is an equality (by its symbol, for atoms not yet
 // classified too).

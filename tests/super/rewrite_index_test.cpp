@@ -1,0 +1,134 @@
+// The index of rewrite rules' left sides: a query gets exactly the filed
+// left sides that match it, a repeated variable standing for one subterm
+// (a variable of the query counting as a constant), in the order of the
+// tree, variable kids first; removal takes an entry out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "super/rewrite_index.h"
+#include "support/job_fixture.h"
+#include "support/read_text.h"
+#include "terms/terms.h"
+#include "terms/writer.h"
+#include "unify/unify.h"
+
+namespace tolvar::testing {
+namespace {
+
+class RewriteIndexTest : public JobTest {
+ protected:
+  // Files the left sides, read from text, as rules numbered by their place.
+  void file(const std::vector<std::string>& lefts) {
+    for (const std::string& text : lefts) {
+      term* l = read_term_text(text);
+      ASSERT_NE(l, nullptr) << text;
+      lefts_.push_back(l);
+      index_.insert(l, RewriteRule{nullptr, static_cast<int>(lefts_.size()), true});
+    }
+  }
+  // The places (rule.side) of the left sides the index offers for t.
+  std::vector<int> offered(const term* t) {
+    std::vector<RewriteIndex::Entry> out;
+    index_.candidates(t, out);
+    std::vector<int> places;
+    for (const RewriteIndex::Entry& e : out) places.push_back(e.rule.side);
+    return places;
+  }
+  // The places of the filed left sides that match t, by matching each.
+  std::vector<int> matching(term* t, const std::vector<bool>& filed) {
+    std::vector<int> places;
+    context* ctx = alloc_context();
+    for (size_t i = 0; i < lefts_.size(); i++) {
+      trail* tr = nullptr;
+      if (!filed[i] || !match(lefts_[i], ctx, t, &tr)) continue;
+      undo_trail(tr);
+      places.push_back(static_cast<int>(i) + 1);
+    }
+    release_context(ctx);
+    return places;
+  }
+  RewriteIndex index_;
+  std::vector<term*> lefts_;
+};
+
+TEST_F(RewriteIndexTest, OffersTheLeftSidesThatMatchByHand) {
+  file({"f(x,x)", "f(x,y)", "f(g(x),x)", "f(g(x),g(x))", "g(x)", "f(a,x)", "f(x,f(x,y))"});
+  struct Case {
+    const char* query;
+    std::vector<int> places;  // in the tree's order: a variable kid before a symbol
+  };
+  const Case cases[] = {
+      {"f(a,a)", {1, 2, 6}},
+      {"f(a,b)", {2, 6}},
+      {"f(g(b),b)", {2, 3}},
+      {"f(g(z),g(z))", {1, 2, 4}},
+      {"f(g(z),g(w))", {2}},
+      {"f(z,z)", {1, 2}},
+      {"f(z,w)", {2}},
+      {"f(b,f(b,c))", {2, 7}},
+      {"f(c,f(b,c))", {2}},
+      {"g(f(a,a))", {5}},
+      {"a", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(offered(read_term_text(c.query)), c.places);
+  }
+  index_.remove(lefts_[1]);
+  EXPECT_EQ(offered(read_term_text("f(a,a)")), (std::vector<int>{1, 6}));
+  index_.remove(lefts_[1]);  // not filed any more: nothing happens
+  EXPECT_EQ(offered(read_term_text("f(a,b)")), (std::vector<int>{6}));
+}
+
+// Random left sides and queries over a, b, g/1, f/2 and the variables x, y
+// (z, w in the queries): the index offers what matching finds, through
+// removals too.
+TEST_F(RewriteIndexTest, OffersWhatMatchingFindsOnRandomTerms) {
+  std::mt19937 rng(2026);
+  auto random_term = [&](const char* vars, int depth, bool top) {
+    std::function<std::string(int, bool)> t = [&](int d, bool at_top) -> std::string {
+      const int k = static_cast<int>(rng() % (d > 0 ? 6 : 4));
+      if (at_top && k < 2) return "f(" + t(d - 1, false) + "," + t(d - 1, false) + ")";
+      switch (k) {
+        case 0: return "a";
+        case 1: return "b";
+        case 2: return std::string(1, vars[0]);
+        case 3: return std::string(1, vars[1]);
+        case 4: return "g(" + t(d - 1, false) + ")";
+        default: return "f(" + t(d - 1, false) + "," + t(d - 1, false) + ")";
+      }
+    };
+    return t(depth, top);
+  };
+  std::vector<std::string> lefts;
+  while (lefts.size() < 60) {
+    std::string l = random_term("xy", 3, true);
+    if (l != "x" && l != "y") lefts.push_back(l);
+  }
+  file(lefts);
+  std::vector<bool> filed(lefts_.size(), true);
+  int offered_total = 0;
+  for (int round = 0; round < 400; round++) {
+    if (round == 200) {
+      for (size_t i = 0; i < lefts_.size(); i += 3) {
+        index_.remove(lefts_[i]);
+        filed[i] = false;
+      }
+    }
+    term* q = read_term_text(random_term("zw", 4, true));
+    std::vector<int> got = offered(q);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, matching(q, filed)) << "round " << round;
+    offered_total += static_cast<int>(got.size());
+  }
+  // The queries were not all trivial.
+  EXPECT_GT(offered_total, 400);
+}
+
+}  // namespace
+}  // namespace tolvar::testing
