@@ -93,6 +93,8 @@ const SuperOptionInfo kSuperOptionTable[] = {
     {"lazy_subsume", true, 0, 0, 1, nullptr,
      "superposition, otter loop: as lazy_back_sub, and passive clauses of two or more literals "
      "take part in subsumption from their pick on"},
+    {"active_rules", true, 0, 0, 1, nullptr,
+     "superposition, otter loop: a kept unit equation rewrites from its pick on"},
 };
 const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
 
@@ -118,6 +120,7 @@ void store(int i, int v) {
     case 13: opts.lazy_rewrite = v != 0; break;
     case 14: opts.lazy_back_sub = v != 0; break;
     case 15: opts.lazy_subsume = v != 0; break;
+    case 16: opts.active_rules = v != 0; break;
     default: break;
   }
 }
@@ -199,6 +202,7 @@ void print_super_options(std::FILE* fp) {
   std::fprintf(fp, "%s(lazy_rewrite).\n", opts.lazy_rewrite ? "set" : "clear");
   std::fprintf(fp, "%s(lazy_back_sub).\n", opts.lazy_back_sub ? "set" : "clear");
   std::fprintf(fp, "%s(lazy_subsume).\n", opts.lazy_subsume ? "set" : "clear");
+  std::fprintf(fp, "%s(active_rules).\n", opts.active_rules ? "set" : "clear");
 }
 
 }  // namespace tolvar

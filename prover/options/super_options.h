@@ -46,6 +46,9 @@
 //                             clause with two or more literals neither
 //                             subsumes nor is subsumed until it is picked
 //                             (super_loop.h); nothing in the discount loop
+//   set(active_rules).        otter loop: a kept unit equation rewrites
+//                             from its pick on, as in the discount loop
+//                             (super_loop.h); nothing in the discount loop
 #pragma once
 
 #include <cstdio>
@@ -104,6 +107,7 @@ struct SuperOptions {
   bool lazy_rewrite = false;
   bool lazy_back_sub = false;
   bool lazy_subsume = false;
+  bool active_rules = false;
   bool any_set = false;  // a job command named one of these options
 };
 
@@ -135,8 +139,8 @@ bool super_option_command(const term* cmd, std::FILE* echo);
 
 // The options lines of the options block (the goal ratio, the loop,
 // destructive_er, kbo_unfold, kbo_predicates, subsumption_resolution,
-// goal_descendants, the axiom selection, lazy_rewrite, lazy_back_sub and
-// lazy_subsume on lines of their own);
+// goal_descendants, the axiom selection, lazy_rewrite, lazy_back_sub,
+// lazy_subsume and active_rules on lines of their own);
 // nothing when no job command set one of them.
 void print_super_options(std::FILE* fp);
 

@@ -66,6 +66,11 @@ bool lazy_rewrite() { return super_options().lazy_rewrite && !discount(); }
 // lazy_subsume implies it.
 bool lazy_back_sub() { return (super_options().lazy_back_sub || super_options().lazy_subsume) && !discount(); }
 
+// active_rules in the otter loop: a kept unit equation (after the input)
+// becomes a rewrite rule, and rewrites the active clauses backward, when
+// it is picked.
+bool rules_when_picked() { return super_options().active_rules && !discount(); }
+
 // The single non-answer literal of a unit, or null.
 literal* unit_literal(clause* c);
 
@@ -1061,8 +1066,10 @@ bool over_limit(clause* c) {
 // filing, and the kept clauses it rewrites or subsumes.
 void start_simplifying(clause* c) {
   if (!filed_when_picked(c)) file_for_subsumption(c, true);
-  add_rewrite_rules(c);
-  back_rewrite(c);
+  if (!rules_when_picked()) {
+    add_rewrite_rules(c);
+    back_rewrite(c);
+  }
   // With lazy_back_sub the otter loop's kept clause subsumes backward when
   // it is picked (next_given).
   if (!lazy_back_sub()) back_subsumption(c);
@@ -1451,6 +1458,12 @@ int super_search() {
     } else if (!super_state()->passive_terms_filed) {
       // lazy_rewrite: backward rewriting reaches it from now on.
       count_clause_terms(given, 1);
+    }
+    if (rules_when_picked() && !super_state()->rewrite_by_clause.count(given->id)) {
+      // active_rules: a unit equation rewrites from now on (an input one
+      // did from the start).
+      add_rewrite_rules(given);
+      back_rewrite(given);
     }
     activate_clause(given);
     super_inferences(given);

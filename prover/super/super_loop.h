@@ -76,6 +76,16 @@
 // its inferences, which are redundant).  Every clause is active before
 // sos can be empty, so saturation is unchanged.  In the discount loop the
 // option changes nothing.
+//
+// With set(active_rules) a unit equation kept after the input becomes a
+// rewrite rule only when it is picked, as in the discount loop: forward
+// rewriting uses the rules of the active clauses and the input, and a
+// rule picked rewrites the active clauses backward then (with
+// lazy_rewrite a passive clause meets it at its own pick; without it,
+// backward rewriting reaches the passive clauses too).  Rewriting is a
+// simplification, and when sos is empty every rule has been picked and
+// has rewritten what it reaches: saturation is unchanged.  In the
+// discount loop the option changes nothing.
 #pragma once
 
 namespace tolvar {

@@ -87,6 +87,10 @@ TEST(SuperProofs, EveryStepIsRecomputed) {
   for (const std::string* lists : {&kGroup, &kNonHorn, &kPredicates, &kFactoring})
     jobs.push_back({"lazy_subsume", with_options("set(lazy_rewrite).\nset(lazy_subsume).\nassign(selection, 1).\n",
                                                  *lists)});
+  // active_rules: a unit equation rewrites from its pick on.
+  for (const std::string* lists : {&kGroup, &kNonHorn, &kPredicates, &kFactoring})
+    jobs.push_back({"active_rules", with_options("set(lazy_rewrite).\nset(active_rules).\nassign(selection, 1).\n",
+                                                 *lists)});
   jobs.push_back({"lazy_picked", with_options("set(lazy_rewrite).\nassign(selection, 1).\nassign(pick_given_ratio, -1).\n",
                                               "list(sos).\nq.\n-q | f(a) = b.\np(f(a)) | r(c,c,c,c).\n-p(b).\n"
                                               "-r(x,x,x,x).\nend_of_list.\n")});

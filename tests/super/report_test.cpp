@@ -257,6 +257,50 @@ TEST(SuperReport, LazySubsumptionLeavesPassiveClausesOut) {
   }
 }
 
+// active_rules: f(a) = b, kept at the second given clause, rewrites the
+// passive p(f(a)) | r at once in the otter loop; with the option it is no
+// rule until its pick, so p(f(a)) | r is given as it is, and is rewritten
+// backward, as an active clause, when f(a) = b is picked.
+TEST(SuperReport, ActiveRulesRewriteFromTheirPick) {
+  struct Case {
+    const char* name;
+    const char* options;
+    const char* lines;  // from given clause #2 up to the end of the search
+  };
+  const Case cases[] = {
+      {"otter loop", "",
+       "given clause #2: (wt=5) 2 [] -q|f(a)=b.\n"
+       "** KEPT (pick-wt=4): 4 [ores,1.1,2.1] f(a)=b.\n"
+       "4 back subsumes 2.\n"
+       "** KEPT (pick-wt=3): 5 [rw,3,4] p(b)|r.\n"
+       "\n"
+       "given clause #3: (wt=4) 4 [ores,1.1,2.1] f(a)=b.\n"
+       "\n"
+       "given clause #4: (wt=3) 5 [rw,3,4] p(b)|r.\n"},
+      {"active_rules", "set(active_rules).\n",
+       "given clause #2: (wt=5) 2 [] -q|f(a)=b.\n"
+       "** KEPT (pick-wt=4): 4 [ores,1.1,2.1] f(a)=b.\n"
+       "4 back subsumes 2.\n"
+       "\n"
+       "given clause #3: (wt=4) 3 [] p(f(a))|r.\n"
+       "\n"
+       "given clause #4: (wt=4) 4 [ores,1.1,2.1] f(a)=b.\n"
+       "** KEPT (pick-wt=3): 5 [rw,3,4] p(b)|r.\n"
+       "\n"
+       "given clause #5: (wt=3) 5 [rw,3,4] p(b)|r.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixedRun r = run_fixed_job(std::string("set(superposition).\nassign(selection, 1).\nassign(pick_given_ratio, 0).\n") +
+                               c.options + "list(sos).\nq.\n-q | f(a) = b.\np(f(a)) | r.\nend_of_list.\n");
+    EXPECT_EQ(r.code, 104) << r.report;
+    expect_lines(between(r.report, "given clause #2", "\nSearch stopped"), c.lines);
+    EXPECT_NE(r.report.find("clauses back demodulated       1\n"), std::string::npos) << r.report;
+    EXPECT_NE(r.report.find("\nSearch stopped because sos empty.\nSaturated set: satisfiable.\n"), std::string::npos)
+        << r.report;
+  }
+}
+
 // The pick weight of the superposition loop takes distinct_vars_factor and
 // age_factor as the other loops do: r(a,y) weighs 3, plus 10 for its one
 // variable, plus 2 given clauses over age_factor 1; the input usable clause
@@ -321,9 +365,10 @@ TEST(SuperReport, OptionsAreEchoedAndWrittenOnlyWhenSet) {
   EXPECT_NE(goal.report.find("assign(ordering, kbo).\nassign(goal_ratio, 3).\n"), std::string::npos)
       << goal.report;
 
-  // lazy_rewrite, lazy_back_sub and lazy_subsume have the last lines.
+  // lazy_rewrite, lazy_back_sub, lazy_subsume and active_rules have the last
+  // lines.
   EXPECT_NE(set.report.find("assign(sine_depth, 0). assign(sine_tolerance, 100).\nclear(lazy_rewrite).\n"
-                            "clear(lazy_back_sub).\nclear(lazy_subsume).\n"),
+                            "clear(lazy_back_sub).\nclear(lazy_subsume).\nclear(active_rules).\n"),
             std::string::npos)
       << set.report;
   FixedRun lazy = run_fixed_job(
@@ -340,6 +385,9 @@ TEST(SuperReport, OptionsAreEchoedAndWrittenOnlyWhenSet) {
       "set(superposition).\nset(lazy_subsume).\nassign(stats_level, 4).\nassign(max_given, 0).\n");
   EXPECT_NE(lazy_subsume.report.find("\nclear(lazy_back_sub).\nset(lazy_subsume).\n"), std::string::npos)
       << lazy_subsume.report;
+  FixedRun active = run_fixed_job(
+      "set(superposition).\nset(active_rules).\nassign(stats_level, 4).\nassign(max_given, 0).\n");
+  EXPECT_NE(active.report.find("\nclear(lazy_subsume).\nset(active_rules).\n"), std::string::npos) << active.report;
 
   FixedRun plain = run_fixed_job("assign(stats_level, 4).\nassign(max_given, 0).\n");
   EXPECT_EQ(plain.report.find("superposition"), std::string::npos);

@@ -213,11 +213,12 @@ std::string search_job(int round, const std::string& limits, const std::string& 
 
 // ---- soundness ----------------------------------------------------------------
 
-// Each random test runs its rounds four times: as they are, with
-// lazy_rewrite, with lazy_rewrite and lazy_back_sub, and with lazy_rewrite
-// and lazy_subsume (the same clauses).
+// Each random test runs its rounds five times: as they are, with
+// lazy_rewrite, with lazy_rewrite and lazy_back_sub, with lazy_rewrite and
+// lazy_subsume, and with those and active_rules (the same clauses).
 const char* const kLazyPasses[] = {"", "set(lazy_rewrite).\n", "set(lazy_rewrite).\nset(lazy_back_sub).\n",
-                                   "set(lazy_rewrite).\nset(lazy_subsume).\n"};
+                                   "set(lazy_rewrite).\nset(lazy_subsume).\n",
+                                   "set(lazy_rewrite).\nset(lazy_subsume).\nset(active_rules).\n"};
 
 TEST(SuperSearch, EveryKeptClauseHoldsInAModelOfTheInput) {
   for (const char* lazy : kLazyPasses) {
