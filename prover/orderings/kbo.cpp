@@ -198,6 +198,85 @@ void Kbo::balance(const term* t, int sign, long* w) {
   }
 }
 
+void Kbo::balance_instance(const term* t, int sign, long* w, Binding bound, const void* env) {
+  if (t->type == VARIABLE) {
+    const term* b = bound(env, t->varnum);
+    balance(b ? b : t, sign, w);
+    return;
+  }
+  *w += static_cast<long>(sign) * weight_of(t->sym_num);
+  if (t->type == COMPLEX) {
+    for (const rel* r = t->first_arg; r; r = r->next_arg) balance_instance(r->arg, sign, w, bound, env);
+  }
+}
+
+namespace {
+
+// s is the instance of t by `bound`.
+bool identical_instance(const term* s, const term* t, Kbo::Binding bound, const void* env) {
+  if (t->type == VARIABLE) {
+    const term* b = bound(env, t->varnum);
+    return identical(s, b ? b : t);
+  }
+  if (s->type != t->type || s->sym_num != t->sym_num) return false;
+  const rel* a = s->first_arg;
+  const rel* b = t->first_arg;
+  for (; a && b; a = a->next_arg, b = b->next_arg)
+    if (!identical_instance(a->arg, b->arg, bound, env)) return false;
+  return !a && !b;
+}
+
+// Variable x occurs in the instance of t by `bound`.
+bool var_occurs_instance(const term* x, const term* t, Kbo::Binding bound, const void* env) {
+  if (t->type == VARIABLE) {
+    const term* b = bound(env, t->varnum);
+    return b ? var_occurs(x, b) : t->varnum == x->varnum;
+  }
+  for (const rel* r = t->first_arg; r; r = r->next_arg)
+    if (var_occurs_instance(x, r->arg, bound, env)) return true;
+  return false;
+}
+
+}  // namespace
+
+// Follows compare_uncached step by step, reading r through `bound`.
+int Kbo::compare_instance(const term* s, const term* r, Binding bound, const void* env) {
+  if (r->type == VARIABLE) {
+    const term* b = bound(env, r->varnum);
+    return compare(s, b ? b : r);
+  }
+  if (s->type == VARIABLE) return var_occurs_instance(s, r, bound, env) ? LESS_THAN : NOT_COMPARABLE;
+  if (identical_instance(s, r, bound, env)) return SAME_AS;
+
+  long w = 0;
+  positive_ = negative_ = 0;
+  balance(s, 1, &w);
+  balance_instance(r, -1, &w, bound, env);
+  const int pos = positive_;
+  const int neg = negative_;
+  for (std::uint16_t v : touched_) var_balance_[v] = 0;
+  touched_.clear();
+
+  auto greater_if = [&]() { return neg == 0 ? GREATER_THAN : NOT_COMPARABLE; };
+  auto less_if = [&]() { return pos == 0 ? LESS_THAN : NOT_COMPARABLE; };
+  if (w > 0) return greater_if();
+  if (w < 0) return less_if();
+  if (s->sym_num != r->sym_num) {
+    return rank_of(s->sym_num) > rank_of(r->sym_num) ? greater_if() : less_if();
+  }
+  if (s->type != COMPLEX || r->type != COMPLEX) return NOT_COMPARABLE;
+  const rel* a = s->first_arg;
+  const rel* b = r->first_arg;
+  for (; a && b; a = a->next_arg, b = b->next_arg) {
+    if (identical_instance(a->arg, b->arg, bound, env)) continue;
+    const int c = compare_instance(a->arg, b->arg, bound, env);
+    if (c == GREATER_THAN) return greater_if();
+    if (c == LESS_THAN) return less_if();
+    return NOT_COMPARABLE;
+  }
+  return SAME_AS;
+}
+
 int Kbo::compare(const term* s, const term* t) {
   if (s == t) return SAME_AS;
   const bool cacheable = s->store_id != 0 && t->store_id != 0;

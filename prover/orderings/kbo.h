@@ -70,6 +70,15 @@ class Kbo {
   int compare(const term* s, const term* t);
   bool greater(const term* s, const term* t) { return compare(s, t) == GREATER_THAN; }
 
+  // The binding of variable v for compare_instance, or null when v stands
+  // for itself.
+  using Binding = const term* (*)(const void* env, int v);
+  // compare(s, rσ) for the instance rσ of r by `bound` (whose terms are
+  // read as they are, without further bindings), without building it: a
+  // rewrite rule that the ordering does not orient is used only on the
+  // instances where the term it rewrites is greater.
+  int compare_instance(const term* s, const term* r, Binding bound, const void* env);
+
   // Weight of a term (variables 1).
   long term_weight(const term* t) const;
 
@@ -81,6 +90,8 @@ class Kbo {
   // Adds the weight of t to *w and `sign` to the balance of each variable
   // occurrence.
   void balance(const term* t, int sign, long* w);
+  // The same for the instance of t by `bound`.
+  void balance_instance(const term* t, int sign, long* w, Binding bound, const void* env);
 
   std::vector<int> weight_;
   std::vector<int> rank_;

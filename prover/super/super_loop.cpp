@@ -305,6 +305,11 @@ struct Rewriter {
     return w;
   }
 
+  // The binding of variable v by the match in ctx (for compare_instance).
+  static const term* binding_of(const void* ctx, int v) {
+    return bound_term(static_cast<const context*>(ctx), v);
+  }
+
   // One rewrite step at the top of t, or null.  `other` is the other side
   // when t is a side of a positive equality: a step there must either use
   // a proper instance of the rule or give a side below `other`, so that
@@ -329,17 +334,22 @@ struct Rewriter {
       if (!match(l, ctx, t, &tr)) continue;
       literal* ul = unit_literal(rule.cl);
       const term* right = side_of(ul->atom, 3 - rule.side);
-      // Under KBO an instance of an unorientable rule whose right side
-      // weighs more than t is not below t: it is passed over unbuilt.
-      if (!rule.oriented && super_order_is_kbo()) {
+      // Under KBO an instance of an unorientable rule is built only when t
+      // is greater: one whose right side weighs more is passed over at
+      // once, and the others are compared through the match.
+      bool ok = rule.oriented;
+      const bool kbo = super_order_is_kbo();
+      if (!ok && kbo) {
         if (t_weight < 0) t_weight = super_kbo().term_weight(t);
-        if (instance_weight(right, ctx) > t_weight) {
+        ok = instance_weight(right, ctx) <= t_weight &&
+             super_kbo().compare_instance(t, right, binding_of, ctx) == GREATER_THAN;
+        if (!ok) {
           undo_trail(tr);
           continue;
         }
       }
       term* r = apply(const_cast<term*>(right), ctx);
-      bool ok = rule.oriented || super_compare(t, r) == GREATER_THAN;
+      ok = ok || super_compare(t, r) == GREATER_THAN;
       if (ok && other && is_renaming(ctx) && super_compare(r, other) != LESS_THAN) ok = false;
       undo_trail(tr);
       if (ok) {

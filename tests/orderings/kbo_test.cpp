@@ -366,6 +366,67 @@ TEST_P(KboProperties, HoldOnRandomTerms) {
   }
 }
 
+// compare_instance(s, r, σ) answers as compare(s, rσ) on the built
+// instance: σ binds a variable to a subterm of s (as a match does), to
+// another term, or leaves it standing for itself.
+TEST_P(KboProperties, InstancesCompareAsTheirBuiltCopies) {
+  const bool zero = GetParam();
+  Kbo k = fixed(zero);
+  Sig sig;
+  for (auto [n, a] : std::vector<std::pair<const char*, int>>{{"a", 0}, {"b", 0}, {"g", 1}, {"h", 1}, {"f", 2}})
+    sig.syms.push_back({sym(n, a), a});
+  if (zero) sig.syms.push_back({sym("i", 1), 1});
+  std::mt19937 rng(zero ? 17 : 19);
+  struct Env {
+    std::vector<const term*> bound;
+  };
+  auto binding = [](const void* env, int v) -> const term* {
+    const auto* e = static_cast<const Env*>(env);
+    return static_cast<size_t>(v) < e->bound.size() ? e->bound[static_cast<size_t>(v)] : nullptr;
+  };
+  int greater = 0;
+  for (int round = 0; round < 3000; round++) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    term* s = random_term(rng, sig, 3, 3);
+    term* r = random_term(rng, sig, 3, 3);
+    std::vector<term*> subs;
+    subterms(s, subs);
+    std::vector<term*> owned;
+    Env env;
+    std::vector<term*> copy_sub;
+    for (int v = 0; v < 3; v++) {
+      const int how = static_cast<int>(rng() % 3);
+      term* b = nullptr;
+      if (how == 0) {
+        b = subs[rng() % subs.size()];
+      } else if (how == 1) {
+        b = random_term(rng, sig, 2, 3);
+        owned.push_back(b);
+      }
+      env.bound.push_back(b);
+      if (b) {
+        copy_sub.push_back(b);
+      } else {
+        term* x = get_term();
+        x->type = VARIABLE;
+        x->varnum = static_cast<std::uint16_t>(v);
+        owned.push_back(x);
+        copy_sub.push_back(x);
+      }
+    }
+    term* built = substitute(r, copy_sub);
+    const int expected = k.compare(s, built);
+    EXPECT_EQ(outcome(k.compare_instance(s, r, binding, &env)), outcome(expected));
+    if (expected == GREATER_THAN) greater++;
+    zap_term(built);
+    for (term* x : owned) zap_term(x);
+    zap_term(s);
+    zap_term(r);
+  }
+  // Enough of the pairs are ordered for the comparison to mean something.
+  EXPECT_GT(greater, 300);
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWeightZeroUnary, KboProperties, ::testing::Bool());
 
 TEST_F(KboTest, SharedPairsAreRemembered) {
