@@ -239,44 +239,6 @@ bool var_occurs_instance(const term* x, const term* t, Kbo::Binding bound, const
 
 }  // namespace
 
-// Follows compare_uncached step by step, reading r through `bound`.
-int Kbo::compare_instance(const term* s, const term* r, Binding bound, const void* env) {
-  if (r->type == VARIABLE) {
-    const term* b = bound(env, r->varnum);
-    return compare(s, b ? b : r);
-  }
-  if (s->type == VARIABLE) return var_occurs_instance(s, r, bound, env) ? LESS_THAN : NOT_COMPARABLE;
-  if (identical_instance(s, r, bound, env)) return SAME_AS;
-
-  long w = 0;
-  positive_ = negative_ = 0;
-  balance(s, 1, &w);
-  balance_instance(r, -1, &w, bound, env);
-  const int pos = positive_;
-  const int neg = negative_;
-  for (std::uint16_t v : touched_) var_balance_[v] = 0;
-  touched_.clear();
-
-  auto greater_if = [&]() { return neg == 0 ? GREATER_THAN : NOT_COMPARABLE; };
-  auto less_if = [&]() { return pos == 0 ? LESS_THAN : NOT_COMPARABLE; };
-  if (w > 0) return greater_if();
-  if (w < 0) return less_if();
-  if (s->sym_num != r->sym_num) {
-    return rank_of(s->sym_num) > rank_of(r->sym_num) ? greater_if() : less_if();
-  }
-  if (s->type != COMPLEX || r->type != COMPLEX) return NOT_COMPARABLE;
-  const rel* a = s->first_arg;
-  const rel* b = r->first_arg;
-  for (; a && b; a = a->next_arg, b = b->next_arg) {
-    if (identical_instance(a->arg, b->arg, bound, env)) continue;
-    const int c = compare_instance(a->arg, b->arg, bound, env);
-    if (c == GREATER_THAN) return greater_if();
-    if (c == LESS_THAN) return less_if();
-    return NOT_COMPARABLE;
-  }
-  return SAME_AS;
-}
-
 int Kbo::compare(const term* s, const term* t) {
   if (s == t) return SAME_AS;
   const bool cacheable = s->store_id != 0 && t->store_id != 0;
@@ -295,18 +257,50 @@ int Kbo::compare(const term* s, const term* t) {
   return r;
 }
 
-int Kbo::compare_uncached(const term* s, const term* t) {
-  if (s->type == VARIABLE) {
-    if (t->type == VARIABLE) return s->varnum == t->varnum ? SAME_AS : NOT_COMPARABLE;
-    return var_occurs(s, t) ? LESS_THAN : NOT_COMPARABLE;
+int Kbo::compare_uncached(const term* s, const term* t) { return compare_via<false>(s, t, nullptr, nullptr); }
+
+int Kbo::compare_instance(const term* s, const term* r, Binding bound, const void* env) {
+  return compare_via<true>(s, r, bound, env);
+}
+
+// The comparison of s with t, or with t's instance by `bound` (Instance):
+// the instance is read through the binding where it would have a variable.
+template <bool Instance>
+int Kbo::compare_via(const term* s, const term* t, Binding bound, const void* env) {
+  if constexpr (Instance) {
+    if (t->type == VARIABLE) {
+      const term* b = bound(env, t->varnum);
+      return compare(s, b ? b : t);
+    }
   }
-  if (t->type == VARIABLE) return var_occurs(t, s) ? GREATER_THAN : NOT_COMPARABLE;
-  if (identical(s, t)) return SAME_AS;
+  if (s->type == VARIABLE) {
+    if constexpr (Instance) {
+      return var_occurs_instance(s, t, bound, env) ? LESS_THAN : NOT_COMPARABLE;
+    } else {
+      if (t->type == VARIABLE) return s->varnum == t->varnum ? SAME_AS : NOT_COMPARABLE;
+      return var_occurs(s, t) ? LESS_THAN : NOT_COMPARABLE;
+    }
+  }
+  if constexpr (!Instance) {
+    if (t->type == VARIABLE) return var_occurs(t, s) ? GREATER_THAN : NOT_COMPARABLE;
+  }
+  auto same = [&](const term* a, const term* b) {
+    if constexpr (Instance) {
+      return identical_instance(a, b, bound, env);
+    } else {
+      return identical(a, b);
+    }
+  };
+  if (same(s, t)) return SAME_AS;
 
   long w = 0;
   positive_ = negative_ = 0;
   balance(s, 1, &w);
-  balance(t, -1, &w);
+  if constexpr (Instance) {
+    balance_instance(t, -1, &w, bound, env);
+  } else {
+    balance(t, -1, &w);
+  }
   const int pos = positive_;
   const int neg = negative_;
   for (std::uint16_t v : touched_) var_balance_[v] = 0;
@@ -323,8 +317,13 @@ int Kbo::compare_uncached(const term* s, const term* t) {
   const rel* a = s->first_arg;
   const rel* b = t->first_arg;
   for (; a && b; a = a->next_arg, b = b->next_arg) {
-    if (identical(a->arg, b->arg)) continue;
-    const int r = compare(a->arg, b->arg);
+    if (same(a->arg, b->arg)) continue;
+    int r;
+    if constexpr (Instance) {
+      r = compare_via<true>(a->arg, b->arg, bound, env);
+    } else {
+      r = compare(a->arg, b->arg);
+    }
     if (r == GREATER_THAN) return greater_if();
     if (r == LESS_THAN) return less_if();
     return NOT_COMPARABLE;

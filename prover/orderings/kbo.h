@@ -87,6 +87,8 @@ class Kbo {
 
  private:
   int compare_uncached(const term* s, const term* t);
+  template <bool Instance>
+  int compare_via(const term* s, const term* t, Binding bound, const void* env);
   // Adds the weight of t to *w and `sign` to the balance of each variable
   // occurrence.
   void balance(const term* t, int sign, long* w);

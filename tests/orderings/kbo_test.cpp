@@ -302,15 +302,22 @@ void subterms(term* t, std::vector<term*>& out) {
     for (rel* r = t->first_arg; r; r = r->next_arg) subterms(r->arg, out);
 }
 
-class KboProperties : public KboTest, public ::testing::WithParamInterface<bool> {};
+class KboProperties : public KboTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // The symbols of fixed(zero): a, b, g, h, f, and i with `zero`.
+  Sig signature(bool zero) {
+    Sig sig;
+    for (auto [n, a] : std::vector<std::pair<const char*, int>>{{"a", 0}, {"b", 0}, {"g", 1}, {"h", 1}, {"f", 2}})
+      sig.syms.push_back({sym(n, a), a});
+    if (zero) sig.syms.push_back({sym("i", 1), 1});
+    return sig;
+  }
+};
 
 TEST_P(KboProperties, HoldOnRandomTerms) {
   const bool zero = GetParam();
   Kbo k = fixed(zero);
-  Sig sig;
-  for (auto [n, a] : std::vector<std::pair<const char*, int>>{{"a", 0}, {"b", 0}, {"g", 1}, {"h", 1}, {"f", 2}})
-    sig.syms.push_back({sym(n, a), a});
-  if (zero) sig.syms.push_back({sym("i", 1), 1});
+  const Sig sig = signature(zero);
   Reference ref{k};
   std::mt19937 rng(zero ? 7 : 11);
   const int g_sym = sym("g", 1), f_sym = sym("f", 2);
@@ -372,10 +379,7 @@ TEST_P(KboProperties, HoldOnRandomTerms) {
 TEST_P(KboProperties, InstancesCompareAsTheirBuiltCopies) {
   const bool zero = GetParam();
   Kbo k = fixed(zero);
-  Sig sig;
-  for (auto [n, a] : std::vector<std::pair<const char*, int>>{{"a", 0}, {"b", 0}, {"g", 1}, {"h", 1}, {"f", 2}})
-    sig.syms.push_back({sym(n, a), a});
-  if (zero) sig.syms.push_back({sym("i", 1), 1});
+  const Sig sig = signature(zero);
   std::mt19937 rng(zero ? 17 : 19);
   struct Env {
     std::vector<const term*> bound;

@@ -213,6 +213,20 @@ TEST(SuperReport, LazyBackSubsumptionWaitsForThePick) {
   }
 }
 
+// Runs a superposition job with selection 1, every pick by age, `options`
+// and the clauses `sos`, which must saturate the set: the report's lines
+// from `from` to the end of the search are `lines`, and it holds `counts`.
+void expect_saturated_search(const char* options, const char* sos, const char* from, const char* lines,
+                             const char* counts) {
+  FixedRun r = run_fixed_job(std::string("set(superposition).\nassign(selection, 1).\nassign(pick_given_ratio, 0).\n") +
+                             options + "list(sos).\n" + sos + "end_of_list.\n");
+  EXPECT_EQ(r.code, 104) << r.report;
+  expect_lines(between(r.report, from, "\nSearch stopped"), lines);
+  EXPECT_NE(r.report.find(counts), std::string::npos) << r.report;
+  EXPECT_NE(r.report.find("\nSearch stopped because sos empty.\nSaturated set: satisfiable.\n"), std::string::npos)
+      << r.report;
+}
+
 // lazy_subsume: p(x) | q(x), passive, does not subsume the picked
 // -s | p(a) | q(a) as it does with lazy_back_sub alone.  That clause is
 // given and makes p(a) | q(a); p(x) | q(x) subsumes both active clauses
@@ -247,13 +261,8 @@ TEST(SuperReport, LazySubsumptionLeavesPassiveClausesOut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FixedRun r = run_fixed_job(std::string("set(superposition).\nassign(selection, 1).\nassign(pick_given_ratio, 0).\n") +
-                               c.options + "list(sos).\nr.\ns.\n-r | p(x) | q(x).\n-s | p(a) | q(a).\nend_of_list.\n");
-    EXPECT_EQ(r.code, 104) << r.report;
-    expect_lines(between(r.report, "given clause #3", "\nSearch stopped"), c.lines);
-    EXPECT_NE(r.report.find(c.counts), std::string::npos) << r.report;
-    EXPECT_NE(r.report.find("\nSearch stopped because sos empty.\nSaturated set: satisfiable.\n"), std::string::npos)
-        << r.report;
+    expect_saturated_search(c.options, "r.\ns.\n-r | p(x) | q(x).\n-s | p(a) | q(a).\n", "given clause #3", c.lines,
+                            c.counts);
   }
 }
 
@@ -291,13 +300,8 @@ TEST(SuperReport, ActiveRulesRewriteFromTheirPick) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FixedRun r = run_fixed_job(std::string("set(superposition).\nassign(selection, 1).\nassign(pick_given_ratio, 0).\n") +
-                               c.options + "list(sos).\nq.\n-q | f(a) = b.\np(f(a)) | r.\nend_of_list.\n");
-    EXPECT_EQ(r.code, 104) << r.report;
-    expect_lines(between(r.report, "given clause #2", "\nSearch stopped"), c.lines);
-    EXPECT_NE(r.report.find("clauses back demodulated       1\n"), std::string::npos) << r.report;
-    EXPECT_NE(r.report.find("\nSearch stopped because sos empty.\nSaturated set: satisfiable.\n"), std::string::npos)
-        << r.report;
+    expect_saturated_search(c.options, "q.\n-q | f(a) = b.\np(f(a)) | r.\n", "given clause #2", c.lines,
+                            "clauses back demodulated       1\n");
   }
 }
 
