@@ -58,8 +58,7 @@ term_ptr* instances_in_store(term* demod_atom) {
   Candidates c{alpha, beta, atom_kind(demod_atom), alloc_context()};
   c.ctx->multiplier = 1;
   TermsState& ts = terms_state();
-  for (term_ptr* bucket : ts.term_store)
-    for (term_ptr* p = bucket; p; p = p->next) c.consider(p->t);
+  for_each_stored_term([](term* t, void* env) { static_cast<Candidates*>(env)->consider(t); }, &c);
   for (term_ptr* p = ts.bd_kludge_list; p; p = p->next) c.consider(p->t);
   release_context(c.ctx);
   return c.result;

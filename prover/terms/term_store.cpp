@@ -1,5 +1,7 @@
 // The store of shared terms: identical subterms of all kept clauses are one
 // object whose `container` chains every argument link that holds it.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -13,9 +15,11 @@ namespace tolvar {
 
 namespace {
 
-// The bucket of a term whose arguments are already shared.  The identity of
+// The hash of a term whose arguments are already shared.  The identity of
 // an argument is its store_id, so equal shared arguments hash equally and
-// the bucket order is the same in every run of the same job.
+// the bucket order is the same in every run of the same job.  Its first
+// buckets (this hash modulo TERM_STORE_SIZE) give the order in which back
+// demodulation meets the stored terms, so it stays as it is.
 int hash_term(const term* t) {
   int h;
   switch (t->type) {
@@ -30,8 +34,63 @@ int hash_term(const term* t) {
       for (rel* r = t->first_arg; r; r = r->next_arg) h = (h >> 1) ^ r->arg->store_id;
       break;
   }
-  int b = h % TERM_STORE_SIZE;
-  return b < 0 ? -b : b;
+  return h;
+}
+
+// A finer hash of the same fields, to spread a first bucket over its parts.
+std::uint64_t fine_hash(const term* t) {
+  std::uint64_t h = (static_cast<std::uint64_t>(t->sym_num) + 1) * 0x9E3779B97F4A7C15ULL;
+  if (t->type == VARIABLE) h ^= (static_cast<std::uint64_t>(t->varnum) + 1) * 0xC2B2AE3D27D4EB4FULL;
+  if (t->type == COMPLEX) {
+    for (const rel* r = t->first_arg; r; r = r->next_arg) {
+      h = (h ^ static_cast<std::uint32_t>(r->arg->store_id)) * 0xFF51AFD7ED558CCDULL;
+      h ^= h >> 29;
+    }
+  }
+  return h ^ (h >> 32);
+}
+
+// The bucket of t among n, which is TERM_STORE_SIZE times a power of 2:
+// its first bucket b (by hash_term, as in a store of TERM_STORE_SIZE
+// buckets) split into the parts b, b + TERM_STORE_SIZE, ..., one chosen
+// by the finer hash.  When the store doubles, a part splits in two.
+std::size_t bucket_of(const term* t, std::size_t n) {
+  const int h = hash_term(t) % TERM_STORE_SIZE;
+  const std::size_t first = static_cast<std::size_t>(h < 0 ? -h : h);
+  const std::size_t parts = n / TERM_STORE_SIZE;
+  if (parts <= 1) return first;
+  return first + TERM_STORE_SIZE * static_cast<std::size_t>(fine_hash(t) & (parts - 1));
+}
+
+// The store doubles its buckets when it holds twice as many terms as
+// buckets, so that a look-up walks a short chain however many terms the
+// search keeps.
+constexpr long kTermsPerBucket = 2;
+
+void append_cell(TermStore& st, std::size_t b, term_ptr* cell) {
+  cell->next = nullptr;
+  if (st.tails[b]) {
+    st.tails[b]->next = cell;
+  } else {
+    st.heads[b] = cell;
+  }
+  st.tails[b] = cell;
+}
+
+// Gives the store its first buckets, or twice as many: each chain goes, in
+// its order, to the two buckets it splits into.
+void grow(TermStore& st) {
+  const std::size_t n = st.heads.empty() ? TERM_STORE_SIZE : 2 * st.heads.size();
+  std::vector<term_ptr*> old = std::move(st.heads);
+  st.heads.assign(n, nullptr);
+  st.tails.assign(n, nullptr);
+  for (term_ptr* p : old) {
+    while (p) {
+      term_ptr* next = p->next;
+      append_cell(st, bucket_of(p->t, n), p);
+      p = next;
+    }
+  }
 }
 
 bool shallow_identical(const term* a, const term* b) {
@@ -70,12 +129,11 @@ term* integrate_term(term* t) {
       r->arg = integrate_term(r->arg);
     }
   }
-  TermsState& ts = terms_state();
-  term_ptr** bucket = &ts.term_store[hash_term(t)];
-  term_ptr** tail = bucket;
+  TermStore& st = terms_state().term_store;
+  if (st.heads.empty()) grow(st);
+  const std::size_t b = bucket_of(t, st.heads.size());
   term* found = nullptr;
-  for (term_ptr* p = *bucket; p; p = p->next) {
-    tail = &p->next;
+  for (term_ptr* p = st.heads[b]; p; p = p->next) {
     if (shallow_identical(p->t, t)) {
       found = p->t;
       break;
@@ -100,12 +158,13 @@ term* integrate_term(term* t) {
     r->parent = t;
     link_occurrence(r, r->arg);
   }
+  TermsState& ts = terms_state();
   ts.store_serial = ts.store_serial == 0x7fffffff ? 1 : ts.store_serial + 1;
   t->store_id = ts.store_serial;
-  while (*tail) tail = &(*tail)->next;
   term_ptr* cell = get_term_ptr();
   cell->t = t;
-  *tail = cell;
+  append_cell(st, b, cell);
+  if (++st.count > kTermsPerBucket * static_cast<long>(st.heads.size())) grow(st);
   if (back_demod_indexed() && watcher().entered) watcher().entered(t);
   return t;
 }
@@ -116,10 +175,15 @@ void disintegrate_term(term* t) {
     write_term_period(t);
     return;
   }
-  TermsState& ts = terms_state();
-  term_ptr** p = &ts.term_store[hash_term(t)];
-  while (*p && (*p)->t != t) p = &(*p)->next;
-  if (!*p) {
+  TermStore& st = terms_state().term_store;
+  const std::size_t b = st.heads.empty() ? 0 : bucket_of(t, st.heads.size());
+  term_ptr** p = st.heads.empty() ? nullptr : &st.heads[b];
+  term_ptr* before = nullptr;
+  while (p && *p && (*p)->t != t) {
+    before = *p;
+    p = &(*p)->next;
+  }
+  if (!p || !*p) {
     abnormal_end("disintegrate_term, cannot find term.");
     return;
   }
@@ -134,6 +198,8 @@ void disintegrate_term(term* t) {
   }
   term_ptr* cell = *p;
   *p = cell->next;
+  if (st.tails[b] == cell) st.tails[b] = before;
+  st.count--;
   free_term_ptr(cell);
   if (back_demod_indexed() && watcher().leaving) {
     watcher().leaving(t);
@@ -149,6 +215,28 @@ void disintegrate_term(term* t) {
   }
   free_term(t);
 }
+
+void for_each_stored_term(void (*visit)(term*, void*), void* env) {
+  const TermStore& st = terms_state().term_store;
+  const std::size_t n = st.heads.size();
+  if (n <= static_cast<std::size_t>(TERM_STORE_SIZE)) {
+    for (const term_ptr* bucket : st.heads)
+      for (const term_ptr* p = bucket; p; p = p->next) visit(p->t, env);
+    return;
+  }
+  // The first bucket b has split into b, b + TERM_STORE_SIZE, ...; its
+  // terms came in the order of their store numbers.
+  std::vector<term*> terms;
+  for (std::size_t b = 0; b < static_cast<std::size_t>(TERM_STORE_SIZE); b++) {
+    terms.clear();
+    for (std::size_t k = b; k < n; k += TERM_STORE_SIZE)
+      for (const term_ptr* p = st.heads[k]; p; p = p->next) terms.push_back(p->t);
+    std::sort(terms.begin(), terms.end(), [](const term* x, const term* y) { return x->store_id < y->store_id; });
+    for (term* t : terms) visit(t, env);
+  }
+}
+
+int first_store_bucket(const term* t) { return static_cast<int>(bucket_of(t, TERM_STORE_SIZE)); }
 
 void bd_kludge_insert(term* t) {
   if (flag(INDEX_FOR_BACK_DEMOD)) {

@@ -74,6 +74,14 @@ term* make_complex_term(int sym_num, int n);
 // Shared store.
 term* integrate_term(term* t);
 void disintegrate_term(term* t);
+// Visits every term of the store in the order of its first TERM_STORE_SIZE
+// buckets and, within one, in the order the terms came: the order of a
+// store that never grew, which back demodulation's candidates follow.
+// (Store numbers restart after 2^31 terms; past that the order within a
+// bucket of a grown store is by number.)
+void for_each_stored_term(void (*visit)(term*, void*), void* env);
+// The bucket of t among the first TERM_STORE_SIZE (tests).
+int first_store_bucket(const term* t);
 void bd_kludge_insert(term* t);
 void bd_kludge_delete(term* t);
 term_ptr* instances_in_store(term* demod_atom);

@@ -31,6 +31,15 @@ struct TermStoreWatcher {
   void (*leaving)(term* t) = nullptr;
 };
 
+// The buckets of the shared-term store (term_store.cpp), each a chain of
+// cells in the order its terms came, with the last cell of each; the
+// number of buckets is TERM_STORE_SIZE times a power of 2.
+struct TermStore {
+  std::vector<term_ptr*> heads;
+  std::vector<term_ptr*> tails;
+  long count = 0;
+};
+
 struct TermsState {
   // The most distinct variables a clause of this job may hold: MAX_VARS,
   // or VAR_CAPACITY once widen_clause_vars was called.
@@ -50,7 +59,7 @@ struct TermsState {
 
   // Shared-term store and the back-demodulation candidates kept outside
   // the index.
-  term_ptr* term_store[TERM_STORE_SIZE] = {};
+  TermStore term_store;
   term_ptr* bd_kludge_list = nullptr;
   // The places of the candidates' cells, once the list has grown long
   // (term_store.cpp).

@@ -22,6 +22,8 @@ inline constexpr int MAX_AL_TERM_DEPTH = 500;
 inline constexpr int MAX_FS_TERM_DEPTH = 300;
 
 inline constexpr int SYM_TAB_SIZE = 50;
+// The shared-term store's first number of buckets, whose order its
+// iteration keeps as it grows (term_store.cpp).
 inline constexpr int TERM_STORE_SIZE = 2000;
 inline constexpr int CLAUSE_TAB_SIZE = 1000;
 

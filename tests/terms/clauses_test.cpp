@@ -482,7 +482,7 @@ TEST_F(ClauseTest, HotClausesAreNumberedButUnshared) {
     EXPECT_EQ(r->parent, atom);
     EXPECT_EQ(r->arg->container, r);
   }
-  for (term_ptr* b : job().terms.term_store) EXPECT_EQ(b, nullptr);
+  for (term_ptr* b : job().terms.term_store.heads) EXPECT_EQ(b, nullptr);
 }
 
 TEST_F(ClauseTest, HotClauseReleaseReturnsEveryRecord) {

@@ -30,14 +30,14 @@ bool ends_with(const std::string& s, const std::string& tail) {
 
 int store_count() {
   int n = 0;
-  for (term_ptr* b : job().terms.term_store) {
+  for (term_ptr* b : job().terms.term_store.heads) {
     for (term_ptr* p = b; p; p = p->next) n++;
   }
   return n;
 }
 
 bool in_store(const term* t) {
-  for (term_ptr* b : job().terms.term_store) {
+  for (term_ptr* b : job().terms.term_store.heads) {
     for (term_ptr* p = b; p; p = p->next) {
       if (p->t == t) return true;
     }
@@ -338,8 +338,9 @@ TEST_F(StoreTest, BucketOrderDoesNotDependOnAddresses) {
       term* t = integrate_term(testing::build_vars(text));
       hold(t);
     }
-    for (int i = 0; i < TERM_STORE_SIZE; i++) {
-      for (term_ptr* p = job().terms.term_store[i]; p; p = p->next) {
+    const std::vector<term_ptr*>& heads = job().terms.term_store.heads;
+    for (size_t i = 0; i < heads.size(); i++) {
+      for (term_ptr* p = heads[i]; p; p = p->next) {
         s += std::to_string(i) + ":" + symbol_name(p->t->sym_num) + " ";
       }
     }
@@ -353,6 +354,77 @@ TEST_F(StoreTest, BucketOrderDoesNotDependOnAddresses) {
   const std::string second = layout();
   std::free(filler);
   EXPECT_EQ(first, second);
+}
+
+// Past a few thousand terms the store grows: a look-up still finds each
+// term, the chains stay short, and a visit of the store keeps the order of
+// its first buckets, each in the order its terms came, through releases.
+TEST_F(StoreTest, AGrownStoreKeepsTheOrderOfItsFirstBuckets) {
+  std::vector<term*> constants;
+  for (int i = 0; i < 150; i++) constants.push_back(integrate_term(make_name_term(symbol_number(("c" + std::to_string(i)).c_str(), 0))));
+  for (term* c : constants) hold(c);
+  const int f = symbol_number("f", 2);
+  auto make_f = [&](int i, int j) {
+    term* t = make_complex_term(f, 2);
+    // Unshared copies of the constants, which the store finds.
+    t->first_arg->arg = make_name_term(constants[static_cast<size_t>(i)]->sym_num);
+    t->first_arg->next_arg->arg = make_name_term(constants[static_cast<size_t>(j)]->sym_num);
+    return t;
+  };
+  std::vector<std::pair<term*, rel*>> held;
+  for (int i = 0; i < 150; i++) {
+    for (int j = 0; j < 100; j++) {
+      term* t = integrate_term(make_f(i, j));
+      held.push_back({t, hold(t)});
+    }
+  }
+  // Every third term goes.
+  std::vector<term*> live(constants.begin(), constants.end());
+  for (size_t k = 0; k < held.size(); k++) {
+    auto [t, r] = held[k];
+    if (k % 3 == 0) {
+      unlink_occurrence(t, r);
+      free_rel(r);
+      disintegrate_term(t);
+    } else {
+      live.push_back(t);
+    }
+  }
+  ASSERT_FALSE(job_over());
+  const TermStore& st = job().terms.term_store;
+  EXPECT_GT(st.heads.size(), static_cast<size_t>(TERM_STORE_SIZE));
+  EXPECT_EQ(st.heads.size() % TERM_STORE_SIZE, 0u);
+  EXPECT_EQ(store_count(), static_cast<int>(live.size()));
+  // The chains are parts of the first buckets: the longest is much
+  // shorter than the most terms one first bucket holds.
+  size_t longest = 0;
+  for (term_ptr* b : st.heads) {
+    size_t n = 0;
+    for (term_ptr* p = b; p; p = p->next) n++;
+    longest = std::max(longest, n);
+  }
+  std::vector<size_t> per_first(TERM_STORE_SIZE, 0);
+  for (const term* t : live) per_first[static_cast<size_t>(first_store_bucket(t))]++;
+  const size_t fullest = *std::max_element(per_first.begin(), per_first.end());
+  EXPECT_LE(2 * longest, fullest) << longest << " of " << fullest;
+  // A term built again is the stored one.
+  for (int i = 0; i < 150; i += 7) {
+    for (int j = 1; j < 100; j += 3) {
+      const size_t k = static_cast<size_t>(i) * 100 + static_cast<size_t>(j);
+      if (k % 3 == 0) continue;
+      term* again = make_f(i, j);
+      term* found = integrate_term(again);
+      EXPECT_EQ(found, held[k].first);
+    }
+  }
+  std::vector<term*> visited;
+  for_each_stored_term([](term* t, void* env) { static_cast<std::vector<term*>*>(env)->push_back(t); }, &visited);
+  std::vector<term*> expected = live;
+  std::sort(expected.begin(), expected.end(), [](const term* x, const term* y) {
+    const int bx = first_store_bucket(x), by = first_store_bucket(y);
+    return bx != by ? bx < by : x->store_id < y->store_id;
+  });
+  EXPECT_EQ(visited, expected);
 }
 
 }  // namespace
