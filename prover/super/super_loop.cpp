@@ -327,6 +327,7 @@ struct Rewriter {
     context* ctx = ctx_;
     term* result = nullptr;
     long t_weight = -1;
+    const bool kbo = super_order_is_kbo();
     for (const RewriteIndex::Entry& e : candidates_) {
       term* l = e.l;
       const RewriteRule& rule = e.rule;
@@ -338,7 +339,6 @@ struct Rewriter {
       // is greater: one whose right side weighs more is passed over at
       // once, and the others are compared through the match.
       bool ok = rule.oriented;
-      const bool kbo = super_order_is_kbo();
       if (!ok && kbo) {
         if (t_weight < 0) t_weight = super_kbo().term_weight(t);
         ok = instance_weight(right, ctx) <= t_weight &&

@@ -305,6 +305,22 @@ TEST(SuperReport, ActiveRulesRewriteFromTheirPick) {
   }
 }
 
+// Unorientable unit equations rewrite only the instances the ordering
+// orients.  f(x,y) = g(y,y): f(h(h(a)),b) weighs 5 against g(b,b)'s 3 and
+// is rewritten; g(h(b),h(b)) weighs more than f(a,h(b)), which stays.
+// Commutativity: f(b,a) is above f(a,b) (b, the later of two constants as
+// frequent, ranks higher), so only f(b,a) is rewritten, and the clause's
+// two literals become one.
+TEST(SuperReport, UnorientableEquationsRewriteOnlyOrderedInstances) {
+  FixedRun r = run_fixed_job(
+      "set(superposition).\nassign(max_given, 0).\nlist(sos).\nf(x,y) = g(y,y).\np(f(h(h(a)),b)).\n"
+      "p(f(a,h(b))).\nf(x,y) = f(y,x).\nq(f(b,a)) | q(f(a,b)).\nend_of_list.\n");
+  EXPECT_EQ(r.code, 105) << r.report;
+  expect_lines(between(r.report, "** KEPT", "\n=========== start of search"),
+               "** KEPT (pick-wt=4): 6 [rw,2,1] p(g(b,b)).\n"
+               "** KEPT (pick-wt=4): 7 [rw,5,4] q(f(a,b)).\n");
+}
+
 // The pick weight of the superposition loop takes distinct_vars_factor and
 // age_factor as the other loops do: r(a,y) weighs 3, plus 10 for its one
 // variable, plus 2 given clauses over age_factor 1; the input usable clause
