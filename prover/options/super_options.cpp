@@ -95,6 +95,11 @@ const SuperOptionInfo kSuperOptionTable[] = {
      "take part in subsumption from their pick on"},
     {"active_rules", true, 0, 0, 1, nullptr,
      "superposition, otter loop: a kept unit equation rewrites from its pick on"},
+    {"max_term_weight", false, 100, 0, 1000, nullptr,
+     "superposition: percent at which the pick weight counts the greater side of each equation "
+     "(both when unordered; the atom of other literals)"},
+    {"max_lit_weight", false, 100, 0, 1000, nullptr,
+     "superposition: percent at which the pick weight counts the maximal literals"},
 };
 const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
 
@@ -121,6 +126,8 @@ void store(int i, int v) {
     case 14: opts.lazy_back_sub = v != 0; break;
     case 15: opts.lazy_subsume = v != 0; break;
     case 16: opts.active_rules = v != 0; break;
+    case 17: opts.max_term_weight = v; break;
+    case 18: opts.max_lit_weight = v; break;
     default: break;
   }
 }
@@ -203,6 +210,11 @@ void print_super_options(std::FILE* fp) {
   std::fprintf(fp, "%s(lazy_back_sub).\n", opts.lazy_back_sub ? "set" : "clear");
   std::fprintf(fp, "%s(lazy_subsume).\n", opts.lazy_subsume ? "set" : "clear");
   std::fprintf(fp, "%s(active_rules).\n", opts.active_rules ? "set" : "clear");
+  // Written only when used, so that the options block of the jobs before
+  // these weights stays as it was.
+  if (opts.max_term_weight != 100 || opts.max_lit_weight != 100)
+    std::fprintf(fp, "assign(max_term_weight, %d). assign(max_lit_weight, %d).\n", opts.max_term_weight,
+                 opts.max_lit_weight);
 }
 
 }  // namespace tolvar

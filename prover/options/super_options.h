@@ -49,6 +49,14 @@
 //   set(active_rules).        otter loop: a kept unit equation rewrites
 //                             from its pick on, as in the discount loop
 //                             (super_loop.h); nothing in the discount loop
+//   assign(max_term_weight, P). the pick weight counts the greater side of
+//                             each equation (both sides when the ordering
+//                             does not tell them apart, the atom of any
+//                             other literal) at P percent; 100 (default)
+//                             as it is (super_loop.h)
+//   assign(max_lit_weight, P). the pick weight counts the maximal literals
+//                             of a clause at P percent; 100 (default) as
+//                             they are
 #pragma once
 
 #include <cstdio>
@@ -108,6 +116,8 @@ struct SuperOptions {
   bool lazy_back_sub = false;
   bool lazy_subsume = false;
   bool active_rules = false;
+  int max_term_weight = 100;
+  int max_lit_weight = 100;
   bool any_set = false;  // a job command named one of these options
 };
 
@@ -140,8 +150,9 @@ bool super_option_command(const term* cmd, std::FILE* echo);
 // The options lines of the options block (the goal ratio, the loop,
 // destructive_er, kbo_unfold, kbo_predicates, subsumption_resolution,
 // goal_descendants, the axiom selection, lazy_rewrite, lazy_back_sub,
-// lazy_subsume and active_rules on lines of their own);
-// nothing when no job command set one of them.
+// lazy_subsume and active_rules on lines of their own, and the weight
+// percentages on one line when either is not 100); nothing when no job
+// command set one of them.
 void print_super_options(std::FILE* fp);
 
 }  // namespace tolvar

@@ -110,6 +110,63 @@ bool has_answer(const clause* c) {
 
 // ---- the passive queues ---------------------------------------------------
 
+// Whether the weights of the pick and goal queues are weighted by
+// max_term_weight and max_lit_weight.
+bool weighted_weights() {
+  const SuperOptions& o = super_options();
+  return o.max_term_weight != 100 || o.max_lit_weight != 100;
+}
+
+// A clause weight under max_term_weight and max_lit_weight: for each
+// literal the weight of its atom, with its greater side (both sides of an
+// equation the ordering leaves unordered, the whole atom of another
+// literal) counted at the first percentage, plus `per_negative` for a
+// negative literal, and all of it at the second percentage when the
+// literal is maximal; in 1/10000 units so that the percentages compose
+// before rounding.  A clause is then weighed by what its inferences work
+// on: its maximal literals and their greater sides.  `weight` weighs a
+// term; answer literals count as they are when `answers` says so.
+template <class Weight>
+long weighted_clause_weight(const clause* c, Weight weight, long per_negative, bool answers) {
+  const SuperOptions& o = super_options();
+  long long total = 0;
+  for (const literal* l = c->first_lit; l; l = l->next_lit) {
+    const term* a = l->atom;
+    long long w = 100LL * weight(a);
+    if (answer_lit(l)) {
+      if (answers) total += w * 100;
+      continue;
+    }
+    long long big = weight(a);
+    if (is_eq_atom(a)) {
+      const term* s = a->first_arg->arg;
+      const term* t = a->first_arg->next_arg->arg;
+      const int r = super_compare(s, t);
+      big = r == GREATER_THAN ? weight(s) : r == LESS_THAN ? weight(t) : weight(s) + weight(t);
+    }
+    w += big * (o.max_term_weight - 100);
+    if (!l->sign) w += 100LL * per_negative;
+    bool maximal = true;
+    for (const literal* m = c->first_lit; m && maximal; m = m->next_lit) {
+      maximal = m == l || answer_lit(m) ||
+                compare_literals_super(m->sign != 0, m->atom, l->sign != 0, l->atom) != GREATER_THAN;
+    }
+    total += w * (maximal ? o.max_lit_weight : 100);
+  }
+  return static_cast<long>((total + 5000) / 10000);
+}
+
+// The pick weight of a clause (see compute_pick_weight), its clause weight
+// weighted as above when either percentage is set.
+void super_pick_weight(clause* c) {
+  compute_pick_weight(c);
+  if (!weighted_weights()) return;
+  const term_ptr* index = pick_index();
+  const long weighted = weighted_clause_weight(c, [&](const term* t) { return term_weight(t, index); }, parm(NEG_WEIGHT), true);
+  const long long w = static_cast<long long>(c->pick_weight) - clause_weight(c, index) + weighted;
+  c->pick_weight = static_cast<int>(std::clamp<long long>(w, INT_MIN + 1, INT_MAX));
+}
+
 // The goal weight of a term: a variable weighs 1, a symbol of a goal 1,
 // any other symbol 2.
 long goal_term_weight(const term* t) {
@@ -125,6 +182,7 @@ long goal_term_weight(const term* t) {
 // computed again when the clause leaves the queue (its terms stay as they
 // are while it is kept).
 long goal_weight(const clause* c) {
+  if (weighted_weights()) return weighted_clause_weight(c, goal_term_weight, 0, false);
   long w = 0;
   for (const literal* l = c->first_lit; l; l = l->next_lit)
     if (!answer_lit(l)) w += goal_term_weight(l->atom);
@@ -1094,7 +1152,7 @@ void keep(clause* c) {
   index_kept_clause_units_only(c);
   if (!filed_when_picked(c)) file_kept_literals(c, true);
   append_clause(sos(), c);
-  compute_pick_weight(c);
+  super_pick_weight(c);
   stat(CLAUSES_KEPT)++;
   if (flag(PRINT_KEPT)) {
     std::fprintf(out(), "** KEPT (pick-wt=%d): ", c->pick_weight);
@@ -1312,7 +1370,7 @@ void take_input() {
     unindex_usable_clause(c);
     remove_from_list(c);
     // Usable clauses had no pick weight; they are weighed as sos ones.
-    compute_pick_weight(c);
+    super_pick_weight(c);
     order.push_back(c);
   }
   // With a conjecture the axioms are in usable and the negated goal in
