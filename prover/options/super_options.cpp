@@ -100,6 +100,9 @@ const SuperOptionInfo kSuperOptionTable[] = {
      "(both when unordered; the atom of other literals)"},
     {"max_lit_weight", false, 100, 0, 1000, nullptr,
      "superposition: percent at which the pick weight counts the maximal literals"},
+    {"max_pred_weight", false, 100, 0, 1000, nullptr,
+     "superposition: percent at which the pick weight counts the maximal literals that are not "
+     "equations, on top of max_lit_weight"},
 };
 const int kSuperOptionCount = static_cast<int>(sizeof kSuperOptionTable / sizeof kSuperOptionTable[0]);
 
@@ -128,6 +131,7 @@ void store(int i, int v) {
     case 16: opts.active_rules = v != 0; break;
     case 17: opts.max_term_weight = v; break;
     case 18: opts.max_lit_weight = v; break;
+    case 19: opts.max_pred_weight = v; break;
     default: break;
   }
 }
@@ -212,9 +216,9 @@ void print_super_options(std::FILE* fp) {
   std::fprintf(fp, "%s(active_rules).\n", opts.active_rules ? "set" : "clear");
   // Written only when used, so that the options block of the jobs before
   // these weights stays as it was.
-  if (opts.max_term_weight != 100 || opts.max_lit_weight != 100)
-    std::fprintf(fp, "assign(max_term_weight, %d). assign(max_lit_weight, %d).\n", opts.max_term_weight,
-                 opts.max_lit_weight);
+  if (opts.max_term_weight != 100 || opts.max_lit_weight != 100 || opts.max_pred_weight != 100)
+    std::fprintf(fp, "assign(max_term_weight, %d). assign(max_lit_weight, %d). assign(max_pred_weight, %d).\n",
+                 opts.max_term_weight, opts.max_lit_weight, opts.max_pred_weight);
 }
 
 }  // namespace tolvar

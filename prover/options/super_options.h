@@ -57,6 +57,8 @@
 //   assign(max_lit_weight, P). the pick weight counts the maximal literals
 //                             of a clause at P percent; 100 (default) as
 //                             they are
+//   assign(max_pred_weight, P). and the maximal literals that are not
+//                             equations at P percent of that again
 #pragma once
 
 #include <cstdio>
@@ -118,6 +120,7 @@ struct SuperOptions {
   bool active_rules = false;
   int max_term_weight = 100;
   int max_lit_weight = 100;
+  int max_pred_weight = 100;
   bool any_set = false;  // a job command named one of these options
 };
 

@@ -111,19 +111,20 @@ bool has_answer(const clause* c) {
 // ---- the passive queues ---------------------------------------------------
 
 // Whether the weights of the pick and goal queues are weighted by
-// max_term_weight and max_lit_weight.
+// max_term_weight, max_lit_weight and max_pred_weight.
 bool weighted_weights() {
   const SuperOptions& o = super_options();
-  return o.max_term_weight != 100 || o.max_lit_weight != 100;
+  return o.max_term_weight != 100 || o.max_lit_weight != 100 || o.max_pred_weight != 100;
 }
 
-// A clause weight under max_term_weight and max_lit_weight: for each
-// literal the weight of its atom, with its greater side (both sides of an
-// equation the ordering leaves unordered, the whole atom of another
-// literal) counted at the first percentage, plus `per_negative` for a
-// negative literal, and all of it at the second percentage when the
-// literal is maximal; in 1/10000 units so that the percentages compose
-// before rounding.  A clause is then weighed by what its inferences work
+// A clause weight under max_term_weight, max_lit_weight and
+// max_pred_weight: for each literal the weight of its atom, with its
+// greater side (both sides of an equation the ordering leaves unordered,
+// the whole atom of another literal) counted at the first percentage,
+// plus `per_negative` for a negative literal, and all of it at the second
+// percentage when the literal is maximal, and at the third as well when
+// that maximal literal is not an equation; in 1/10000 units so that the
+// percentages compose before rounding.  A clause is then weighed by what its inferences work
 // on: its maximal literals and their greater sides.  `weight` weighs a
 // term; answer literals count as they are when `answers` says so.
 template <class Weight>
@@ -151,7 +152,9 @@ long weighted_clause_weight(const clause* c, Weight weight, long per_negative, b
       maximal = m == l || answer_lit(m) ||
                 compare_literals_super(m->sign != 0, m->atom, l->sign != 0, l->atom) != GREATER_THAN;
     }
-    total += w * (maximal ? o.max_lit_weight : 100);
+    long long pct = 100;
+    if (maximal) pct = is_eq_atom(a) ? o.max_lit_weight : o.max_lit_weight * o.max_pred_weight / 100LL;
+    total += w * pct;
   }
   return static_cast<long>((total + 5000) / 10000);
 }
@@ -1380,6 +1383,8 @@ void take_input() {
   list* s = sos();
   while (clause* c = s->first_cl) {
     remove_from_list(c);
+    // The input phase weighed them without the ordering.
+    if (weighted_weights()) super_pick_weight(c);
     order.push_back(c);
     if (goals) {
       for (const literal* l = c->first_lit; l; l = l->next_lit)

@@ -342,6 +342,61 @@ TEST(SuperReport, PickWeightsTakeTheVariableAndAgeFactors) {
                "given clause #4: (wt=23) 1 [] q(x,y).\n");
 }
 
+// The weight percentages, by hand (each symbol and variable weighs 1).
+// f(a) = a: the atom weighs 4, its greater side f(a) 2, and its one
+// literal is maximal.  g(x,y) = g(y,x): 7, and the ordering leaves the
+// sides (3 each) unordered, so both count.  p(a) | -q(a), the input
+// clause p(a) | -q(f(f(a))) rewritten by f(a) = a: atoms of 2 each, one
+// of them maximal, and another literal's whole atom is its greater side.
+// So at max_term_weight 150 f(a) = a weighs 4 + 2/2, g 7 + 6/2 and
+// p(a) | -q(a) 3 + 3; at max_lit_weight 200 they weigh 8, 14 and 2 + 4;
+// max_pred_weight leaves the equations alone.
+TEST(SuperReport, PickWeightsCountMaximalLiteralsAndGreaterSidesAtTheirPercentages) {
+  struct Case {
+    const char* options;
+    const char* lines;  // the given clauses
+  };
+  const Case cases[] = {
+      {"",
+       "given clause #1: (wt=4) 2 [] f(a)=a.\n"
+       "given clause #2: (wt=4) 4 [rw,1,2,2] p(a)| -q(a).\n"
+       "given clause #3: (wt=7) 3 [] g(x,y)=g(y,x).\n"},
+      {"assign(max_term_weight, 150).\n",
+       "given clause #1: (wt=5) 2 [] f(a)=a.\n"
+       "given clause #2: (wt=6) 4 [rw,1,2,2] p(a)| -q(a).\n"
+       "given clause #3: (wt=10) 3 [] g(x,y)=g(y,x).\n"},
+      {"assign(max_lit_weight, 200).\n",
+       "given clause #1: (wt=6) 4 [rw,1,2,2] p(a)| -q(a).\n"
+       "given clause #2: (wt=8) 2 [] f(a)=a.\n"
+       "given clause #3: (wt=14) 3 [] g(x,y)=g(y,x).\n"},
+      // 150% of the greater sides, and the maximal literal at 200%.
+      {"assign(max_term_weight, 150).\nassign(max_lit_weight, 200).\n",
+       "given clause #1: (wt=9) 4 [rw,1,2,2] p(a)| -q(a).\n"
+       "given clause #2: (wt=10) 2 [] f(a)=a.\n"
+       "given clause #3: (wt=20) 3 [] g(x,y)=g(y,x).\n"},
+      {"assign(max_pred_weight, 200).\n",
+       "given clause #1: (wt=4) 2 [] f(a)=a.\n"
+       "given clause #2: (wt=6) 4 [rw,1,2,2] p(a)| -q(a).\n"
+       "given clause #3: (wt=7) 3 [] g(x,y)=g(y,x).\n"},
+      // The maximal predicate literal at 200% of 150%: 2 * 3 + 2; a tie of
+      // 8 with f(a) = a, which came first.
+      {"assign(max_lit_weight, 200).\nassign(max_pred_weight, 150).\n",
+       "given clause #1: (wt=8) 2 [] f(a)=a.\n"
+       "given clause #2: (wt=8) 4 [rw,1,2,2] p(a)| -q(a).\n"
+       "given clause #3: (wt=14) 3 [] g(x,y)=g(y,x).\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    FixedRun r = run_fixed_job(std::string("set(superposition).\nassign(max_given, 3).\n") + c.options +
+                               "list(sos).\np(a) | -q(f(f(a))).\nf(a) = a.\ng(x,y) = g(y,x).\nend_of_list.\n");
+    EXPECT_EQ(r.code, 105) << r.report;
+    std::string given;
+    for (size_t at = r.report.find("given clause #"); at != std::string::npos; at = r.report.find("given clause #", at + 1))
+      given += r.report.substr(at, r.report.find('\n', at) + 1 - at);
+    expect_lines(given, c.lines);
+  }
+}
+
 TEST(SuperReport, SaturationSaysWhetherTheSetIsSatisfiable) {
   struct Case {
     const char* limits;
@@ -408,6 +463,15 @@ TEST(SuperReport, OptionsAreEchoedAndWrittenOnlyWhenSet) {
   FixedRun active = run_fixed_job(
       "set(superposition).\nset(active_rules).\nassign(stats_level, 4).\nassign(max_given, 0).\n");
   EXPECT_NE(active.report.find("\nclear(lazy_subsume).\nset(active_rules).\n"), std::string::npos) << active.report;
+  // The weight percentages: a line after the others only when one is set
+  // to other than 100, so that the block of the jobs before them stays.
+  EXPECT_EQ(active.report.find("assign(max_lit_weight"), std::string::npos) << active.report;
+  FixedRun weights = run_fixed_job(
+      "set(superposition).\nassign(max_pred_weight, 200).\nassign(stats_level, 4).\nassign(max_given, 0).\n");
+  EXPECT_NE(weights.report.find("\nclear(active_rules).\nassign(max_term_weight, 100). assign(max_lit_weight, 100). "
+                                "assign(max_pred_weight, 200).\n"),
+            std::string::npos)
+      << weights.report;
 
   FixedRun plain = run_fixed_job("assign(stats_level, 4).\nassign(max_given, 0).\n");
   EXPECT_EQ(plain.report.find("superposition"), std::string::npos);
@@ -424,6 +488,7 @@ TEST(SuperReport, BadOptionValuesAreReported) {
       {"assign(selection, x).", "ERROR: assign(selection,x) integer must be in range [0,5].\n"},
       {"assign(goal_ratio, 101).", "ERROR: assign(goal_ratio,101) integer must be in range [0,100].\n"},
       {"assign(ordering, rpo).", "ERROR: assign(ordering,rpo) second argument must be kbo or lrpo.\n"},
+      {"assign(max_lit_weight, 1001).", "ERROR: assign(max_lit_weight,1001) integer must be in range [0,1000].\n"},
   };
   for (const Case& c : cases) {
     FixedRun r = run_fixed_job(std::string(c.command) + "\nassign(max_given, 0).\n");
