@@ -245,9 +245,9 @@ void HighlightingTest::option_names_are_the_provers() {
   {
     QFile file(job);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    // A superposition option (at its default) brings their line into the
-    // options block.
-    file.write("assign(stats_level, 4).\nassign(selection, 1).\nlist(sos).\nend_of_list.\n");
+    // A superposition option (at its default) brings their lines into the
+    // options block, and a weight percentage other than 100 the weights'.
+    file.write("assign(stats_level, 4).\nassign(selection, 1).\nassign(max_pred_weight, 150).\nlist(sos).\nend_of_list.\n");
   }
   RunTOLVAR(QFile::encodeName(job).constData(), QFile::encodeName(report).constData());
   QFile file(report);
