@@ -11,6 +11,9 @@ namespace tolvar {
 
 namespace {
 
+// A comparison not made yet.
+constexpr int kUnknown = -100;
+
 // An element of a literal's multiset; null stands for the constant T.
 int compare_elements(const term* a, const term* b) {
   if (!a && !b) return SAME_AS;
@@ -130,13 +133,37 @@ int compare_literals_super(bool a_pos, const term* a, bool b_pos, const term* b)
   const term* n[4];
   const int mc = literal_multiset(a_pos, a, m);
   const int nc = literal_multiset(b_pos, b, n);
+  // A multiset holds at most two distinct terms and T, its elements
+  // repeat: each comparison of an element of one with an element of the
+  // other is made once (in each direction) and then read here.
+  int mn[4][4];
+  int nm[4][4];
+  for (int i = 0; i < 4; i++) {
+    for (int j = 0; j < 4; j++) mn[i][j] = nm[j][i] = kUnknown;
+  }
+  // The first position of each element's term, so that repeats share it.
+  auto first_of = [](const term* const* x, int k) {
+    int f = 0;
+    while (x[f] != x[k]) f++;
+    return f;
+  };
+  auto m_vs_n = [&](int i, int j) {
+    int& r = mn[first_of(m, i)][first_of(n, j)];
+    if (r == kUnknown) r = compare_elements(m[i], n[j]);
+    return r;
+  };
+  auto n_vs_m = [&](int j, int i) {
+    int& r = nm[first_of(n, j)][first_of(m, i)];
+    if (r == kUnknown) r = compare_elements(n[j], m[i]);
+    return r;
+  };
   bool m_left[4] = {true, true, true, true};
   bool n_left[4] = {true, true, true, true};
   // Cancel equal elements pairwise.
   for (int i = 0; i < mc; i++) {
     for (int j = 0; j < nc; j++) {
       if (!n_left[j]) continue;
-      if (compare_elements(m[i], n[j]) == SAME_AS) {
+      if (m_vs_n(i, j) == SAME_AS) {
         m_left[i] = n_left[j] = false;
         break;
       }
@@ -148,23 +175,23 @@ int compare_literals_super(bool a_pos, const term* a, bool b_pos, const term* b)
   for (int j = 0; j < nc; j++) any_n |= n_left[j];
   if (!any_m && !any_n) return SAME_AS;
   // M > N when every remaining element of N is below some remaining one
-  // of M (and M has one left).
-  auto dominates = [](const term* const* x, const bool* xl, int xc, const term* const* y,
-                      const bool* yl, int yc) {
+  // of M (and M has one left); `greater(i, j)` compares x[i] with y[j].
+  auto dominates = [](const bool* xl, int xc, const bool* yl, int yc, auto greater) {
     bool some = false;
     for (int i = 0; i < xc; i++) some |= xl[i];
     if (!some) return false;
     for (int j = 0; j < yc; j++) {
       if (!yl[j]) continue;
       bool covered = false;
-      for (int i = 0; i < xc && !covered; i++)
-        covered = xl[i] && compare_elements(x[i], y[j]) == GREATER_THAN;
+      for (int i = 0; i < xc && !covered; i++) covered = xl[i] && greater(i, j);
       if (!covered) return false;
     }
     return true;
   };
-  if (dominates(m, m_left, mc, n, n_left, nc)) return GREATER_THAN;
-  if (dominates(n, n_left, nc, m, m_left, mc)) return LESS_THAN;
+  if (dominates(m_left, mc, n_left, nc, [&](int i, int j) { return m_vs_n(i, j) == GREATER_THAN; }))
+    return GREATER_THAN;
+  if (dominates(n_left, nc, m_left, mc, [&](int j, int i) { return n_vs_m(j, i) == GREATER_THAN; }))
+    return LESS_THAN;
   return NOT_COMPARABLE;
 }
 

@@ -199,7 +199,17 @@ context* alloc_context() {
 void release_context(context* c) {
   if (!c) return;
   const int slots = clause_var_limit();
-  for (int v = 0; v < slots; v++) {
+  // The bindings are undone by now: one pass over the slots finds none
+  // left, and only then are they gone through one by one.
+  std::uintptr_t bits = 0;
+  const int direct = std::min(slots, MAX_VARS);
+  for (int v = 0; v < direct; v++) bits |= reinterpret_cast<std::uintptr_t>(c->terms[v]);
+  if (slots > MAX_VARS) {
+    term* const* wide = reinterpret_cast<const wide_slots*>(c + 1)->terms;
+    for (int v = 0; v < slots - MAX_VARS; v++) bits |= reinterpret_cast<std::uintptr_t>(wide[v]);
+  }
+  const bool left = bits != 0;
+  for (int v = 0; v < slots && left; v++) {
     if (term* b = bound_term(c, v)) {
       std::fprintf(out(), "ERROR, context %x, var %d not null.\n", hex_id(bound_context(c, v)), v);
       print_term(out(), b);

@@ -396,6 +396,22 @@ TEST_F(UnifyTest, AWidenedJobBindsVariablesBeyondSixtyFour) {
   release_context(c2);
   EXPECT_EQ(report(), "") << "a slot was left bound";
 
+  // A binding left in a wide slot alone is reported, and the slot cleaned.
+  context* left = alloc_context();
+  term* wide = T("v200");
+  term* wide_value = T("a");
+  tr = nullptr;
+  ASSERT_EQ(match(wide, left, wide_value, &tr), 1);
+  free_trail(tr);
+  release_context(left);
+  EXPECT_EQ(report(), "ERROR, context 0, var 200 not null.\na\n");
+  context* again = alloc_context();
+  EXPECT_EQ(bound_term(again, 200), nullptr);
+  release_context(again);
+  EXPECT_EQ(report(), "ERROR, context 0, var 200 not null.\na\n");
+  zap_term(wide);
+  zap_term(wide_value);
+
   for (int n : {256, 257}) {
     SCOPED_TRACE(n);
     std::string args;
