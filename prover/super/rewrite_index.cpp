@@ -70,42 +70,63 @@ bool RewriteIndex::repeats_agree(const Filed& f) const {
     for (size_t k = 0; k < j; k++) {
       if (vars[k] != vars[j]) continue;
       // The earlier occurrence decides; the subterms must be the same.
-      const int a = var_at_[k];
-      const int b = var_at_[j];
-      const int len = next_[a] - a;
-      if (next_[b] - b != len || !std::equal(keys_.begin() + a, keys_.begin() + a + len, keys_.begin() + b))
-        return false;
+      if (!same_term(var_at_[k], var_at_[j])) return false;
       break;
     }
   }
   return true;
 }
 
-void RewriteIndex::collect(const Node* n, size_t i, std::vector<Entry>& out) const {
-  if (i == keys_.size()) {
+bool RewriteIndex::same_term(const term* a, const term* b) {
+  if (a == b) return true;
+  if (a->type != b->type) return false;
+  if (a->type == VARIABLE) return a->varnum == b->varnum;
+  if (a->sym_num != b->sym_num) return false;
+  const rel* x = a->first_arg;
+  const rel* y = b->first_arg;
+  for (; x && y; x = x->next_arg, y = y->next_arg)
+    if (!same_term(x->arg, y->arg)) return false;
+  return !x && !y;
+}
+
+// The query's subterms still to be read, the next one last (the preorder
+// of the flattened query, read as the tree is walked).
+void RewriteIndex::collect(const Node* n, std::vector<Entry>& out) const {
+  if (todo_.empty()) {
     for (const Filed& f : n->leaves)
       if (f.repeated.empty() || repeats_agree(f)) out.push_back(f.entry);
     return;
   }
   if (n->kids.empty()) return;
+  const term* t = todo_.back();
+  todo_.pop_back();
   if (n->kids.front().first == -1) {
-    var_at_.push_back(static_cast<int>(i));
-    collect(n->kids.front().second.get(), static_cast<size_t>(next_[i]), out);
+    // A variable of the left side stands for the whole subterm.
+    var_at_.push_back(t);
+    collect(n->kids.front().second.get(), out);
     var_at_.pop_back();
   }
-  if (keys_[i] < 0) return;
-  if (const Node* sym = n->find(keys_[i])) collect(sym, i + 1, out);
+  if (t->type != VARIABLE) {
+    if (const Node* sym = n->find(t->sym_num)) {
+      const size_t mark = todo_.size();
+      for (const rel* r = t->first_arg; r; r = r->next_arg) todo_.push_back(r->arg);
+      std::reverse(todo_.begin() + static_cast<long>(mark), todo_.end());
+      collect(sym, out);
+      todo_.resize(mark);
+    }
+  }
+  todo_.push_back(t);
 }
 
 void RewriteIndex::candidates(const term* t, std::vector<Entry>& out) const {
   if (size_ == 0) return;
-  keys_.clear();
-  next_.clear();
+  // Left sides are never variables: without one headed by t's symbol
+  // there is nothing to walk.
+  if (t->type == VARIABLE || !root_.find(t->sym_num)) return;
+  todo_.clear();
   var_at_.clear();
-  // The query's variables are numbered: a repeated variable of a left side
-  // must stand for the same subterm, variables included.
-  flatten(t, keys_, next_, true);
-  collect(&root_, 0, out);
+  todo_.push_back(t);
+  collect(&root_, out);
 }
 
 }  // namespace tolvar
