@@ -154,7 +154,7 @@ bool super_option_command(const term* cmd, std::FILE* echo);
 // destructive_er, kbo_unfold, kbo_predicates, subsumption_resolution,
 // goal_descendants, the axiom selection, lazy_rewrite, lazy_back_sub,
 // lazy_subsume and active_rules on lines of their own, and the weight
-// percentages on one line when either is not 100); nothing when no job
+// percentages on one line when one is not 100); nothing when no job
 // command set one of them.
 void print_super_options(std::FILE* fp);
 

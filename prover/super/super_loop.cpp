@@ -124,9 +124,10 @@ bool weighted_weights() {
 // plus `per_negative` for a negative literal, and all of it at the second
 // percentage when the literal is maximal, and at the third as well when
 // that maximal literal is not an equation; in 1/10000 units so that the
-// percentages compose before rounding.  A clause is then weighed by what its inferences work
-// on: its maximal literals and their greater sides.  `weight` weighs a
-// term; answer literals count as they are when `answers` says so.
+// percentages compose before rounding.  A clause is then weighed by what
+// its inferences work on: its maximal literals and their greater sides.
+// `weight` weighs a term; answer literals count as they are when
+// `answers` says so.
 template <class Weight>
 long weighted_clause_weight(const clause* c, Weight weight, long per_negative, bool answers) {
   const SuperOptions& o = super_options();
@@ -160,12 +161,13 @@ long weighted_clause_weight(const clause* c, Weight weight, long per_negative, b
 }
 
 // The pick weight of a clause (see compute_pick_weight), its clause weight
-// weighted as above when either percentage is set.
+// weighted as above when a percentage is set.
 void super_pick_weight(clause* c) {
   compute_pick_weight(c);
   if (!weighted_weights()) return;
   const term_ptr* index = pick_index();
-  const long weighted = weighted_clause_weight(c, [&](const term* t) { return term_weight(t, index); }, parm(NEG_WEIGHT), true);
+  auto weight = [&](const term* t) { return term_weight(t, index); };
+  const long weighted = weighted_clause_weight(c, weight, parm(NEG_WEIGHT), true);
   const long long w = static_cast<long long>(c->pick_weight) - clause_weight(c, index) + weighted;
   c->pick_weight = static_cast<int>(std::clamp<long long>(w, INT_MIN + 1, INT_MAX));
 }
