@@ -89,33 +89,37 @@ bool RewriteIndex::same_term(const term* a, const term* b) {
   return !x && !y;
 }
 
-// The query's subterms still to be read, the next one last (the preorder
-// of the flattened query, read as the tree is walked).
-void RewriteIndex::collect(const Node* n, std::vector<Entry>& out) const {
-  if (todo_.empty()) {
+// The query's subterms still to be read are todo_[0, k), the next one
+// last (the preorder of the query, read as the tree is walked); the slots
+// from k on are free.  A walk may use the slots from k - 1 on and gives
+// todo_[0, k) back as it found it.
+void RewriteIndex::collect(const Node* n, size_t k, std::vector<Entry>& out) const {
+  if (k == 0) {
     for (const Filed& f : n->leaves)
       if (f.repeated.empty() || repeats_agree(f)) out.push_back(f.entry);
     return;
   }
   if (n->kids.empty()) return;
-  const term* t = todo_.back();
-  todo_.pop_back();
+  const term* t = todo_[k - 1];
   if (n->kids.front().first == -1) {
     // A variable of the left side stands for the whole subterm.
     var_at_.push_back(t);
-    collect(n->kids.front().second.get(), out);
+    collect(n->kids.front().second.get(), k - 1, out);
     var_at_.pop_back();
+    // That walk used t's slot for its own subterms.
+    todo_[k - 1] = t;
   }
-  if (t->type != VARIABLE) {
-    if (const Node* sym = n->find(t->sym_num)) {
-      const size_t mark = todo_.size();
-      for (const rel* r = t->first_arg; r; r = r->next_arg) todo_.push_back(r->arg);
-      std::reverse(todo_.begin() + static_cast<long>(mark), todo_.end());
-      collect(sym, out);
-      todo_.resize(mark);
-    }
-  }
-  todo_.push_back(t);
+  if (t->type == VARIABLE) return;
+  const Node* sym = n->find(t->sym_num);
+  if (!sym) return;
+  // The arguments take t's slot and the ones after it, the first last.
+  size_t arity = 0;
+  for (const rel* r = t->first_arg; r; r = r->next_arg) arity++;
+  if (todo_.size() < k - 1 + arity) todo_.resize(2 * (k + arity));
+  size_t at = k - 1 + arity;
+  for (const rel* r = t->first_arg; r; r = r->next_arg) todo_[--at] = r->arg;
+  collect(sym, k - 1 + arity, out);
+  todo_[k - 1] = t;
 }
 
 void RewriteIndex::candidates(const term* t, std::vector<Entry>& out) const {
@@ -123,10 +127,10 @@ void RewriteIndex::candidates(const term* t, std::vector<Entry>& out) const {
   // Left sides are never variables: without one headed by t's symbol
   // there is nothing to walk.
   if (t->type == VARIABLE || !root_.find(t->sym_num)) return;
-  todo_.clear();
+  if (todo_.empty()) todo_.resize(64);
   var_at_.clear();
-  todo_.push_back(t);
-  collect(&root_, out);
+  todo_[0] = t;
+  collect(&root_, 1, out);
 }
 
 }  // namespace tolvar

@@ -57,8 +57,8 @@ class RewriteIndex {
   // The symbols of t in preorder (a variable -1, or with `numbered` -2
   // minus its number), and for each position the one after its subterm.
   static void flatten(const term* t, std::vector<int>& keys, std::vector<int>& next, bool numbered);
-  // The candidates below n for the query's subterms in todo_.
-  void collect(const Node* n, std::vector<Entry>& out) const;
+  // The candidates below n for the query's subterms todo_[0, k).
+  void collect(const Node* n, size_t k, std::vector<Entry>& out) const;
   // Whether the query's subterms at the variable positions taken on the
   // way to a leaf give one subterm to each repeated variable of f.
   bool repeats_agree(const Filed& f) const;
@@ -66,7 +66,7 @@ class RewriteIndex {
   static bool same_term(const term* a, const term* b);
   Node root_;
   long size_ = 0;
-  // The query's subterms still to be read (the next one last), and the
+  // The query's subterms still to be read (see collect), and the
   // subterms that the variables on the current path stand for; kept for
   // their memory.
   mutable std::vector<const term*> todo_, var_at_;

@@ -90,9 +90,13 @@ TEST_F(RewriteIndexTest, OffersTheLeftSidesThatMatchByHand) {
 // removals too.
 TEST_F(RewriteIndexTest, OffersWhatMatchingFindsOnRandomTerms) {
   std::mt19937 rng(2026);
+  // With `binary`, mostly f and variables, as in combinatory logic.
+  bool binary = false;
   auto random_term = [&](const char* vars, int depth, bool top) {
     std::function<std::string(int, bool)> t = [&](int d, bool at_top) -> std::string {
-      const int k = static_cast<int>(rng() % (d > 0 ? 6 : 4));
+      int k = static_cast<int>(rng() % (d > 0 ? 6 : 4));
+      if (binary && k == 1) k = d > 0 ? 5 : 2;
+      if (binary && k == 4) k = 3;
       if (at_top && k < 2) return "f(" + t(d - 1, false) + "," + t(d - 1, false) + ")";
       switch (k) {
         case 0: return "a";
@@ -105,29 +109,45 @@ TEST_F(RewriteIndexTest, OffersWhatMatchingFindsOnRandomTerms) {
     };
     return t(depth, top);
   };
-  std::vector<std::string> lefts;
-  while (lefts.size() < 60) {
-    std::string l = random_term("xy", 3, true);
-    if (l != "x" && l != "y") lefts.push_back(l);
-  }
-  file(lefts);
-  std::vector<bool> filed(lefts_.size(), true);
-  int offered_total = 0;
-  for (int round = 0; round < 400; round++) {
-    if (round == 200) {
-      for (size_t i = 0; i < lefts_.size(); i += 3) {
-        index_.remove(lefts_[i]);
-        filed[i] = false;
-      }
+  // Shallow and deep left sides: the deep ones give nodes with both a
+  // variable kid and symbol kids several levels down, where a walk must
+  // come back to the subterms it left.
+  struct Round {
+    int lefts;
+    int left_depth;
+    int query_depth;
+    int queries;
+    bool binary;
+  };
+  for (const Round& r : {Round{60, 3, 4, 400, false}, Round{300, 5, 6, 1500, false}, Round{300, 4, 6, 1500, true}}) {
+    SCOPED_TRACE(r.left_depth + 10 * r.binary);
+    binary = r.binary;
+    lefts_.clear();
+    index_ = RewriteIndex();
+    std::vector<std::string> lefts;
+    while (static_cast<int>(lefts.size()) < r.lefts) {
+      std::string l = random_term("xy", r.left_depth, true);
+      if (l != "x" && l != "y") lefts.push_back(l);
     }
-    term* q = read_term_text(random_term("zw", 4, true));
-    std::vector<int> got = offered(q);
-    std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, matching(q, filed)) << "round " << round;
-    offered_total += static_cast<int>(got.size());
+    file(lefts);
+    std::vector<bool> filed(lefts_.size(), true);
+    int offered_total = 0;
+    for (int round = 0; round < r.queries; round++) {
+      if (round == r.queries / 2) {
+        for (size_t i = 0; i < lefts_.size(); i += 3) {
+          index_.remove(lefts_[i]);
+          filed[i] = false;
+        }
+      }
+      term* q = read_term_text(random_term("zw", r.query_depth, true));
+      std::vector<int> got = offered(q);
+      std::sort(got.begin(), got.end());
+      ASSERT_EQ(got, matching(q, filed)) << "round " << round;
+      offered_total += static_cast<int>(got.size());
+    }
+    // The queries were not all trivial.
+    EXPECT_GT(offered_total, r.queries);
   }
-  // The queries were not all trivial.
-  EXPECT_GT(offered_total, 400);
 }
 
 }  // namespace
