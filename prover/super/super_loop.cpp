@@ -533,15 +533,31 @@ size_t lit_index(const SubsumeInfo& info, const literal* l) {
   return info.lits.size();
 }
 
-// An equation with its sides exchanged (a new term), or null for another
-// atom.
-term* flipped_equation(const term* atom) {
-  if (!is_eq_atom(atom)) return nullptr;
-  term* f = make_complex_term(atom->sym_num, 2);
-  f->first_arg->arg = copy_term(side_of(const_cast<term*>(atom), 2));
-  f->first_arg->next_arg->arg = copy_term(side_of(const_cast<term*>(atom), 1));
-  return f;
-}
+// An equation with its sides exchanged, or null for another atom: a view
+// over the same sides, in records of its own (nothing is copied), for the
+// retrievals that read it while it lives.
+class FlippedEquation {
+ public:
+  explicit FlippedEquation(const term* atom) {
+    if (!is_eq_atom(atom)) return;
+    atom_.type = COMPLEX;
+    atom_.sym_num = atom->sym_num;
+    atom_.first_arg = &left_;
+    left_.arg = side_of(const_cast<term*>(atom), 2);
+    left_.next_arg = &right_;
+    right_.arg = side_of(const_cast<term*>(atom), 1);
+    valid_ = true;
+  }
+  FlippedEquation(const FlippedEquation&) = delete;
+  FlippedEquation& operator=(const FlippedEquation&) = delete;
+  term* get() { return valid_ ? &atom_ : nullptr; }
+
+ private:
+  term atom_{};
+  rel left_{};
+  rel right_{};
+  bool valid_ = false;
+};
 
 // The literal filed for forward subsumption: the heaviest non-answer one
 // (most symbols, the first of equal ones), which is the one the fewest
@@ -613,8 +629,8 @@ clause* subsumer_by_tree(const clause* t, const SubsumeInfo& ti, bool units, con
     const SubsumeLit& l = ti.lits[i];
     is_tree* root = st->sub_tree(units, l.pos);
     // The filed literal may match the equation either way round.
-    term* flipped = l.eq ? flipped_equation(l.atom) : nullptr;
-    for (term* query : {l.atom, flipped}) {
+    FlippedEquation flipped(l.atom);
+    for (term* query : {l.atom, l.eq ? flipped.get() : nullptr}) {
       if (!query || found) continue;
       fsub_pos* pos = nullptr;
       for (term* a = fsub_retrieve(query, ctx, root, &pos); a; a = fsub_retrieve(nullptr, ctx, root, &pos)) {
@@ -646,7 +662,6 @@ clause* subsumer_by_tree(const clause* t, const SubsumeInfo& ti, bool units, con
         }
       }
     }
-    if (flipped) zap_term(flipped);
   }
   return found;
 }
@@ -855,8 +870,8 @@ std::vector<clause*> subsumed_by_literal(clause* t, long* work, long limit) {
   fpa_index* idx = discount() ? (key->sign ? st->active_pos : st->active_neg)
                               : (key->sign ? st->kept_pos : st->kept_neg);
   // The instances of the key equation either way round.
-  term* flipped = flipped_equation(key->atom);
-  for (term* query : {key->atom, flipped}) {
+  FlippedEquation flipped(key->atom);
+  for (term* query : {key->atom, flipped.get()}) {
     if (!query) continue;
     FpaCursor tree(from_chain ? nullptr : build_tree(query, INSTANCE, parm(FPA_LITERALS), idx));
     size_t next = 0;
@@ -888,7 +903,6 @@ std::vector<clause*> subsumed_by_literal(clause* t, long* work, long limit) {
       out.push_back(d);
     }
   }
-  if (flipped) zap_term(flipped);
   release_context(ctx);
   std::sort(out.begin(), out.end(), [](const clause* x, const clause* y) { return x->id > y->id; });
   return out;
@@ -1058,15 +1072,10 @@ void file_unit(clause* c, bool insert) {
 // literal l, or null.
 clause* contradicting_unit(literal* l) {
   fpa_index* units = l->sign ? super_state()->neg_units : super_state()->pos_units;
-  term* flipped = nullptr;
-  if (is_eq_atom(l->atom)) {
-    flipped = make_complex_term(l->atom->sym_num, 2);
-    flipped->first_arg->arg = copy_term(side_of(l->atom, 2));
-    flipped->first_arg->next_arg->arg = copy_term(side_of(l->atom, 1));
-  }
+  FlippedEquation flipped(l->atom);
   clause* found = nullptr;
   context* ctx = alloc_context();
-  for (term* query : {l->atom, flipped}) {
+  for (term* query : {l->atom, flipped.get()}) {
     if (!query || found) continue;
     fpa_tree* tree = build_tree(query, MORE_GEN, parm(FPA_LITERALS), units);
     if (!tree) continue;
@@ -1084,7 +1093,6 @@ clause* contradicting_unit(literal* l) {
     }
   }
   release_context(ctx);
-  if (flipped) zap_term(flipped);
   return found;
 }
 
