@@ -191,19 +191,23 @@ bool has_line(const std::string& report, const std::string& line) {
 // turn (18 rounds each), destructive_er and kbo_unfold in every other
 // group of four rounds, the predicates above, below and among the
 // functions in KBO's precedence in turn (8 rounds each), goal_descendants
-// in every other group of three rounds, and in every other pair of rounds the last clause
-// alone in sos as the goal and the others in usable (as a problem with a
-// conjecture comes in), otherwise all of them in sos.
+// in every other group of three rounds, the weights of maximal literals
+// and greater sides (none, maximal literals and predicates, greater sides)
+// in turn by groups of five rounds, and in every other pair of rounds the
+// last clause alone in sos as the goal and the others in usable (as a
+// problem with a conjecture comes in), otherwise all of them in sos.
 std::string search_job(int round, const std::string& limits, const std::string& clauses) {
   static const char* const goal_ratios[] = {"0", "1", "3"};
   static const char* const loops[] = {"otter", "discount"};
   static const char* const predicates[] = {"above", "below", "among"};
+  static const char* const weights[] = {"", "assign(max_lit_weight, 200).\nassign(max_pred_weight, 150).\n",
+                                        "assign(max_term_weight, 150).\n"};
   std::string job = "set(superposition).\nassign(selection, " + std::to_string(round % 6) +
                     ").\nassign(goal_ratio, " + goal_ratios[(round / 6) % 3] +
                     ").\nassign(super_loop, " + loops[(round / 18) % 2] + ").\n" +
                     ((round / 4) % 2 ? "set(destructive_er).\nset(kbo_unfold).\n" : "") +
                     "assign(kbo_predicates, " + predicates[(round / 8) % 3] + ").\n" +
-                    ((round / 3) % 2 ? "set(goal_descendants).\n" : "") + limits;
+                    ((round / 3) % 2 ? "set(goal_descendants).\n" : "") + weights[(round / 5) % 3] + limits;
   const size_t last = clauses.rfind('\n', clauses.size() >= 2 ? clauses.size() - 2 : 0);
   if ((round / 2) % 2 == 1 && last != std::string::npos)
     return job + "list(usable).\n" + clauses.substr(0, last + 1) + "end_of_list.\nlist(sos).\n" +
