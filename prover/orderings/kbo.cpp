@@ -156,19 +156,6 @@ int Kbo::outweigh_definitions(const std::vector<std::pair<int, const term*>>& de
   return done;
 }
 
-int Kbo::weight_of(int sym_num) const {
-  if (sym_num >= 0 && static_cast<size_t>(sym_num) < weight_.size() && weight_[sym_num] >= 0)
-    return weight_[sym_num];
-  return 1;
-}
-
-int Kbo::rank_of(int sym_num) const {
-  // A symbol the input did not have ranks below all that it had, by number.
-  if (sym_num >= 0 && static_cast<size_t>(sym_num) < weight_.size() && weight_[sym_num] >= 0)
-    return rank_[sym_num];
-  return sym_num - (1 << 17);
-}
-
 long Kbo::term_weight(const term* t) const {
   if (t->type == VARIABLE) return 1;
   long w = weight_of(t->sym_num);

@@ -21,6 +21,7 @@
 // compared again at every inference that uses them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -59,8 +60,17 @@ class Kbo {
   // is left as it is.  Returns the number of constants reweighed.
   int outweigh_definitions(const std::vector<std::pair<int, const term*>>& definitions);
   static constexpr long kMaxDefinitionWeight = 1L << 20;
-  int weight_of(int sym_num) const;
-  int rank_of(int sym_num) const;
+  int weight_of(int sym_num) const {
+    if (sym_num >= 0 && static_cast<std::size_t>(sym_num) < weight_.size() && weight_[sym_num] >= 0)
+      return weight_[sym_num];
+    return 1;
+  }
+  int rank_of(int sym_num) const {
+    // A symbol the input did not have ranks below all that it had, by number.
+    if (sym_num >= 0 && static_cast<std::size_t>(sym_num) < weight_.size() && weight_[sym_num] >= 0)
+      return rank_[sym_num];
+    return sym_num - (1 << 17);
+  }
   // The weight-0 unary symbol, or 0.
   int zero_unary() const { return zero_unary_; }
 

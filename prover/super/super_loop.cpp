@@ -356,16 +356,30 @@ struct Rewriter {
   Rewriter& operator=(const Rewriter&) = delete;
   ~Rewriter() { release_context(ctx_); }
 
-  // The KBO weight of r's instance by the match in ctx (an unbound
-  // variable weighs 1, as it does in the instance).
-  static long instance_weight(const term* r, const context* ctx) {
+  // Adds the KBO weight of t to *w, and stops adding once *w passes
+  // `limit`: false then.
+  static bool weight_within(const Kbo& kbo, const term* t, long limit, long* w) {
+    if (t->type == VARIABLE) return ++*w <= limit;
+    *w += kbo.weight_of(t->sym_num);
+    if (*w > limit) return false;
+    for (const rel* a = t->first_arg; a; a = a->next_arg)
+      if (!weight_within(kbo, a->arg, limit, w)) return false;
+    return true;
+  }
+
+  // Whether the KBO weight of r's instance by the match in ctx is at most
+  // `limit` (an unbound variable weighs 1, as it does in the instance);
+  // the sum stops as soon as it passes the limit.
+  static bool instance_weight_within(const Kbo& kbo, const term* r, const context* ctx, long limit, long* w) {
     if (r->type == VARIABLE) {
       const term* b = bound_term(ctx, r->varnum);
-      return b ? super_kbo().term_weight(b) : 1;
+      return b ? weight_within(kbo, b, limit, w) : ++*w <= limit;
     }
-    long w = super_kbo().weight_of(r->sym_num);
-    for (const rel* a = r->first_arg; a; a = a->next_arg) w += instance_weight(a->arg, ctx);
-    return w;
+    *w += kbo.weight_of(r->sym_num);
+    if (*w > limit) return false;
+    for (const rel* a = r->first_arg; a; a = a->next_arg)
+      if (!instance_weight_within(kbo, a->arg, ctx, limit, w)) return false;
+    return true;
   }
 
   // The binding of variable v by the match in ctx (for compare_instance).
@@ -404,7 +418,8 @@ struct Rewriter {
       bool ok = rule.oriented;
       if (!ok && kbo) {
         if (t_weight < 0) t_weight = super_kbo().term_weight(t);
-        ok = instance_weight(right, ctx) <= t_weight &&
+        long right_weight = 0;
+        ok = instance_weight_within(super_kbo(), right, ctx, t_weight, &right_weight) &&
              super_kbo().compare_instance(t, right, binding_of, ctx) == GREATER_THAN;
         if (!ok) {
           undo_trail(tr);
