@@ -369,7 +369,8 @@ struct Rewriter {
 
   // Whether the KBO weight of r's instance by the match in ctx is at most
   // `limit` (an unbound variable weighs 1, as it does in the instance);
-  // the sum stops as soon as it passes the limit.
+  // the sum stops as soon as it passes the limit, which is sound because
+  // no symbol weighs less than 0.
   static bool instance_weight_within(const Kbo& kbo, const term* r, const context* ctx, long limit, long* w) {
     if (r->type == VARIABLE) {
       const term* b = bound_term(ctx, r->varnum);
