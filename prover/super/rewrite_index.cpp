@@ -46,7 +46,12 @@ void RewriteIndex::insert(term* l, const RewriteRule& rule) {
   std::vector<int> sorted = vars;
   std::sort(sorted.begin(), sorted.end());
   const bool repeated = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
-  n->leaves.push_back({{l, rule}, repeated ? vars : std::vector<int>{}});
+  std::vector<std::pair<int, int>> firsts;
+  for (size_t i = 0; i < vars.size(); i++) {
+    if (std::find(vars.begin(), vars.begin() + static_cast<long>(i), vars[i]) == vars.begin() + static_cast<long>(i))
+      firsts.push_back({vars[i], static_cast<int>(i)});
+  }
+  n->leaves.push_back({{l, rule}, repeated ? vars : std::vector<int>{}, std::move(firsts)});
   size_++;
 }
 
@@ -93,10 +98,16 @@ bool RewriteIndex::same_term(const term* a, const term* b) {
 // last (the preorder of the query, read as the tree is walked); the slots
 // from k on are free.  A walk may use the slots from k - 1 on and gives
 // todo_[0, k) back as it found it.
-void RewriteIndex::collect(const Node* n, size_t k, std::vector<Entry>& out) const {
+void RewriteIndex::collect(const Node* n, size_t k, std::vector<Entry>& out, std::vector<Binding>* bindings,
+                           std::vector<std::uint32_t>* starts) const {
   if (k == 0) {
-    for (const Filed& f : n->leaves)
-      if (f.repeated.empty() || repeats_agree(f)) out.push_back(f.entry);
+    for (const Filed& f : n->leaves) {
+      if (!f.repeated.empty() && !repeats_agree(f)) continue;
+      out.push_back(f.entry);
+      if (!bindings) continue;
+      starts->push_back(static_cast<std::uint32_t>(bindings->size()));
+      for (const auto& [var, place] : f.firsts) bindings->push_back({var, var_at_[static_cast<size_t>(place)]});
+    }
     return;
   }
   if (n->kids.empty()) return;
@@ -104,7 +115,7 @@ void RewriteIndex::collect(const Node* n, size_t k, std::vector<Entry>& out) con
   if (n->kids.front().first == -1) {
     // A variable of the left side stands for the whole subterm.
     var_at_.push_back(t);
-    collect(n->kids.front().second.get(), k - 1, out);
+    collect(n->kids.front().second.get(), k - 1, out, bindings, starts);
     var_at_.pop_back();
     // That walk used t's slot for its own subterms.
     todo_[k - 1] = t;
@@ -118,11 +129,12 @@ void RewriteIndex::collect(const Node* n, size_t k, std::vector<Entry>& out) con
   if (todo_.size() < k - 1 + arity) todo_.resize(2 * (k + arity));
   size_t at = k - 1 + arity;
   for (const rel* r = t->first_arg; r; r = r->next_arg) todo_[--at] = r->arg;
-  collect(sym, k - 1 + arity, out);
+  collect(sym, k - 1 + arity, out, bindings, starts);
   todo_[k - 1] = t;
 }
 
-void RewriteIndex::candidates(const term* t, std::vector<Entry>& out) const {
+void RewriteIndex::walk(const term* t, std::vector<Entry>& out, std::vector<Binding>* bindings,
+                        std::vector<std::uint32_t>* starts) const {
   if (size_ == 0) return;
   // Left sides are never variables: without one headed by t's symbol
   // there is nothing to walk.
@@ -130,7 +142,14 @@ void RewriteIndex::candidates(const term* t, std::vector<Entry>& out) const {
   if (todo_.empty()) todo_.resize(64);
   var_at_.clear();
   todo_[0] = t;
-  collect(&root_, 1, out);
+  collect(&root_, 1, out, bindings, starts);
+}
+
+void RewriteIndex::candidates(const term* t, std::vector<Entry>& out) const { walk(t, out, nullptr, nullptr); }
+
+void RewriteIndex::candidates(const term* t, std::vector<Entry>& out, std::vector<Binding>& bindings,
+                              std::vector<std::uint32_t>& starts) const {
+  walk(t, out, &bindings, &starts);
 }
 
 }  // namespace tolvar

@@ -6,6 +6,7 @@
 // that share the query's symbols.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -31,16 +32,28 @@ class RewriteIndex {
     RewriteRule rule;
   };
   // A leaf's entry with the numbers of its left side's variables in
-  // preorder, when one of them occurs twice (empty otherwise).
+  // preorder, when one of them occurs twice (empty otherwise), and each
+  // variable's first place in that preorder.
   struct Filed {
     Entry entry;
     std::vector<int> repeated;
+    std::vector<std::pair<int, int>> firsts;  // (variable, place)
+  };
+  // What a variable of a candidate's left side stands for in the query.
+  struct Binding {
+    int var;
+    const term* value;
   };
   void insert(term* l, const RewriteRule& rule);
   void remove(term* l);
   // The filed left sides that are generalizations of t, with their rules,
   // in the order of the tree (variable kids first) and of insertion.
   void candidates(const term* t, std::vector<Entry>& out) const;
+  // The same, and the match of each: candidate i's variables stand for
+  // bindings[starts[i] .. starts[i + 1]) (to the end for the last), each
+  // variable once, in the order of their first occurrences.
+  void candidates(const term* t, std::vector<Entry>& out, std::vector<Binding>& bindings,
+                  std::vector<std::uint32_t>& starts) const;
   bool empty() const { return size_ == 0; }
 
  private:
@@ -57,8 +70,12 @@ class RewriteIndex {
   // The symbols of t in preorder (a variable -1, or with `numbered` -2
   // minus its number), and for each position the one after its subterm.
   static void flatten(const term* t, std::vector<int>& keys, std::vector<int>& next, bool numbered);
-  // The candidates below n for the query's subterms todo_[0, k).
-  void collect(const Node* n, size_t k, std::vector<Entry>& out) const;
+  // The candidates below n for the query's subterms todo_[0, k), with
+  // their matches when `bindings` is given.
+  void collect(const Node* n, size_t k, std::vector<Entry>& out, std::vector<Binding>* bindings,
+               std::vector<std::uint32_t>* starts) const;
+  void walk(const term* t, std::vector<Entry>& out, std::vector<Binding>* bindings,
+            std::vector<std::uint32_t>* starts) const;
   // Whether the query's subterms at the variable positions taken on the
   // way to a leaf give one subterm to each repeated variable of f.
   bool repeats_agree(const Filed& f) const;

@@ -343,10 +343,24 @@ bool is_renaming(const context* ctx) {
   return true;
 }
 
+// Binds a variable of a rule's left side to what it stands for in the
+// term rewritten, with a trail record, as match does.
+void bind_matched(context* ctx, const RewriteIndex::Binding& b, trail** tr) {
+  bound_term(ctx, b.var) = const_cast<term*>(b.value);
+  bound_context(ctx, b.var) = nullptr;
+  trail* rec = get_trail();
+  rec->context = ctx;
+  rec->varnum = b.var;
+  rec->next = *tr;
+  *tr = rec;
+}
+
 struct Rewriter {
   std::vector<int> used;
   long steps = 0;
   std::vector<RewriteIndex::Entry> candidates_;
+  std::vector<RewriteIndex::Binding> bindings_;
+  std::vector<std::uint32_t> starts_;
   // The context of the matches, made at the first one: every match leaves
   // it empty, so all steps share it.
   context* ctx_ = nullptr;
@@ -396,7 +410,9 @@ struct Rewriter {
   term* step(term* t, const term* other, const term** rhs) {
     SuperState* st = super_state();
     candidates_.clear();
-    st->rewrite_tree.candidates(t, candidates_);
+    bindings_.clear();
+    starts_.clear();
+    st->rewrite_tree.candidates(t, candidates_, bindings_, starts_);
     if (candidates_.empty()) return nullptr;
     if (!ctx_) {
       ctx_ = alloc_context();
@@ -406,11 +422,13 @@ struct Rewriter {
     term* result = nullptr;
     long t_weight = -1;
     const bool kbo = super_order_is_kbo();
-    for (const RewriteIndex::Entry& e : candidates_) {
-      term* l = e.l;
-      const RewriteRule& rule = e.rule;
+    for (size_t c = 0; c < candidates_.size(); c++) {
+      const RewriteRule& rule = candidates_[c].rule;
+      // The index gives the match of l onto t: its bindings are made as
+      // match would make them, each variable at its first occurrence.
       trail* tr = nullptr;
-      if (!match(l, ctx, t, &tr)) continue;
+      const size_t end = c + 1 < starts_.size() ? starts_[c + 1] : bindings_.size();
+      for (size_t b = starts_[c]; b < end; b++) bind_matched(ctx, bindings_[b], &tr);
       literal* ul = unit_literal(rule.cl);
       const term* right = side_of(ul->atom, 3 - rule.side);
       // Under KBO an instance of an unorientable rule is built only when t

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
@@ -51,6 +52,30 @@ class RewriteIndexTest : public JobTest {
     }
     release_context(ctx);
     return places;
+  }
+  // The matches the index gives with its candidates for t: each left side
+  // with its bindings made is t itself, and it binds each of its
+  // variables once.
+  void expect_bindings_rebuild(term* t) {
+    std::vector<RewriteIndex::Entry> out;
+    std::vector<RewriteIndex::Binding> bindings;
+    std::vector<std::uint32_t> starts;
+    index_.candidates(t, out, bindings, starts);
+    ASSERT_EQ(starts.size(), out.size());
+    context* ctx = alloc_context();
+    ctx->multiplier = 0;
+    for (size_t i = 0; i < out.size(); i++) {
+      const size_t end = i + 1 < starts.size() ? starts[i + 1] : bindings.size();
+      for (size_t b = starts[i]; b < end; b++) {
+        EXPECT_EQ(bound_term(ctx, bindings[b].var), nullptr) << "a variable bound twice";
+        bound_term(ctx, bindings[b].var) = const_cast<term*>(bindings[b].value);
+      }
+      term* rebuilt = apply(out[i].l, ctx);
+      EXPECT_TRUE(term_identical(rebuilt, t)) << "candidate " << i;
+      zap_term(rebuilt);
+      for (size_t b = starts[i]; b < end; b++) bound_term(ctx, bindings[b].var) = nullptr;
+    }
+    release_context(ctx);
   }
   RewriteIndex index_;
   std::vector<term*> lefts_;
@@ -143,6 +168,7 @@ TEST_F(RewriteIndexTest, OffersWhatMatchingFindsOnRandomTerms) {
       std::vector<int> got = offered(q);
       std::sort(got.begin(), got.end());
       ASSERT_EQ(got, matching(q, filed)) << "round " << round;
+      expect_bindings_rebuild(q);
       offered_total += static_cast<int>(got.size());
     }
     // The queries were not all trivial.
