@@ -98,15 +98,14 @@ bool RewriteIndex::same_term(const term* a, const term* b) {
 // last (the preorder of the query, read as the tree is walked); the slots
 // from k on are free.  A walk may use the slots from k - 1 on and gives
 // todo_[0, k) back as it found it.
-void RewriteIndex::collect(const Node* n, size_t k, std::vector<Entry>& out, std::vector<Binding>* bindings,
-                           std::vector<std::uint32_t>* starts) const {
+void RewriteIndex::collect(const Node* n, size_t k, std::vector<Entry>& out, std::vector<Binding>& bindings,
+                           std::vector<std::uint32_t>& starts) const {
   if (k == 0) {
     for (const Filed& f : n->leaves) {
       if (!f.repeated.empty() && !repeats_agree(f)) continue;
       out.push_back(f.entry);
-      if (!bindings) continue;
-      starts->push_back(static_cast<std::uint32_t>(bindings->size()));
-      for (const auto& [var, place] : f.firsts) bindings->push_back({var, var_at_[static_cast<size_t>(place)]});
+      starts.push_back(static_cast<std::uint32_t>(bindings.size()));
+      for (const auto& [var, place] : f.firsts) bindings.push_back({var, var_at_[static_cast<size_t>(place)]});
     }
     return;
   }
@@ -133,8 +132,8 @@ void RewriteIndex::collect(const Node* n, size_t k, std::vector<Entry>& out, std
   todo_[k - 1] = t;
 }
 
-void RewriteIndex::walk(const term* t, std::vector<Entry>& out, std::vector<Binding>* bindings,
-                        std::vector<std::uint32_t>* starts) const {
+void RewriteIndex::candidates(const term* t, std::vector<Entry>& out, std::vector<Binding>& bindings,
+                              std::vector<std::uint32_t>& starts) const {
   if (size_ == 0) return;
   // Left sides are never variables: without one headed by t's symbol
   // there is nothing to walk.
@@ -143,13 +142,6 @@ void RewriteIndex::walk(const term* t, std::vector<Entry>& out, std::vector<Bind
   var_at_.clear();
   todo_[0] = t;
   collect(&root_, 1, out, bindings, starts);
-}
-
-void RewriteIndex::candidates(const term* t, std::vector<Entry>& out) const { walk(t, out, nullptr, nullptr); }
-
-void RewriteIndex::candidates(const term* t, std::vector<Entry>& out, std::vector<Binding>& bindings,
-                              std::vector<std::uint32_t>& starts) const {
-  walk(t, out, &bindings, &starts);
 }
 
 }  // namespace tolvar

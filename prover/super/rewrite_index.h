@@ -47,9 +47,8 @@ class RewriteIndex {
   void insert(term* l, const RewriteRule& rule);
   void remove(term* l);
   // The filed left sides that are generalizations of t, with their rules,
-  // in the order of the tree (variable kids first) and of insertion.
-  void candidates(const term* t, std::vector<Entry>& out) const;
-  // The same, and the match of each: candidate i's variables stand for
+  // in the order of the tree (variable kids first) and of insertion, and
+  // the match of each: candidate i's variables stand for
   // bindings[starts[i] .. starts[i + 1]) (to the end for the last), each
   // variable once, in the order of their first occurrences.
   void candidates(const term* t, std::vector<Entry>& out, std::vector<Binding>& bindings,
@@ -71,11 +70,9 @@ class RewriteIndex {
   // minus its number), and for each position the one after its subterm.
   static void flatten(const term* t, std::vector<int>& keys, std::vector<int>& next, bool numbered);
   // The candidates below n for the query's subterms todo_[0, k), with
-  // their matches when `bindings` is given.
-  void collect(const Node* n, size_t k, std::vector<Entry>& out, std::vector<Binding>* bindings,
-               std::vector<std::uint32_t>* starts) const;
-  void walk(const term* t, std::vector<Entry>& out, std::vector<Binding>* bindings,
-            std::vector<std::uint32_t>* starts) const;
+  // their matches.
+  void collect(const Node* n, size_t k, std::vector<Entry>& out, std::vector<Binding>& bindings,
+               std::vector<std::uint32_t>& starts) const;
   // Whether the query's subterms at the variable positions taken on the
   // way to a leaf give one subterm to each repeated variable of f.
   bool repeats_agree(const Filed& f) const;

@@ -35,7 +35,9 @@ class RewriteIndexTest : public JobTest {
   // The places (rule.side) of the left sides the index offers for t.
   std::vector<int> offered(const term* t) {
     std::vector<RewriteIndex::Entry> out;
-    index_.candidates(t, out);
+    std::vector<RewriteIndex::Binding> bindings;
+    std::vector<std::uint32_t> starts;
+    index_.candidates(t, out, bindings, starts);
     std::vector<int> places;
     for (const RewriteIndex::Entry& e : out) places.push_back(e.rule.side);
     return places;
